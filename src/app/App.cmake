@@ -1,0 +1,23 @@
+# The one program: desktop window, web page and headless runner.
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(motorcade ${APP_SOURCES})
+target_link_libraries(motorcade PRIVATE motorcade_content)
+if(TARGET motorcade_render)
+  target_link_libraries(motorcade PRIVATE motorcade_render)
+endif()
+motorcade_warnings(motorcade)
+set_target_properties(motorcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(EMSCRIPTEN)
+  set_target_properties(motorcade PROPERTIES SUFFIX ".js")
+  target_link_options(motorcade PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]
+    -sEXPORTED_FUNCTIONS=[_main]
+    -sENVIRONMENT=web)
+  # The page and its assets go next to motorcade.js/.wasm in build/web/.
+  set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/web)
+  set_target_properties(motorcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})
+  add_custom_command(TARGET motorcade POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${WEB_OUT}/index.html)
+endif()

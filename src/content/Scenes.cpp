@@ -1,0 +1,10 @@
+#include "content/Scenes.h"
+
+namespace content {
+
+void registerScenes(platform::SceneManager& scenes) {
+  scenes.registerScene(kSplashScene, buildSplash);
+  scenes.registerScene(kMainMenuScene, buildMainMenu);
+}
+
+}  // namespace content

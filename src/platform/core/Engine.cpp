@@ -1,0 +1,60 @@
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+Engine::Engine(std::unique_ptr<PreferencesBackend> prefsBackend) {
+  log_.setClock([this] { return time_.unscaledTime(); });
+  if (!prefsBackend) prefsBackend = std::make_unique<MemoryPreferencesBackend>();
+  prefs_ = std::make_unique<Preferences>(std::move(prefsBackend), log_);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() { shutdown(); }
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::frame(int64_t unscaledTicks) {
+  time_.beginFrame(unscaledTicks);
+  input_.beginFrame();
+  for (auto* s : systems_) s->beginFrame(*this);
+  events_.drain();
+  scenes_->forEachLive([](Scene& s) { s.runPendingStarts(); });
+  physicsSteps();
+  scenes_->forEachLive([](Scene& s) { s.runPendingStarts(); });
+  scenes_->forEachLive([](Scene& s) { s.frame(); });
+  sequences_.resumeDue();
+  scenes_->forEachLive([](Scene& s) { s.lateFrame(); });
+  scenes_->forEachLive([](Scene& s) { s.applyDestroys(); });
+  scenes_->applyPendingLoad();
+  for (auto* s : systems_) s->endFrame(*this);
+  prefs_->flushIfDirty();
+}
+
+void Engine::physicsSteps() {
+  const int steps = time_.takeDuePhysicsSteps();
+  for (int i = 0; i < steps && time_.timeScale() > 0.0f; ++i) {
+    time_.setInPhysicsStep(true);
+    scenes_->forEachLive([](Scene& s) { s.physicsStep(); });
+    for (auto* s : systems_) s->physicsStep(*this);
+    time_.setInPhysicsStep(false);
+  }
+}
+
+int64_t Engine::fixedFrameTicks(int64_t n) {
+  // Frame n runs from n/60 s to (n+1)/60 s, rounded to ticks.
+  return (n + 1) * Time::kTicksPerSecond / 60 - n * Time::kTicksPerSecond / 60;
+}
+
+void Engine::runFor(double seconds) {
+  const int64_t frames = int64_t(seconds * 60.0 + 0.5);
+  for (int64_t i = 0; i < frames; ++i) frame(fixedFrameTicks(fixedFrames_++));
+}
+
+void Engine::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  scenes_->unloadAll();
+  prefs_->flush();
+}
+
+}  // namespace platform

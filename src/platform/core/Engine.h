@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/EventQueue.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Preferences.h"
+
+namespace platform {
+
+/// Owns what every scene reaches: time, log, scenes, preferences, input, sequences and the
+/// main-thread event queue. Not global: components reach it through their scene.
+class Engine {
+ public:
+  /// Without a backend the preferences live in memory only.
+  explicit Engine(std::unique_ptr<PreferencesBackend> prefsBackend = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  SceneManager& scenes() { return *scenes_; }
+  Preferences& prefs() { return *prefs_; }
+  Input& input() { return input_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  EventQueue& events() { return events_; }
+  Services& services() { return services_; }
+
+  /// Systems run in the order added; the engine does not own them.
+  void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+  void removeSystem(EngineSystem& system);
+  template <class T>
+  T* system() const {
+    for (auto* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  /// One frame, the same for every target: input, queued service events, the due physics steps,
+  /// onFrame, due sequences, onLateFrame, destroys and scene loads, preference flush.
+  void frame(int64_t unscaledTicks);
+  void frameSeconds(double unscaledSeconds) { frame(Time::ticksFromSeconds(unscaledSeconds)); }
+  /// Steps fixed 1/60 s frames (exact in ticks over every 60 frames) until `seconds` have passed.
+  void runFor(double seconds);
+  /// 1/60 s frame `n` lasts this many ticks; sixty of them add up to one second exactly.
+  static int64_t fixedFrameTicks(int64_t n);
+
+  /// Unloads the scenes and flushes the preferences; also done by the destructor.
+  void shutdown();
+
+ private:
+  void physicsSteps();
+
+  Log log_;
+  Time time_;
+  SequenceScheduler sequences_{time_};
+  EventQueue events_;
+  Input input_;
+  Services services_;
+  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<EngineSystem*> systems_;
+  int64_t fixedFrames_ = 0;
+  bool shutDown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive();
+}
+
+void GameObject::refreshActive() {
+  const bool should = scene_->live() && activeSelf_ && !destroyPending_ &&
+                      (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (should == activeInHierarchy_) {
+    return;
+  }
+  activeInHierarchy_ = should;
+  // Index loops: a hook may add components or children while we walk.
+  if (should) {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) components_[i]->activate();
+  } else {
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->deactivate();
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive();
+}
+
+GameObject& GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+  const auto slash = path.find('/');
+  if (slash != std::string_view::npos) {
+    GameObject* first = findChild(path.substr(0, slash));
+    return first ? first->findChild(path.substr(slash + 1)) : nullptr;
+  }
+  for (auto* c : children_)
+    if (c->name_ == path) return c;
+  for (auto* c : children_)
+    if (auto* found = c->findChild(path)) return found;
+  return nullptr;
+}
+
+bool GameObject::isChildOf(const GameObject& ancestor) const {
+  for (const GameObject* o = parent_; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+  assert(parent != this && (parent == nullptr || !parent->isChildOf(*this)) && "cycle in hierarchy");
+  if (parent == parent_) return;
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localScale_ = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+  }
+  refreshActive();
+}
+
+glm::mat4 GameObject::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+glm::mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 GameObject::position() const {
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::setPosition(glm::vec3 world) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+glm::quat GameObject::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void GameObject::setRotation(glm::quat world) {
+  world = glm::normalize(world);
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+glm::vec3 GameObject::eulerAngles() const {
+  // Yaw (Y), then pitch (X), then roll (Z): R = Ry * Rx * Rz.
+  float y = 0, x = 0, z = 0;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(rotation()), y, x, z);
+  auto wrap = [](float deg) { return deg < 0.0f ? deg + 360.0f : deg; };
+  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+void GameObject::setEulerAngles(glm::vec3 degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  setRotation(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
+}
+
+void GameObject::rotate(glm::vec3 degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  setLocalRotation(localRotation_ * glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
+}
+
+glm::vec3 GameObject::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 GameObject::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 GameObject::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 GameObject::transformPoint(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 GameObject::inverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 GameObject::transformDirection(glm::vec3 local) const { return rotation() * local; }
+
+glm::vec3 GameObject::inverseTransformDirection(glm::vec3 world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+void GameObject::lookAt(glm::vec3 worldPoint, glm::vec3 up) {
+  const glm::vec3 dir = worldPoint - position();
+  if (glm::length(dir) < 1e-6f) return;
+  const glm::vec3 f = glm::normalize(dir);
+  glm::vec3 u = glm::abs(glm::dot(f, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+  // glm::quatLookAt looks down -Z; our forward is +Z.
+  setRotation(glm::quatLookAtLH(f, u));
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+  component->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) components_.back()->activate();
+}
+
+void GameObject::destroyComponents() {
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->destroyNow();
+}
+
+void GameObject::markDestroyPending() {
+  destroyPending_ = true;
+  for (auto* c : children_) c->markDestroyPending();
+}
+
+}  // namespace platform

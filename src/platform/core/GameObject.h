@@ -1,0 +1,143 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class Scene;
+
+/// A scene object: name, tag, active flag, place in the hierarchy, transform and components.
+/// Owned by its scene; pointers to it stay valid until it is destroyed or its scene unloads.
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+  Scene& scene() const { return *scene_; }
+
+  // Activation takes effect at once and is safe while the scene is being walked.
+  void setActive(bool active);
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool destroyPending() const { return destroyPending_; }
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  GameObject& root();
+  /// The first descendant with this name, searched depth first; "a/b" walks a path of children.
+  GameObject* findChild(std::string_view path) const;
+  bool isChildOf(const GameObject& ancestor) const;
+  /// Reparents; with keepWorld the world position, rotation and scale stay as they are.
+  void setParent(GameObject* parent, bool keepWorld = true);
+
+  // Transform. Rotation is a unit quaternion; scale is per axis.
+  glm::vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  glm::quat localRotation() const { return localRotation_; }
+  void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+  glm::vec3 localScale() const { return localScale_; }
+  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+
+  glm::vec3 position() const;
+  void setPosition(glm::vec3 world);
+  glm::quat rotation() const;
+  void setRotation(glm::quat world);
+  /// Euler angles in degrees, applied in the order Z, X, Y (yaw last) like most editors show them.
+  glm::vec3 eulerAngles() const;
+  void setEulerAngles(glm::vec3 degrees);
+  glm::vec3 lossyScale() const;
+
+  glm::vec3 forward() const;  ///< +Z in world space
+  glm::vec3 right() const;    ///< +X
+  glm::vec3 up() const;       ///< +Y
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const;
+  glm::vec3 transformPoint(glm::vec3 local) const;
+  glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+  glm::vec3 transformDirection(glm::vec3 local) const;
+  glm::vec3 inverseTransformDirection(glm::vec3 world) const;
+  void translate(glm::vec3 worldDelta) { setPosition(position() + worldDelta); }
+  /// Turns +Z towards the point, keeping `up` as close as it can.
+  void lookAt(glm::vec3 worldPoint, glm::vec3 up = {0, 1, 0});
+  /// Rotates by Euler degrees about the local axes.
+  void rotate(glm::vec3 degrees);
+
+  // Components.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// This object first, then its descendants depth first; inactive ones included.
+  template <class T>
+  T* getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* c : children_)
+      if (auto* t = c->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  size_t componentCount() const { return components_.size(); }
+  Component& componentAt(size_t i) const { return *components_[i]; }
+
+ private:
+  friend class Scene;
+  void attach(std::unique_ptr<Component> component);
+  void refreshActive();  // recomputes activeInHierarchy for this subtree and runs the hooks
+  void destroyComponents();
+  void markDestroyPending();
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // true only once its scene is live
+  bool destroyPending_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

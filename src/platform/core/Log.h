@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  double time = 0.0;  ///< unscaled seconds since the engine started
+};
+
+/// The engine's log: plain lines and error lines, handed to every sink in order.
+class Log {
+ public:
+  using Sink = std::function<void(const LogLine&)>;
+
+  void info(std::string text);
+  void error(std::string text);
+
+  /// Returns an id for removeSink. Sinks are called on the thread that logs.
+  int addSink(Sink sink);
+  void removeSink(int id);
+
+  /// The clock stamped on each line; set by the engine.
+  void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+ private:
+  void write(LogLevel level, std::string text);
+
+  std::vector<std::pair<int, Sink>> sinks_;
+  std::function<double()> clock_;
+  int nextId_ = 1;
+};
+
+/// Keeps every line written while it lives; for tests.
+class LogCapture {
+ public:
+  explicit LogCapture(Log& log);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool contains(const std::string& text) const;
+  int count(const std::string& text) const;
+  std::vector<std::string> texts() const;
+  void clear() { lines_.clear(); }
+
+ private:
+  Log& log_;
+  int id_;
+  std::vector<LogLine> lines_;
+};
+
+/// Formats a line the way the runners print it: "[   2.517] text".
+std::string formatLogLine(const LogLine& line);
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+Scene::Scene(std::string name, Engine& engine) : name_(std::move(name)), engine_(engine) {}
+
+Scene::~Scene() { unload(); }
+
+Time& Scene::time() const { return engine_.time(); }
+Log& Scene::log() const { return engine_.log(); }
+SceneManager& Scene::scenes() const { return engine_.scenes(); }
+Preferences& Scene::prefs() const { return engine_.prefs(); }
+Input& Scene::input() const { return engine_.input(); }
+Services& Scene::services() const { return engine_.services(); }
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  assert((parent == nullptr || &parent->scene() == this) && "parent belongs to another scene");
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent) object.setParent(parent, false);
+  object.refreshActive();
+  return object;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->compareTag(tag)) out.push_back(o.get());
+  return out;
+}
+
+void Scene::destroy(GameObject& object) {
+  assert(&object.scene() == this);
+  object.markDestroyPending();
+  destroyPending_ = true;
+}
+
+void Scene::goLive() {
+  if (live_) return;
+  live_ = true;
+  // Roots in creation order; refreshActive walks each subtree.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->parent() == nullptr) objects_[i]->refreshActive();
+}
+
+void Scene::runPendingStarts() {
+  // A start may activate more components; they start in this same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) pendingStarts_[i]->runStart();
+  pendingStarts_.clear();
+}
+
+template <class Hook>
+void Scene::visit(Hook hook) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o->activeInHierarchy() || o->destroyPending()) continue;
+    for (size_t c = 0; c < o->componentCount(); ++c) {
+      Component& comp = o->componentAt(c);
+      if (comp.started_ && comp.live_) hook(comp);
+      if (!o->activeInHierarchy()) break;
+    }
+  }
+}
+
+void Scene::physicsStep() {
+  visit([](Component& c) { c.onPhysicsStep(); });
+}
+
+void Scene::frame() {
+  visit([](Component& c) { c.onFrame(); });
+}
+
+void Scene::lateFrame() {
+  visit([](Component& c) { c.onLateFrame(); });
+}
+
+void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
+  out.push_back(&root);
+  for (auto* c : root.children()) collectSubtree(*c, out);
+}
+
+void Scene::applyDestroys() {
+  if (!destroyPending_) return;
+  destroyPending_ = false;
+  // Hooks first, for every doomed object, then free them; onDestroy may still read its peers.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->destroyPending()) objects_[i]->destroyComponents();
+  for (auto& o : objects_) {
+    if (!o->destroyPending()) continue;
+    if (o->parent() && !o->parent()->destroyPending()) std::erase(o->parent_->children_, o.get());
+  }
+  std::erase_if(pendingStarts_, [](Component* c) { return c->gameObject().destroyPending(); });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending(); });
+}
+
+void Scene::unload() {
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->destroyComponents();
+  pendingStarts_.clear();
+  live_ = false;
+  objects_.clear();
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root) {
+  assert(root.parent() == nullptr && "only a root object can change scenes");
+  std::vector<GameObject*> subtree;
+  collectSubtree(root, subtree);
+  auto inSubtree = [&](const GameObject* o) {
+    return std::find(subtree.begin(), subtree.end(), o) != subtree.end();
+  };
+  std::vector<std::unique_ptr<GameObject>> moved;
+  for (auto& o : objects_)
+    if (inSubtree(o.get())) moved.push_back(std::move(o));
+  std::erase(objects_, nullptr);
+  std::erase_if(pendingStarts_, [&](Component* c) { return inSubtree(&c->gameObject()); });
+  return moved;
+}
+
+void Scene::adopt(std::unique_ptr<GameObject> object) {
+  object->scene_ = this;
+  GameObject& o = *object;
+  objects_.push_back(std::move(object));
+  for (size_t i = 0; i < o.componentCount(); ++i) {
+    Component& c = o.componentAt(i);
+    if (c.live_ && !c.started_) queueStart(c);
+  }
+}
+
+}  // namespace platform

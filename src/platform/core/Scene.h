@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+class Engine;
+class Time;
+class Log;
+class SceneManager;
+class Preferences;
+class Input;
+struct Services;
+
+/// A scene owns its objects. It is built by a builder (no hooks run while it is built) and then
+/// goes live: objects are visited in creation order, so a headless run repeats exactly.
+class Scene {
+ public:
+  Scene(std::string name, Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return engine_; }
+  Time& time() const;
+  Log& log() const;
+  SceneManager& scenes() const;
+  Preferences& prefs() const;
+  Input& input() const;
+  Services& services() const;
+
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  /// The first object with this name in creation order, active or not (one being destroyed
+  /// counts until the end of the frame); nullptr when none.
+  GameObject* find(std::string_view name) const;
+  std::vector<GameObject*> findWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent() const {
+    for (auto& o : objects_)
+      if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      for (auto* t : o->getComponents<T>()) out.push_back(t);
+    return out;
+  }
+
+  /// Destroys the object and its children at the end of the frame.
+  void destroy(GameObject& object);
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  bool live() const { return live_; }
+
+  // Driven by the engine and the scene manager.
+  void goLive();
+  void runPendingStarts();
+  void physicsStep();
+  void frame();
+  void lateFrame();
+  void applyDestroys();
+  void unload();
+  /// Takes a root object and its descendants out of this scene, in creation order.
+  std::vector<std::unique_ptr<GameObject>> releaseSubtree(GameObject& root);
+  void adopt(std::unique_ptr<GameObject> object);
+  void queueStart(Component& component) { pendingStarts_.push_back(&component); }
+
+ private:
+  template <class Hook>
+  void visit(Hook hook);
+  void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+
+  std::string name_;
+  Engine& engine_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingStarts_;
+  bool live_ = false;
+  bool destroyPending_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/PreferencesBackend.h"
+
+namespace platform {
+
+class Log;
+
+/// The saved preferences: integers and strings under printable-ASCII keys.
+/// A write is in the store at once; the engine saves it at the end of the frame, and flush()
+/// saves at once. A save that fails is retried at the next one and never counted as done.
+class Preferences {
+ public:
+  static constexpr size_t kMaxKeyLength = 128;
+  static constexpr size_t kMaxStringLength = 4096;
+
+  Preferences(std::unique_ptr<PreferencesBackend> backend, Log& log);
+
+  bool hasKey(std::string_view key) const;
+  int32_t getInt(std::string_view key, int32_t defaultValue = 0) const;
+  std::string getString(std::string_view key, std::string defaultValue = "") const;
+
+  /// Refuses (with a log line, storing nothing) a key or value that the store cannot hold safely.
+  bool setInt(std::string_view key, int32_t value);
+  bool setString(std::string_view key, std::string_view value);
+  bool deleteKey(std::string_view key);
+
+  /// Saves now; true when every write so far is durable.
+  bool flush();
+  /// The engine's end-of-frame save, only when something changed.
+  void flushIfDirty();
+  bool dirty() const { return dirty_; }
+
+  static bool validKey(std::string_view key);
+  static bool validString(std::string_view value);
+
+  PreferencesBackend& backend() { return *backend_; }
+
+ private:
+  bool accept(std::string_view key, const char* what);
+  void markWritten();
+
+  std::unique_ptr<PreferencesBackend> backend_;
+  Log& log_;
+  PrefMap values_;
+  bool dirty_ = false;
+  bool retryOnWrite_ = false;
+};
+
+}  // namespace platform

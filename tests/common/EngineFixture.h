@@ -1,0 +1,42 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "state/GameConstants.h"
+
+namespace testing_support {
+
+/// A headless engine with a log capture; steps fixed 1/60 s frames as the headless runner does.
+class EngineFixture : public ::testing::Test {
+ public:
+  EngineFixture() { GameConstants::ResetForTests(); }
+  ~EngineFixture() override { GameConstants::ResetForTests(); }
+
+  /// Starts over with a new engine: no scenes, time at zero, an empty log capture.
+  void resetEngine() {
+    logs.reset();
+    engine = std::make_unique<platform::Engine>();
+    logs.emplace(engine->log());
+    frameIndex = 0;
+  }
+
+  /// Registers `build` under `name` and loads it at once.
+  platform::Scene& loadScene(const std::string& name, platform::SceneBuilder build) {
+    engine->scenes().registerScene(name, std::move(build));
+    engine->scenes().loadNow(name);
+    return *engine->scenes().activeScene();
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine->frame(platform::Engine::fixedFrameTicks(frameIndex++));
+  }
+  void runFor(double seconds) { step(int(seconds * 60.0 + 0.5)); }
+
+  std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
+  std::optional<platform::LogCapture> logs{std::in_place, engine->log()};
+  int64_t frameIndex = 0;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+
+using platform::Component;
+using platform::GameObject;
+using platform::Scene;
+
+namespace {
+
+/// Writes every hook it receives into a shared journal as "<name>.<hook>".
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+
+ protected:
+  void onCreate() override { note("create"); }
+  void onEnable() override { note("enable"); }
+  void onStart() override { note("start"); }
+  void onPhysicsStep() override { note("physics"); }
+  void onFrame() override { note("frame"); }
+  void onLateFrame() override { note("late"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+
+ private:
+  void note(const char* hook) { journal_.push_back(name_ + "." + hook); }
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+
+class LifecycleTest : public testing_support::EngineFixture {
+ public:
+  ~LifecycleTest() override { engine->scenes().unloadAll(); }  // its hooks write into the journal
+  std::vector<std::string> journal;
+};
+
+struct HookCase {
+  const char* title;
+  // Builds the scene, then acts on it once live; returns nothing, the journal says it all.
+  void (*act)(LifecycleTest& t, Scene& scene, std::vector<std::string>& journal);
+  std::vector<std::string> expected;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInTheirOrder) {
+  // A frame of 1/60 s holds no physics step until 0.02 s have gathered: frame 1 none, frame 2 one.
+  const std::vector<HookCase> cases = {
+      {"first frames of a scene",
+       [](LifecycleTest& t, Scene&, std::vector<std::string>&) { t.step(2); },
+       {"a.create", "a.enable", "b.create", "b.enable", "a.start", "b.start", "a.frame", "b.frame", "a.late",
+        "b.late", "a.physics", "b.physics", "a.frame", "b.frame", "a.late", "b.late"}},
+      {"deactivate and reactivate",
+       [](LifecycleTest& t, Scene& s, std::vector<std::string>& j) {
+         t.step(1);
+         j.clear();
+         s.find("A")->setActive(false);
+         s.find("A")->setActive(true);
+       },
+       {"a.disable", "a.enable"}},
+      {"a component disabled before it ever ran",
+       [](LifecycleTest& t, Scene& s, std::vector<std::string>& j) {
+         j.clear();
+         s.find("B")->getComponent<Recorder>()->setEnabled(false);
+         t.step(1);
+       },
+       {"b.disable", "a.start", "a.frame", "a.late"}},
+      {"destroy takes effect at the end of the frame",
+       [](LifecycleTest& t, Scene& s, std::vector<std::string>& j) {
+         t.step(1);
+         j.clear();
+         s.destroy(*s.find("A"));
+         EXPECT_NE(s.find("A"), nullptr);
+         t.step(1);
+         EXPECT_EQ(s.find("A"), nullptr);
+       },
+       {"b.physics", "b.frame", "b.late", "a.disable", "a.destroy"}},
+      {"unloading the scene",
+       [](LifecycleTest& t, Scene&, std::vector<std::string>& j) {
+         t.step(1);
+         j.clear();
+         t.engine->scenes().unloadAll();
+       },
+       {"a.disable", "a.destroy", "b.disable", "b.destroy"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    resetEngine();
+    journal.clear();
+    auto& j = journal;
+    Scene& scene = loadScene(c.title, [&j](Scene& s) {
+      s.createObject("A").addComponent<Recorder>(j, "a");
+      s.createObject("B").addComponent<Recorder>(j, "b");
+    });
+    c.act(*this, scene, journal);
+    EXPECT_EQ(journal, c.expected);
+  }
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+  auto& j = journal;
+  Scene& scene = loadScene("s", [&j](Scene& s) {
+    auto& parent = s.createObject("Parent");
+    parent.setActive(false);
+    s.createObject("Child", &parent).addComponent<Recorder>(j, "c");
+  });
+  step(3);
+  EXPECT_TRUE(journal.empty());
+  scene.find("Parent")->setActive(true);
+  step(1);
+    // Three frames gathered 0.05 s of physics backlog, so this frame holds a step.
+  EXPECT_EQ(journal, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.physics", "c.frame", "c.late"}));
+}
+
+TEST_F(LifecycleTest, ReloadedSceneStartsWithFreshComponents) {
+  struct Counter : Component {
+    int frames = 0;
+    void onFrame() override { ++frames; }
+  };
+  engine->scenes().registerScene("Level", [](Scene& s) { s.createObject("Counter").addComponent<Counter>(); });
+  engine->scenes().loadNow("Level");
+  step(5);
+  Counter* first = engine->scenes().activeScene()->find("Counter")->getComponent<Counter>();
+  EXPECT_EQ(first->frames, 5);
+  engine->scenes().loadScene("Level");
+  step(1);  // the load happens at the end of this frame
+  Counter* second = engine->scenes().activeScene()->find("Counter")->getComponent<Counter>();
+  EXPECT_EQ(second->frames, 0);
+  step(1);
+  EXPECT_EQ(second->frames, 1);
+}
+
+TEST_F(LifecycleTest, AsyncLoadCompletesOverTheFollowingFrame) {
+  engine->scenes().registerScene("Next", [](Scene& s) { s.createObject("Marker"); });
+  loadScene("First", [](Scene& s) { s.createObject("Old"); });
+  engine->scenes().loadSceneAsync("Next");
+  step(1);
+  EXPECT_EQ(engine->scenes().activeScene()->name(), "First");
+  step(1);
+  EXPECT_EQ(engine->scenes().activeScene()->name(), "Next");
+  EXPECT_TRUE(logs->contains("Scene loaded: Next"));
+}
+
+TEST_F(LifecycleTest, PersistentObjectSurvivesALoad) {
+  struct Counter : Component {
+    int frames = 0;
+    void onFrame() override { ++frames; }
+  };
+  engine->scenes().registerScene("Other", [](Scene& s) { s.createObject("Plain"); });
+  Scene& scene = loadScene("First", [](Scene& s) {
+    auto& keeper = s.createObject("Keeper");
+    keeper.addComponent<Counter>();
+    s.createObject("KeeperChild", &keeper);
+  });
+  GameObject* keeper = scene.find("Keeper");
+  engine->scenes().markPersistent(*keeper);
+  step(2);
+  engine->scenes().loadScene("Other");
+  step(2);
+  EXPECT_EQ(engine->scenes().find("Keeper"), keeper);
+  EXPECT_NE(engine->scenes().find("KeeperChild"), nullptr);
+  EXPECT_EQ(keeper->getComponent<Counter>()->frames, 4);
+  EXPECT_EQ(engine->scenes().activeScene()->find("Keeper"), nullptr);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsLoggedNotLoaded) {
+  loadScene("First", [](Scene&) {});
+  engine->scenes().loadScene("Nowhere");
+  step(1);
+  EXPECT_EQ(engine->scenes().activeScene()->name(), "First");
+  EXPECT_TRUE(logs->contains("no scene named \"Nowhere\" is registered"));
+}
+
+TEST(TransformTest, WorldAndLocalAgreeThroughAParent) {
+  platform::Engine engine;
+  platform::Scene scene("s", engine);
+  auto& parent = scene.createObject("P");
+  parent.setPosition({10, 0, 0});
+  parent.setEulerAngles({0, 90, 0});
+  auto& child = scene.createObject("C", &parent);
+  child.setLocalPosition({0, 0, 1});  // one unit along the parent's forward, which is +X now
+  EXPECT_NEAR(child.position().x, 11.0f, 1e-5f);
+  EXPECT_NEAR(child.position().z, 0.0f, 1e-5f);
+  child.setPosition({10, 5, 0});
+  EXPECT_NEAR(child.localPosition().y, 5.0f, 1e-5f);
+  child.setParent(nullptr);
+  EXPECT_NEAR(child.position().y, 5.0f, 1e-5f);
+  EXPECT_NEAR(child.eulerAngles().y, 90.0f, 1e-3f);
+}
