@@ -7,6 +7,7 @@
 #include "platform/core/EventQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
@@ -33,6 +34,7 @@ class Engine {
   SequenceScheduler& sequences() { return sequences_; }
   EventQueue& events() { return events_; }
   Services& services() { return services_; }
+  Screen& screen() { return screen_; }
 
   /// Systems run in the order added; the engine does not own them.
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
@@ -65,6 +67,7 @@ class Engine {
   EventQueue events_;
   Input input_;
   Services services_;
+  Screen screen_;
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;

@@ -17,6 +17,7 @@ SceneManager& Scene::scenes() const { return engine_.scenes(); }
 Preferences& Scene::prefs() const { return engine_.prefs(); }
 Input& Scene::input() const { return engine_.input(); }
 Services& Scene::services() const { return engine_.services(); }
+Screen& Scene::screen() const { return engine_.screen(); }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   assert((parent == nullptr || &parent->scene() == this) && "parent belongs to another scene");

@@ -15,6 +15,7 @@ class SceneManager;
 class Preferences;
 class Input;
 struct Services;
+struct Screen;
 
 /// A scene owns its objects. It is built by a builder (no hooks run while it is built) and then
 /// goes live: objects are visited in creation order, so a headless run repeats exactly.
@@ -33,6 +34,7 @@ class Scene {
   Preferences& prefs() const;
   Input& input() const;
   Services& services() const;
+  Screen& screen() const;
 
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   /// The first object with this name in creation order, active or not (one being destroyed

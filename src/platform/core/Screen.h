@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+/// The size of what the game is drawn into, in pixels; set by the app when the window or
+/// canvas changes. Headless runs keep the default.
+struct Screen {
+  int width = 1280;
+  int height = 720;
+  float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
+};
+
+}  // namespace platform
