@@ -1,0 +1,68 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/visual/VisualPart.h"
+
+namespace platform {
+
+class GameObject;
+
+enum class CarBody { Sedan, Suv, Limousine, Sports, Van };
+
+/// How a car looks. Its object's origin is on the ground under the car's centre, facing +Z.
+struct CarLook {
+  CarBody body = CarBody::Sedan;
+  glm::vec3 paint{0.80f, 0.20f, 0.20f};
+  glm::vec3 glass{0.20f, 0.28f, 0.36f};
+  glm::vec3 trim{0.12f, 0.13f, 0.15f};  ///< bumpers, mirrors, the grille
+  float length = 4.4f;       ///< metres; Limousine and Van take more by default in `forBody`
+  float width = 1.8f;
+  float height = 1.45f;
+  float wheelRadius = 0.34f;
+  bool flags = false;  ///< two small flags on the front wings: the head of state's car
+
+  /// A look with the proportions of a body style and this paint.
+  static CarLook forBody(CarBody body, glm::vec3 paint);
+};
+
+/// A car drawn from parts: body, cabin and glass, lights, four wheels that turn with the
+/// distance the car covers and steer with its turning, and the driver's door (front left).
+/// The door is its own object, so that whoever opens it (a boarding machine, a door clip)
+/// turns that object; the car draws the door panel at the door object's transform.
+class CarVisual : public Component {
+ public:
+  CarVisual() = default;
+  explicit CarVisual(CarLook look) : look(look) {}
+
+  CarLook look;
+  /// The driver's door, hinged at its origin with the panel along its -Z; a child of the car
+  /// placed at `doorHinge()`. Null: the door is drawn shut as part of the body.
+  GameObject* door = nullptr;
+
+  /// Where the driver's door hinge sits in the car's local space.
+  glm::vec3 doorHinge() const;
+  float doorLength() const;
+
+  float wheelSpin() const { return wheelSpin_; }    ///< radians the wheels have rolled
+  float steerAngle() const { return steerAngle_; }  ///< degrees, + to the right
+
+  /// Body and wheels in the car's object space.
+  void appendParts(std::vector<VisualPart>& out) const;
+  /// The door panel in the door object's space.
+  void appendDoorParts(std::vector<VisualPart>& out) const;
+
+ protected:
+  void onLateFrame() override;
+
+ private:
+  glm::vec3 lastPosition_{0.0f};
+  glm::vec3 lastForward_{0.0f, 0.0f, 1.0f};
+  bool hasLast_ = false;
+  float wheelSpin_ = 0.0f;
+  float steerAngle_ = 0.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/visual/FigurePose.h"
+#include "platform/visual/VisualPart.h"
+
+namespace platform {
+
+class Animator;
+
+/// How a person looks. The colours come from the palette; `height` scales the whole body.
+struct FigureLook {
+  glm::vec3 skin{0.96f, 0.80f, 0.66f};
+  glm::vec3 hair{0.20f, 0.16f, 0.14f};
+  glm::vec3 top{0.16f, 0.17f, 0.20f};    ///< jacket, shirt or dress
+  glm::vec3 shirt{0.94f, 0.94f, 0.92f};  ///< the collar and chest under an open jacket
+  glm::vec3 legs{0.16f, 0.17f, 0.20f};   ///< trousers; with `dress`, the dress colour is `top`
+  glm::vec3 shoes{0.14f, 0.12f, 0.11f};
+  float height = 1.8f;  ///< metres, from the soles to the top of the head
+  bool dress = false;   ///< a skirt to the knees instead of trousers
+  bool sunglasses = false;
+};
+
+/// What the animator's state says the figure is doing, as the figure reads it.
+struct FigureAnimState {
+  std::string state;          ///< name of the current state of layer 0; empty: no animator
+  float normalizedTime = 0;   ///< of that state: 0 at its start, 1 at the end of its first cycle
+  float carStatus = 0;        ///< float parameter "CarStatus" (1..6 while boarding a car)
+  float bikeStatus = 0;       ///< float parameter "BikeStatus" (1..3 while boarding a bike)
+};
+
+/// A person built of parts (body, head, arms, legs), standing on its object's origin and
+/// facing +Z. Its pose follows its animator: the state "Drive Car" with "CarStatus" 1..6 opens
+/// the door, gets in, pulls the door shut, drives, gets out and closes the door; "Drive Bike"
+/// with "BikeStatus" 1..3 gets on, rides and gets off; a state whose name holds "sit" or "car"
+/// sits, "place" or "tray" serves a tray, "walk" walks. Otherwise it walks while its object
+/// moves and stands idle when it does not. The walk cycle follows the distance covered, so
+/// feet do not slide at any speed.
+class Figure : public Component {
+ public:
+  Figure() = default;
+  explicit Figure(FigureLook look) : look(look) {}
+
+  FigureLook look;
+  /// Whose state sets the pose; when null, the animator on this object (looked up at start).
+  Animator* animator = nullptr;
+  float strideLength = 1.5f;  ///< metres covered by one full walk cycle (two steps)
+
+  /// The action and its phase (0..1) for an animator state and the figure's speed (m/s).
+  static FigureAction actionFor(const FigureAnimState& anim, float speed, float* phase = nullptr);
+
+  FigureAction action() const { return action_; }
+  float phase() const { return phase_; }
+  FigurePose pose() const { return poseFor(action_, phase_); }
+  /// The parts of the body in the figure's object space, for the current pose.
+  void appendParts(std::vector<VisualPart>& out) const;
+
+ protected:
+  void onStart() override;
+  void onLateFrame() override;
+
+ private:
+  FigureAnimState readAnimator() const;
+
+  glm::vec3 lastPosition_{0.0f};
+  bool hasLastPosition_ = false;
+  float walkPhase_ = 0.0f;
+  float speed_ = 0.0f;
+  FigureAction action_ = FigureAction::Idle;
+  float phase_ = 0.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/visual/VisualPart.h"
+
+namespace platform {
+
+struct FigureLook;
+
+/// What a figure is doing; each action has its own pose over a phase of 0..1.
+enum class FigureAction {
+  Idle,
+  Walk,          ///< phase: the walk cycle
+  Sit,           ///< on a chair or as a passenger
+  Drive,         ///< at the wheel of a car
+  Ride,          ///< on a bike, hands on the bars
+  OpenDoor,      ///< standing at a car, pulling its door open
+  GetIn,         ///< from standing beside the seat to seated
+  PullDoorShut,  ///< seated, reaching out for the door
+  GetOut,        ///< from seated to standing beside the car
+  CloseDoor,     ///< standing, pushing the door shut
+  GetOnBike,
+  GetOffBike,
+  PlaceTray,     ///< leaning forward with both hands out
+};
+
+/// Joint angles in degrees and the drop of the hips in metres (for a 1.8 m figure).
+/// Positive hip and shoulder angles swing the limb forward; positive knee and elbow angles bend.
+struct FigurePose {
+  float hipL = 0, hipR = 0;
+  float kneeL = 0, kneeR = 0;
+  float shoulderL = 0, shoulderR = 0;
+  float spreadL = 0, spreadR = 0;  ///< arm raised sideways, away from the body
+  float elbowL = 0, elbowR = 0;
+  float lean = 0;      ///< torso bent forward
+  float hipDrop = 0;   ///< hips this far below standing height
+  float hipShift = 0;  ///< hips this far behind the feet (+: backwards), for sitting
+  float bob = 0;       ///< the whole body up (+) or down, a walk's bounce
+
+  static FigurePose blend(const FigurePose& a, const FigurePose& b, float t);
+};
+
+FigurePose poseFor(FigureAction action, float phase);
+
+/// The parts of a figure with `look` in `pose`, in the figure's object space (feet at the
+/// origin, facing +Z).
+void appendFigureParts(const FigureLook& look, const FigurePose& pose, std::vector<VisualPart>& out);
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "common/EngineFixture.h"
+#include "platform/visual/BikeVisual.h"
+#include "platform/visual/CarVisual.h"
+
+using platform::CarVisual;
+
+class CarVisualTest : public testing_support::EngineFixture {
+ public:
+  platform::GameObject* car = nullptr;
+  CarVisual* visual = nullptr;
+  void SetUp() override {
+    auto& scene = loadScene("Road", [](platform::Scene& s) { s.createObject("Car").addComponent<CarVisual>(); });
+    car = scene.find("Car");
+    visual = car->getComponent<CarVisual>();
+    step();
+  }
+};
+
+TEST_F(CarVisualTest, WheelsRollWithTheDistanceAndRollBackWhenReversing) {
+  const float r = visual->look.wheelRadius;
+  const float quarterTurn = glm::half_pi<float>() * r;
+  for (int i = 0; i < 10; ++i) {
+    car->translate({0, 0, quarterTurn / 10});
+    step();
+  }
+  EXPECT_NEAR(visual->wheelSpin(), glm::half_pi<float>(), 1e-3f);
+  for (int i = 0; i < 10; ++i) {
+    car->translate({0, 0, -quarterTurn / 10});
+    step();
+  }
+  EXPECT_NEAR(visual->wheelSpin(), 0.0f, 1e-3f);
+}
+
+TEST_F(CarVisualTest, FrontWheelsSteerIntoATurnAndStraightenAfter) {
+  for (int i = 0; i < 30; ++i) {
+    car->rotate({0, 1.0f, 0});  // yaw right one degree a frame
+    car->translate(car->forward() * 0.2f);
+    step();
+  }
+  EXPECT_GT(visual->steerAngle(), 5.0f);
+  for (int i = 0; i < 60; ++i) {
+    car->translate(car->forward() * 0.2f);
+    step();
+  }
+  EXPECT_NEAR(visual->steerAngle(), 0.0f, 0.5f);
+}
+
+TEST_F(CarVisualTest, TheDoorHingeIsOnTheDriversSideOfTheCabin) {
+  const glm::vec3 hinge = visual->doorHinge();
+  EXPECT_FLOAT_EQ(hinge.x, -visual->look.width * 0.5f);
+  EXPECT_GT(hinge.z, 0.0f);
+  EXPECT_LT(hinge.z - visual->doorLength(), 0.0f);  // the door spans the cabin's front half
+}
