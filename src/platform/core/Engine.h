@@ -38,6 +38,16 @@ class Engine {
 
   /// Systems run in the order added; the engine does not own them.
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+  /// The system of type T, made, owned and added on first use (the physics world, for one).
+  template <class T>
+  T& ensureSystem() {
+    if (auto* t = system<T>()) return *t;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    ownedSystems_.push_back(std::move(owned));
+    addSystem(ref);
+    return ref;
+  }
   void removeSystem(EngineSystem& system);
   template <class T>
   T* system() const {
@@ -68,6 +78,7 @@ class Engine {
   Input input_;
   Services services_;
   Screen screen_;
+  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;  // declared first: they outlive the scenes
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;

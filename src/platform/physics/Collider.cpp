@@ -1,0 +1,52 @@
+#include "platform/physics/Collider.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Geometry.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace platform {
+
+WorldShape Collider::worldShape() const {
+  const GameObject& o = gameObject();
+  Placement p;
+  p.localToWorld = o.localToWorld();
+  p.rotation = glm::mat3_cast(o.rotation());
+  p.scale = glm::abs(o.lossyScale());
+  WorldShape out;
+  out.kind = shape_;
+  out.axes = p.rotation;
+  placeShape(p, out);
+  return out;
+}
+
+Bounds Collider::bounds() const {
+  const WorldShape s = worldShape();
+  if (s.kind == ColliderShape::Box) {
+    glm::vec3 extent{0.0f};
+    for (int i = 0; i < 3; ++i) extent += glm::abs(s.axes[i]) * s.halfExtents[i];
+    return {s.center - extent, s.center + extent};
+  }
+  const glm::vec3 r{s.radius};
+  return {glm::min(s.a, s.b) - r, glm::max(s.a, s.b) + r};
+}
+
+RigidBody* Collider::attachedRigidBody() const { return gameObject().getComponentInParent<RigidBody>(); }
+
+void Collider::onEnable() { PhysicsWorld::of(scene().engine()).add(*this); }
+
+void Collider::onDisable() { PhysicsWorld::of(scene().engine()).remove(*this); }
+
+bool shapesOverlap(const WorldShape& a, const WorldShape& b) {
+  const bool aBox = a.kind == ColliderShape::Box, bBox = b.kind == ColliderShape::Box;
+  if (aBox && bBox) return geometry::boxesOverlap(a, b);
+  if (aBox) return geometry::segmentBoxDistanceSq(a, b.a, b.b) <= b.radius * b.radius;
+  if (bBox) return geometry::segmentBoxDistanceSq(b, a.a, a.b) <= a.radius * a.radius;
+  const float r = a.radius + b.radius;
+  return geometry::segmentSegmentDistanceSq(a.a, a.b, b.a, b.b) <= r * r;
+}
+
+}  // namespace platform

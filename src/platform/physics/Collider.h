@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class RigidBody;
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+/// An axis-aligned box in world space.
+struct Bounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+  bool intersects(const Bounds& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+           min.z <= o.max.z && o.min.z <= max.z;
+  }
+};
+
+/// A collider's shape placed in the world, with its object's position, rotation and scale.
+/// Sphere and capsule are both a segment a..b swept by `radius` (a == b for a sphere).
+struct WorldShape {
+  ColliderShape kind = ColliderShape::Sphere;
+  glm::vec3 center{0.0f};
+  glm::mat3 axes{1.0f};        ///< box: unit axes as columns
+  glm::vec3 halfExtents{0.0f};  ///< box
+  glm::vec3 a{0.0f}, b{0.0f};   ///< sphere, capsule
+  float radius = 0.0f;          ///< sphere, capsule
+};
+
+/// Base of the box, sphere and capsule colliders. An enabled collider on an active object takes
+/// part in the physics world; a trigger collider reports what overlaps it to the components of
+/// its own object (Component::onTriggerEnter/Stay/Exit). Disabling it, or deactivating or
+/// destroying its object, takes it out at once and silently: no leave is reported for it.
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  ///< in the object's local space
+
+  ColliderShape shape() const { return shape_; }
+  WorldShape worldShape() const;
+  Bounds bounds() const;
+  /// The rigid body on this object or the nearest ancestor; nullptr for a static collider.
+  RigidBody* attachedRigidBody() const;
+  /// True while the collider is in the physics world (enabled, on an active object).
+  bool inWorld() const { return inWorld_; }
+
+ protected:
+  explicit Collider(ColliderShape shape) : shape_(shape) {}
+  /// The object's transform, as a subclass needs it to place its shape.
+  struct Placement {
+    glm::mat4 localToWorld{1.0f};
+    glm::mat3 rotation{1.0f};
+    glm::vec3 scale{1.0f};  ///< absolute lossy scale
+    glm::vec3 point(glm::vec3 local) const { return glm::vec3(localToWorld * glm::vec4(local, 1.0f)); }
+  };
+  virtual void placeShape(const Placement& p, WorldShape& out) const = 0;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  ColliderShape shape_;
+  uint32_t serial_ = 0;  // given by the world on first entry; orders events
+  bool inWorld_ = false;
+};
+
+/// Overlap of two placed shapes; touching counts.
+bool shapesOverlap(const WorldShape& a, const WorldShape& b);
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/physics/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::geometry {
+
+glm::vec3 closestOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
+  const glm::vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  if (len2 <= 1e-12f) return a;
+  return a + ab * std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+
+float segmentSegmentDistanceSq(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
+  // Closest points of two segments (Ericson, Real-Time Collision Detection 5.1.9).
+  const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  constexpr float kEps = 1e-12f;
+  float s = 0.0f, t = 0.0f;
+  if (a <= kEps && e <= kEps) return glm::dot(r, r);
+  if (a <= kEps) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= kEps) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = glm::dot(d1, d2), denom = a * e - b * b;
+      s = denom > kEps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const glm::vec3 diff = (p1 + d1 * s) - (p2 + d2 * t);
+  return glm::dot(diff, diff);
+}
+
+glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p) {
+  const glm::vec3 d = p - box.center;
+  glm::vec3 q = box.center;
+  for (int i = 0; i < 3; ++i) {
+    const float dist = std::clamp(glm::dot(d, box.axes[i]), -box.halfExtents[i], box.halfExtents[i]);
+    q += dist * box.axes[i];
+  }
+  return q;
+}
+
+float segmentBoxDistanceSq(const WorldShape& box, glm::vec3 a, glm::vec3 b) {
+  auto distSq = [&](float t) {
+    const glm::vec3 p = a + (b - a) * t;
+    const glm::vec3 d = p - closestOnBox(box, p);
+    return glm::dot(d, d);
+  };
+  // The distance to a convex set is convex along a segment: a ternary search finds its minimum.
+  float lo = 0.0f, hi = 1.0f;
+  for (int i = 0; i < 40 && hi - lo > 1e-5f; ++i) {
+    const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
+    if (distSq(m1) <= distSq(m2)) hi = m2; else lo = m1;
+  }
+  return std::min({distSq(0.5f * (lo + hi)), distSq(0.0f), distSq(1.0f)});
+}
+
+bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
+  // Separating axes: 3 + 3 face normals and 9 edge cross products (Ericson 4.4.1).
+  glm::mat3 r, absR;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+    }
+  const glm::vec3 d = b.center - a.center;
+  const glm::vec3 t{glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2])};
+  const glm::vec3 ea = a.halfExtents, eb = b.halfExtents;
+  for (int i = 0; i < 3; ++i) {
+    const float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+    if (std::abs(t[i]) > ea[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+    if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + eb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+      const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+Penetration ballIntoShape(glm::vec3 p, float r, const WorldShape& shape) {
+  Penetration out;
+  if (shape.kind != ColliderShape::Box) {
+    const glm::vec3 q = closestOnSegment(shape.a, shape.b, p);
+    const glm::vec3 d = p - q;
+    const float len = glm::length(d);
+    out.depth = r + shape.radius - len;
+    if (len > 1e-6f) out.normal = d / len;
+    return out;
+  }
+  const glm::vec3 local = p - shape.center;
+  glm::vec3 coord{glm::dot(local, shape.axes[0]), glm::dot(local, shape.axes[1]), glm::dot(local, shape.axes[2])};
+  const glm::vec3 q = closestOnBox(shape, p);
+  const glm::vec3 d = p - q;
+  const float len = glm::length(d);
+  if (len > 1e-6f) {
+    out.depth = r - len;
+    out.normal = d / len;
+    return out;
+  }
+  // Inside: leave through the nearest face.
+  int best = 0;
+  float bestGap = shape.halfExtents[0] - std::abs(coord[0]);
+  for (int i = 1; i < 3; ++i) {
+    const float gap = shape.halfExtents[i] - std::abs(coord[i]);
+    if (gap < bestGap) bestGap = gap, best = i;
+  }
+  out.depth = r + bestGap;
+  out.normal = shape.axes[best] * (coord[best] < 0.0f ? -1.0f : 1.0f);
+  return out;
+}
+
+}  // namespace platform::geometry

@@ -1,0 +1,26 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/physics/Collider.h"
+
+namespace platform::geometry {
+
+/// The point of segment a..b closest to p.
+glm::vec3 closestOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p);
+/// Squared distance between segments p1..q1 and p2..q2.
+float segmentSegmentDistanceSq(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2);
+/// The point of the box closest to p (p itself when inside).
+glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p);
+/// Squared distance from segment a..b to the box.
+float segmentBoxDistanceSq(const WorldShape& box, glm::vec3 a, glm::vec3 b);
+bool boxesOverlap(const WorldShape& a, const WorldShape& b);
+
+/// Where a ball at p with radius r pushes into a static shape: depth > 0 when it does; normal
+/// points out of the static shape.
+struct Penetration {
+  float depth = 0.0f;
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+};
+Penetration ballIntoShape(glm::vec3 p, float r, const WorldShape& shape);
+
+}  // namespace platform::geometry

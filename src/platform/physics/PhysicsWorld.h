@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/EngineSystem.h"
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+
+/// The engine's physics: moves the non-kinematic rigid bodies, then finds what overlaps every
+/// trigger collider and raises enter, stay and exit on the components of the trigger's object.
+///
+/// - A trigger sees every collider in the world (triggers too) except those of its own object.
+/// - Per step, triggers go in the order they first entered the world; for each, enters, then
+///   stays, then exits, each in the order the other colliders first entered the world.
+/// - A collider that leaves the world (disabled, object inactive or destroyed) is dropped from
+///   every overlap set silently; a handler that disables one stops its further events at once.
+/// - Broad phase: a uniform grid of the triggers' bounds; triggers larger than
+///   `kMaxCellsPerTrigger` cells are tested against every collider.
+///
+/// One per engine, made on first use: `PhysicsWorld::of(engine)`.
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr int kMaxCellsPerTrigger = 64;
+
+  static PhysicsWorld& of(Engine& engine);
+
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};  ///< units per second squared
+  bool hasGround = true;                  ///< a plane at y = groundHeight under everything
+  float groundHeight = 0.0f;
+  float cellSize = 4.0f;                  ///< broad-phase grid, world units
+  float friction = 0.6f;
+
+  void physicsStep(Engine& engine) override;
+  /// One step of `seconds`: motion, then trigger events.
+  void step(float seconds);
+
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t bodyCount() const { return bodies_.size(); }
+
+  // Called by the components as they enter and leave the world.
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  void add(RigidBody& body);
+  void remove(RigidBody& body);
+
+ private:
+  struct Event {
+    uint32_t trigger;
+    uint32_t other;
+    int kind;  // 0 enter, 1 stay, 2 exit
+  };
+
+  void moveBodies(float seconds);
+  void findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+  void raise(const Event& e);
+  Collider* bySerial(uint32_t serial) const;
+
+  uint32_t nextSerial_ = 1;
+  std::vector<Collider*> colliders_;  // in the world, in order of first entry
+  std::vector<Collider*> serials_;    // index: serial; nullptr when out of the world
+  std::vector<RigidBody*> bodies_;
+  std::unordered_map<uint32_t, std::vector<uint32_t>> overlaps_;  // trigger -> sorted others
+  bool collidersSorted_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+/// A body moved by the physics world. A kinematic body is moved by its transform alone (the
+/// animation or the game); a non-kinematic one falls with gravity, turns, and rests on the ground
+/// (y = 0) and on static colliders, using the first non-trigger collider of its own object as its
+/// shape. Bodies do not push each other. Velocities carry over when the kinematic flag drops, so a
+/// figure that walked on falls forwards.
+class RigidBody : public Component {
+ public:
+  bool isKinematic = false;
+  bool useGravity = true;
+  float mass = 1.0f;            ///< kilograms
+  float drag = 0.0f;            ///< per second, of the linear velocity
+  float angularDrag = 0.05f;    ///< per second, of the angular velocity
+  glm::vec3 velocity{0.0f};         ///< world units per second
+  glm::vec3 angularVelocity{0.0f};  ///< radians per second about world axes
+
+  /// Adds a velocity change at once (an impulse divided by the mass).
+  void addVelocity(glm::vec3 delta) { velocity += delta; }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  void advance(PhysicsWorld& world, float seconds);
+  glm::vec3 lastPosition_{0.0f};  // kinematic bodies: to know their velocity
+  bool hasLastPosition_ = false;
+};
+
+}  // namespace platform

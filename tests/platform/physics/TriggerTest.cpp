@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+/// Writes every trigger event as "enter A", "stay A", "exit A" (A the other collider's object).
+class Recorder : public Component {
+ public:
+  std::vector<std::string> events;
+  std::function<void(Collider&)> onEnter;
+  void onTriggerEnter(Collider& other) override {
+    events.push_back("enter " + other.gameObject().name());
+    if (onEnter) onEnter(other);
+  }
+  void onTriggerStay(Collider& other) override { events.push_back("stay " + other.gameObject().name()); }
+  void onTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name()); }
+};
+
+class TriggerTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    loadScene("Triggers", [this](Scene& s) {
+      zone = &s.createObject("Zone");
+      auto& box = zone->addComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {4, 4, 4};
+      zone->addComponent<SphereCollider>().radius = 0.5f;  // the zone's own solid part
+      recorder = &zone->addComponent<Recorder>();
+      walker = &s.createObject("Walker");
+      walker->setPosition({10, 0, 0});
+      walkerCollider = &walker->addComponent<CapsuleCollider>();
+    });
+  }
+  /// One physics step: 0.02 s, a frame of 1/50 s.
+  void physicsStep() { engine->frameSeconds(0.02); }
+  std::vector<std::string> take() { return std::exchange(recorder->events, {}); }
+
+  GameObject* zone = nullptr;
+  GameObject* walker = nullptr;
+  Collider* walkerCollider = nullptr;
+  Recorder* recorder = nullptr;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(TriggerTest, EnterStayAndExitFollowTheOverlap) {
+  physicsStep();
+  EXPECT_EQ(take(), Events{}) << "the zone's own sphere is never reported";
+  walker->setPosition({2.4f, 0, 0});  // capsule radius 0.5 reaches x = 1.9, inside the box
+  physicsStep();
+  EXPECT_EQ(take(), Events{"enter Walker"});
+  physicsStep();
+  physicsStep();
+  EXPECT_EQ(take(), (Events{"stay Walker", "stay Walker"}));
+  walker->setPosition({2.6f, 0, 0});  // just clear of x = 2
+  physicsStep();
+  EXPECT_EQ(take(), Events{"exit Walker"});
+  physicsStep();
+  EXPECT_EQ(take(), Events{});
+}
+
+TEST_F(TriggerTest, AShapeThatPassesThroughBetweenStepsIsStillSeenOnTheStepItOverlaps) {
+  // Scaled and turned: the zone becomes 8 wide along world z once turned by 90 degrees.
+  zone->setLocalScale({2, 1, 1});
+  zone->setEulerAngles({0, 90, 0});
+  walker->setPosition({0, 0, 4.3f});
+  physicsStep();
+  EXPECT_EQ(take(), Events{"enter Walker"});
+  walker->setPosition({2.6f, 0, 0});
+  physicsStep();
+  EXPECT_EQ(take(), Events{"exit Walker"});
+}
+
+TEST_F(TriggerTest, ADisabledColliderRaisesNothingFurther) {
+  walker->setPosition({0, 0, 0});
+  physicsStep();
+  EXPECT_EQ(take(), Events{"enter Walker"});
+  walkerCollider->setEnabled(false);
+  walker->setPosition({20, 0, 0});
+  physicsStep();
+  physicsStep();
+  EXPECT_EQ(take(), Events{}) << "no leave for a disabled collider";
+  walker->setPosition({0, 0, 0});
+  walkerCollider->setEnabled(true);
+  physicsStep();
+  EXPECT_EQ(take(), Events{"enter Walker"}) << "enabled again, it enters anew";
+}
+
+TEST_F(TriggerTest, ATriggerDisabledInItsOwnHandlerRaisesNoMoreEvents) {
+  auto* zoneBox = zone->getComponent<BoxCollider>();
+  auto& second = engine->scenes().activeScene()->createObject("Second");
+  second.addComponent<SphereCollider>();
+  recorder->onEnter = [&](Collider&) { zoneBox->setEnabled(false); };
+  walker->setPosition({0, 0, 0});
+  physicsStep();
+  physicsStep();
+  EXPECT_EQ(take(), Events{"enter Walker"}) << "Second entered the same step but comes after";
+}
+
+TEST_F(TriggerTest, DeactivatedAndDestroyedObjectsLeaveSilently) {
+  auto& other = engine->scenes().activeScene()->createObject("Other");
+  other.addComponent<SphereCollider>();
+  walker->setPosition({0, 0, 0});
+  physicsStep();
+  EXPECT_EQ(take(), (Events{"enter Walker", "enter Other"}));
+  walker->setActive(false);
+  engine->scenes().activeScene()->destroy(other);
+  physicsStep();
+  physicsStep();
+  EXPECT_EQ(take(), Events{});
+  EXPECT_EQ(PhysicsWorld::of(*engine).colliderCount(), 2u);  // the zone's box and sphere
+}
+
+TEST_F(TriggerTest, EventsComeInTheOrderTheCollidersEnteredTheWorld) {
+  Scene& scene = *engine->scenes().activeScene();
+  for (const char* name : {"C", "A", "B"}) scene.createObject(name).addComponent<SphereCollider>();
+  walker->setPosition({0, 0, 0});
+  physicsStep();
+  EXPECT_EQ(take(), (Events{"enter Walker", "enter C", "enter A", "enter B"}));
+  scene.find("A")->setPosition({9, 0, 0});
+  physicsStep();
+  EXPECT_EQ(take(), (Events{"stay Walker", "stay C", "stay B", "exit A"}));
+}
+
+}  // namespace
