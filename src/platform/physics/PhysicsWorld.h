@@ -66,7 +66,6 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> serials_;    // index: serial; nullptr when out of the world
   std::vector<RigidBody*> bodies_;
   std::unordered_map<uint32_t, std::vector<uint32_t>> overlaps_;  // trigger -> sorted others
-  bool collidersSorted_ = true;
 };
 
 }  // namespace platform
