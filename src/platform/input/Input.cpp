@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 namespace platform {
 
-void Input::setKey(Key key, bool down) {
-  if (down == keyHeld(key)) return;
-  if (down) {
+namespace {
+constexpr float kGamepadDeadZone = 0.15f;
+}
+
+void Input::setHolder(Key key, int holder, bool down) {
+  int& mask = holders_[key];
+  const int before = mask;
+  mask = down ? (mask | holder) : (mask & ~holder);
+  if ((before != 0) == (mask != 0)) return;
+  if (mask) {
     held_.insert(key);
     pressedNext_.insert(key);
   } else {
@@ -22,11 +31,97 @@ void Input::setAxisSource(const std::string& axis, const std::string& source, fl
 
 void Input::clearAxisSources() { sources_.clear(); }
 
+void Input::pointerDown(int id, glm::vec2 position) {
+  pointerEventsNext_.push_back({PointerEvent::Kind::Down, id, position});
+}
+void Input::pointerMove(int id, glm::vec2 position) {
+  pointerEventsNext_.push_back({PointerEvent::Kind::Move, id, position});
+}
+void Input::pointerUp(int id, glm::vec2 position) {
+  pointerEventsNext_.push_back({PointerEvent::Kind::Up, id, position});
+}
+
+bool Input::pointerHeld(int id) const { return pointersDown_.count(id) > 0; }
+
+void Input::setGamepadAxis(GamepadAxis axis, float value) {
+  const float v = std::fabs(value) < kGamepadDeadZone ? 0.0f : value;
+  switch (axis) {
+    case GamepadAxis::LeftX: setAxisSource("Horizontal", "gamepad", v); break;
+    case GamepadAxis::LeftY: setAxisSource("Vertical", "gamepad", v); break;
+    case GamepadAxis::RightX: setAxisSource("Mouse X", "gamepad", v); break;
+    case GamepadAxis::RightY: break;
+  }
+}
+
+void Input::setGamepadButton(GamepadButton button, bool down) {
+  if (auto it = buttonKeys_.find(button); it != buttonKeys_.end()) setHolder(it->second, kGamepad, down);
+}
+
+void Input::setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius) {
+  stick_.enabled = true;
+  stick_.zoneMin = zoneMin;
+  stick_.zoneMax = zoneMax;
+  stick_.radius = std::max(radius, 1.0f);
+}
+
 void Input::beginFrame() {
   pressed_.swap(pressedNext_);
   released_.swap(releasedNext_);
   pressedNext_.clear();
   releasedNext_.clear();
+  for (auto it = claimed_.begin(); it != claimed_.end();)
+    it = pointersDown_.count(*it) ? std::next(it) : claimed_.erase(it);
+  pointerEvents_.clear();
+  dragX_.clear();
+  publishPending();
+}
+
+void Input::publishPending() {
+  pressed_.insert(pressedNext_.begin(), pressedNext_.end());
+  released_.insert(releasedNext_.begin(), releasedNext_.end());
+  pressedNext_.clear();
+  releasedNext_.clear();
+  for (const auto& e : pointerEventsNext_) publishPointer(e);
+  pointerEventsNext_.clear();
+}
+
+void Input::publishPointer(const PointerEvent& e) {
+  pointerEvents_.push_back(e);
+  auto down = pointersDown_.find(e.id);
+  if (e.kind == PointerEvent::Kind::Down) {
+    pointersDown_[e.id] = e.position;
+  } else if (down != pointersDown_.end()) {
+    dragX_[e.id] += e.position.x - down->second.x;
+    if (e.kind == PointerEvent::Kind::Up) pointersDown_.erase(down);
+    else down->second = e.position;
+  }
+  updateStick(e);
+}
+
+void Input::updateStick(const PointerEvent& e) {
+  TouchStick& s = stick_;
+  if (e.kind == PointerEvent::Kind::Down && !s.active) {
+    const bool inZone = e.position.x >= s.zoneMin.x && e.position.x <= s.zoneMax.x &&
+                        e.position.y >= s.zoneMin.y && e.position.y <= s.zoneMax.y;
+    if (!s.enabled || controlMode_ != kControlTouch || !inZone) return;
+    s.active = true;
+    s.pointer = e.id;
+    s.origin = s.position = e.position;
+    claimPointer(e.id);
+  } else if (!s.active || e.id != s.pointer) {
+    return;
+  }
+  s.position = e.position;
+  glm::vec2 v = (s.position - s.origin) / s.radius;
+  if (float len = glm::length(v); len > 1.0f) v /= len;
+  if (e.kind == PointerEvent::Kind::Up) {
+    s.active = false;
+    s.pointer = -1;
+    v = glm::vec2(0.0f);
+  }
+  s.value = v;
+  setAxisSource("Horizontal", "stick", v.x);
+  setAxisSource("Vertical", "stick", v.y);
 }
 
 float Input::keyboardAxis(std::string_view name) const {
@@ -38,6 +133,12 @@ float Input::keyboardAxis(std::string_view name) const {
   };
   if (name == "Horizontal") return pair(Key::A, Key::Left, Key::D, Key::Right);
   if (name == "Vertical") return pair(Key::S, Key::Down, Key::W, Key::Up);
+  if (name == "Mouse X") {
+    float pixels = 0.0f;
+    for (const auto& [id, dx] : dragX_)
+      if (!pointerClaimed(id)) pixels += dx;
+    return pixels * dragSensitivity_;
+  }
   return 0.0f;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 namespace platform {
 
@@ -14,9 +18,33 @@ enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
-/// Keys held and pressed this frame, and the virtual axes "Horizontal", "Vertical" and
-/// "Mouse X". The apps (or a scripted driver) feed it between frames; the engine ends the
-/// "pressed this frame" window at the start of the next frame.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY };
+enum class GamepadButton { South, East, West, North, Start, Back, LeftShoulder, RightShoulder };
+
+/// A mouse button or a finger going down, moving or lifting; screen pixels from the bottom-left.
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind;
+  int id;  ///< 0 the mouse, touches their own ids
+  glm::vec2 position;
+};
+
+/// The on-screen stick of touch mode: a touch that starts in its zone steers "Horizontal" and
+/// "Vertical" by how far it moved from where it went down, one radius giving full deflection.
+struct TouchStick {
+  bool enabled = false;
+  glm::vec2 zoneMin{0.0f}, zoneMax{0.0f};  ///< screen pixels from the bottom-left
+  float radius = 80.0f;                    ///< pixels
+  // State, for drawing.
+  bool active = false;
+  int pointer = -1;
+  glm::vec2 origin{0.0f}, position{0.0f};
+  glm::vec2 value{0.0f};  ///< -1..1 per axis, inside the unit circle
+};
+
+/// Keys held and pressed this frame, pointers, and the virtual axes "Horizontal", "Vertical"
+/// and "Mouse X". The apps (or a scripted driver) feed it between frames; what was fed becomes
+/// this frame's when the engine begins the frame.
 class Input {
  public:
   static constexpr int kControlKeyboard = 1;
@@ -27,29 +55,72 @@ class Input {
   bool keyPressed(Key key) const { return pressed_.count(key) > 0; }
   bool keyReleased(Key key) const { return released_.count(key) > 0; }
 
-  /// -1..1; keyboard keys, then the strongest virtual source (gamepad, touch stick, drag).
+  /// "Horizontal" and "Vertical": -1..1, the keys (WASD, arrows), then the strongest virtual
+  /// source (gamepad, touch stick). "Mouse X": this frame's horizontal drag of a press that no
+  /// control took, times the drag sensitivity (not clamped), or the strongest virtual source.
   float axis(std::string_view name) const;
 
   int controlMode() const { return controlMode_; }
   void setControlMode(int mode) { controlMode_ = mode; }
 
   // Fed by the apps and by scripted drivers.
-  void setKey(Key key, bool down);
-  /// Sets one virtual source of an axis, e.g. ("Horizontal", "touch", 0.5).
+  void setKey(Key key, bool down) { setHolder(key, kKeyboard, down); }
+  /// Sets one virtual source of an axis, e.g. ("Horizontal", "touch", 0.5); clamped to -1..1.
   void setAxisSource(const std::string& axis, const std::string& source, float value);
   void clearAxisSources();
 
+  void pointerDown(int id, glm::vec2 position);
+  void pointerMove(int id, glm::vec2 position);
+  void pointerUp(int id, glm::vec2 position);
+  /// This frame's pointer events, in the order they came.
+  const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  bool pointerHeld(int id) const;
+  /// A control took this press: its drag turns nothing. Lasts until the pointer lifts.
+  void claimPointer(int id) { claimed_.insert(id); }
+  bool pointerClaimed(int id) const { return claimed_.count(id) > 0; }
+  /// "Mouse X" per pixel of drag.
+  void setDragSensitivity(float perPixel) { dragSensitivity_ = perPixel; }
+
+  /// Left stick to "Horizontal"/"Vertical", right stick x to "Mouse X"; y is up-positive.
+  void setGamepadAxis(GamepadAxis axis, float value);
+  void setGamepadButton(GamepadButton button, bool down);
+  /// Defaults: North to F (get in and out), South to Enter, Start and Back to Escape.
+  void mapGamepadButton(GamepadButton button, Key key) { buttonKeys_[button] = key; }
+
+  /// Zone and radius of the on-screen stick; it works only in touch mode.
+  void setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius);
+  const TouchStick& touchStick() const { return stick_; }
+
   /// Called by the engine at the start of each frame.
   void beginFrame();
+  /// Makes what was fed since beginFrame count for this frame too; for drivers that feed input
+  /// from an engine system's beginFrame.
+  void publishPending();
 
  private:
+  static constexpr int kKeyboard = 1, kGamepad = 2;
+  void setHolder(Key key, int holder, bool down);
+  void publishPointer(const PointerEvent& e);
+  void updateStick(const PointerEvent& e);
   float keyboardAxis(std::string_view name) const;
 
+  std::map<Key, int> holders_;                 // bit mask of who holds the key
   std::set<Key> held_;
-  std::set<Key> pressed_, released_;            // visible during the current frame
-  std::set<Key> pressedNext_, releasedNext_;    // gathered since the last frame began
+  std::set<Key> pressed_, released_;           // visible during the current frame
+  std::set<Key> pressedNext_, releasedNext_;   // gathered since the last frame began
   std::map<std::string, std::map<std::string, float>, std::less<>> sources_;
   int controlMode_ = kControlKeyboard;
+
+  std::vector<PointerEvent> pointerEvents_, pointerEventsNext_;
+  std::map<int, glm::vec2> pointersDown_;      // as published
+  std::set<int> claimed_;
+  std::map<int, float> dragX_;                 // this frame's horizontal drag per pointer, pixels
+  float dragSensitivity_ = 0.1f;
+  std::map<GamepadButton, Key> buttonKeys_ = {{GamepadButton::North, Key::F},
+                                              {GamepadButton::South, Key::Enter},
+                                              {GamepadButton::Start, Key::Escape},
+                                              {GamepadButton::Back, Key::Escape}};
+  TouchStick stick_;
 };
 
 }  // namespace platform

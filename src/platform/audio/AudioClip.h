@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// A sound held in memory: mono samples in -1..1 at a sample rate. Owned by whoever made it
+/// (the sound bank keeps the game's for the whole run); sources point at it.
+class AudioClip {
+ public:
+  AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+  /// A silent clip of the given length; for tests and placeholders.
+  static AudioClip silence(std::string name, float seconds, int sampleRate = 8000);
+
+  const std::string& name() const { return name_; }
+  int sampleRate() const { return sampleRate_; }
+  const std::vector<float>& samples() const { return samples_; }
+  /// Seconds.
+  float length() const;
+  /// Unique in the process; backends key their uploaded buffers by it, never by address.
+  uint64_t id() const { return id_; }
+
+ private:
+  std::string name_;
+  int sampleRate_;
+  std::vector<float> samples_;
+  uint64_t id_;
+  static uint64_t nextId_;
+};
+
+}  // namespace platform

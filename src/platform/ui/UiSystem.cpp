@@ -1,0 +1,136 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+const T* enabledComponent(const GameObject& o) {
+  const T* c = o.getComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+void walk(GameObject& object, const RectTransform::Placement& parent, std::vector<UiElement>& out) {
+  if (!object.activeInHierarchy()) return;
+  const RectTransform::Placement here = RectTransform::placeIn(object, parent);
+  UiElement e{&object, here.rect, here.unit, enabledComponent<Image>(object),
+              enabledComponent<Text>(object), enabledComponent<Button>(object)};
+  if (e.image || e.text || e.button) out.push_back(e);
+  for (GameObject* child : object.children()) walk(*child, here, out);
+}
+
+bool catchesClicks(const UiElement& e) {
+  return (e.image && e.image->raycastTarget) || (e.text && e.text->raycastTarget) || e.button;
+}
+
+}  // namespace
+
+std::vector<UiElement> UiSystem::layout() const {
+  struct Root {
+    int order;
+    int sceneIndex;
+    size_t creation;
+    GameObject* object;
+  };
+  std::vector<Root> roots;
+  int sceneIndex = 0;
+  engine_.scenes().forEachLive([&](Scene& scene) {
+    const auto& objects = scene.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+      GameObject& o = *objects[i];
+      const Canvas* canvas = o.getComponent<Canvas>();
+      if (!canvas || (o.parent() && o.parent()->getComponentInParent<Canvas>())) continue;
+      roots.push_back({canvas->sortOrder, sceneIndex, i, &o});
+    }
+    ++sceneIndex;
+  });
+  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+    return std::tie(a.order, a.sceneIndex, a.creation) < std::tie(b.order, b.sceneIndex, b.creation);
+  });
+  std::vector<UiElement> out;
+  const RectTransform::Placement none;
+  for (const Root& r : roots) walk(*r.object, none, out);
+  return out;
+}
+
+Button* UiSystem::hitTest(glm::vec2 screenPoint) const {
+  const auto elements = layout();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->rect.contains(screenPoint) || !catchesClicks(*it)) continue;
+    Button* button = it->object->getComponentInParent<Button>();
+    return button && button->clickable() ? button : nullptr;
+  }
+  return nullptr;
+}
+
+bool UiSystem::clickAt(glm::vec2 screenPoint) {
+  Button* button = hitTest(screenPoint);
+  return button && button->click();
+}
+
+bool UiSystem::click(std::string_view objectName) {
+  Button* found = nullptr;
+  engine_.scenes().forEachLive([&](Scene& scene) {
+    for (const auto& o : scene.objects()) {
+      if (o->name() != objectName) continue;
+      Button* b = o->getComponent<Button>();
+      if (b && (!found || (!found->isActiveAndEnabled() && b->isActiveAndEnabled()))) found = b;
+    }
+  });
+  const std::string name(objectName);
+  if (!found) {
+    engine_.log().info("UI: no button named \"" + name + "\"");
+    return false;
+  }
+  if (!found->isActiveAndEnabled()) {
+    engine_.log().info("UI: button \"" + name + "\" is not active");
+    return false;
+  }
+  if (!found->interactable()) {
+    engine_.log().info("UI: button \"" + name + "\" is not interactable");
+    return false;
+  }
+  return found->click();
+}
+
+std::optional<glm::vec2> UiSystem::centerOf(std::string_view objectName) const {
+  for (const UiElement& e : layout())
+    if (e.object->name() == objectName) return e.rect.center();
+  return std::nullopt;
+}
+
+bool UiSystem::isPressed(const Button& button) const {
+  return std::any_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.second == &button; });
+}
+
+void UiSystem::beginFrame(Engine& engine) {
+  Input& input = engine.input();
+  for (const PointerEvent& e : input.pointerEvents()) {
+    if (e.kind == PointerEvent::Kind::Down) {
+      if (input.pointerClaimed(e.id)) continue;
+      if (const Button* b = hitTest(e.position)) {
+        pressed_[e.id] = b;
+        input.claimPointer(e.id);
+      }
+    } else if (e.kind == PointerEvent::Kind::Up) {
+      auto it = pressed_.find(e.id);
+      if (it == pressed_.end()) continue;
+      const Button* downOn = it->second;
+      pressed_.erase(it);
+      // The button is clicked only if it is still there under the finger.
+      if (Button* b = hitTest(e.position); b && b == downOn) b->click();
+    }
+  }
+}
+
+}  // namespace platform
