@@ -1,0 +1,123 @@
+#include "platform/services/LocalAnalytics.h"
+
+#include <chrono>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+std::string utcNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &tm);
+  char ms[8];
+  std::snprintf(ms, sizeof ms, ".%03dZ", int(millis));
+  return std::string(date) + ms;
+}
+
+}  // namespace
+
+LocalAnalytics::LocalAnalytics(std::string path, std::optional<DependencyStatus> forcedStatus)
+    : path_(std::move(path)), forcedStatus_(forcedStatus) {}
+
+LocalAnalytics::~LocalAnalytics() {
+  stop();
+  std::lock_guard lock(mutex_);
+  if (file_) std::fclose(file_);
+}
+
+void LocalAnalytics::stop() {
+  std::vector<std::thread> checks;
+  {
+    std::lock_guard lock(checksMutex_);
+    checks.swap(checks_);
+  }
+  for (auto& t : checks) t.join();
+}
+
+DependencyStatus LocalAnalytics::check() const {
+  if (forcedStatus_) return *forcedStatus_;
+  std::FILE* f = std::fopen(path_.c_str(), "a");
+  if (!f) return DependencyStatus::UnavailablePermission;
+  std::fclose(f);
+  return DependencyStatus::Available;
+}
+
+void LocalAnalytics::checkAndFixDependenciesAsync(DependencyContinuation continuation) {
+#ifdef __EMSCRIPTEN__
+  continuation(check());
+#else
+  std::lock_guard lock(checksMutex_);
+  checks_.emplace_back([this, continuation = std::move(continuation)] { continuation(check()); });
+#endif
+}
+
+void LocalAnalytics::defaultInstance() {
+  std::lock_guard lock(mutex_);
+  if (started_) return;
+  file_ = std::fopen(path_.c_str(), "a");
+  if (!file_) return;  // stays unstarted; the events keep waiting
+  started_ = true;
+  for (const auto& line : pending_) write(line);
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
+
+void LocalAnalytics::logEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+  std::string line = formatLine(utcNow(), name, parameters);
+  std::lock_guard lock(mutex_);
+  if (started_) {
+    write(line);
+  } else if (pending_.size() < kMaxBufferedEvents) {
+    pending_.push_back(std::move(line));
+  } else {
+    ++dropped_;
+  }
+}
+
+void LocalAnalytics::write(const std::string& line) {
+  // One fwrite per line and a flush: a reader never sees half a line from this writer.
+  const std::string whole = line + "\n";
+  std::fwrite(whole.data(), 1, whole.size(), file_);
+  std::fflush(file_);
+}
+
+bool LocalAnalytics::started() const {
+  std::lock_guard lock(mutex_);
+  return started_;
+}
+
+size_t LocalAnalytics::buffered() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
+size_t LocalAnalytics::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+std::string LocalAnalytics::formatLine(const std::string& time, const std::string& name,
+                                       const std::vector<AnalyticsParameter>& parameters) {
+  nlohmann::ordered_json line;
+  line["time"] = time;
+  line["name"] = name;
+  line["parameters"] = nlohmann::ordered_json::array();
+  for (const auto& p : parameters) {
+    if (const auto* s = std::get_if<std::string>(&p.value))
+      line["parameters"].push_back({p.name, *s});
+    else
+      line["parameters"].push_back({p.name, std::get<double>(p.value)});
+  }
+  // Names and values may hold anything; bad UTF-8 is replaced rather than thrown on.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace platform

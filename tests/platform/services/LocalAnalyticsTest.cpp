@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/AdRevenueReport.h"
+#include "platform/services/LocalAnalytics.h"
+
+using platform::AnalyticsParameter;
+using platform::DependencyStatus;
+using platform::LocalAnalytics;
+
+namespace {
+
+class LocalAnalyticsTest : public ::testing::Test {
+ public:
+  LocalAnalyticsTest() {
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    path = (dir / "analytics.jsonl").string();
+  }
+  ~LocalAnalyticsTest() override { std::filesystem::remove_all(dir); }
+
+  std::vector<nlohmann::json> lines() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));  // throws on a torn line
+    return out;
+  }
+
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(LocalAnalyticsTest, EventsBeforeStartUpAreWrittenOnceItIsUpWithTheirParametersInOrder) {
+  LocalAnalytics analytics(path);
+  analytics.logEvent("early", {{"b", std::string("x")}, {"a", 0.0}});
+  EXPECT_FALSE(std::filesystem::exists(path));
+  analytics.defaultInstance();
+  analytics.logEvent("late", {{"value", 0.25}, {"currency", std::string("USD")}});
+  analytics.defaultInstance();  // a second call starts nothing again
+  const auto got = lines();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0]["name"], "early");
+  EXPECT_EQ(got[0]["parameters"].dump(), R"([["b","x"],["a",0.0]])");
+  EXPECT_EQ(got[1]["parameters"].dump(), R"([["value",0.25],["currency","USD"]])");
+  EXPECT_TRUE(got[1]["time"].is_string());
+}
+
+TEST_F(LocalAnalyticsTest, ManyThreadsWriteOnlyWholeLinesAndLoseNone) {
+  constexpr int kThreads = 8, kEach = 400;
+  LocalAnalytics analytics(path);
+  std::atomic<int> go{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      while (!go) std::this_thread::yield();
+      for (int i = 0; i < kEach; ++i) {
+        if (t == 0 && i == kEach / 2) analytics.defaultInstance();  // start-up in the middle of it all
+        analytics.logEvent("e", {{"thread", double(t)}, {"i", double(i)}, {"pad", std::string(200, 'p')}});
+      }
+    });
+  go = 1;
+  for (auto& t : threads) t.join();
+  const auto got = lines();
+  ASSERT_EQ(got.size(), size_t(kThreads * kEach));
+  std::vector<int> next(kThreads, 0);
+  for (const auto& e : got) {
+    const int t = int(e["parameters"][0][1].get<double>());
+    EXPECT_EQ(int(e["parameters"][1][1].get<double>()), next[size_t(t)]++);  // each thread's order kept
+  }
+}
+
+TEST_F(LocalAnalyticsTest, DependencyCheckCompletesOnAnotherThreadWithItsStatus) {
+  struct Case {
+    std::string path;
+    std::optional<DependencyStatus> forced;
+    DependencyStatus expected;
+  };
+  const Case cases[] = {
+      {path, std::nullopt, DependencyStatus::Available},
+      {(dir / "missing" / "analytics.jsonl").string(), std::nullopt, DependencyStatus::UnavailablePermission},
+      {path, DependencyStatus::UnavailableDisabled, DependencyStatus::UnavailableDisabled},
+  };
+  for (const auto& c : cases) {
+    LocalAnalytics analytics(c.path, c.forced);
+    std::optional<DependencyStatus> status;
+    std::thread::id ranOn;
+    analytics.checkAndFixDependenciesAsync([&](DependencyStatus s) {
+      status = s;
+      ranOn = std::this_thread::get_id();
+    });
+    analytics.stop();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, c.expected);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+  }
+}
+
+TEST(AdRevenueReportTest, AddsUpImpressionsAndSkipsDamagedLines) {
+  auto impression = [](const char* format, const char* source, double value) {
+    return LocalAnalytics::formatLine("t", "ad_impression",
+                                      {{"ad_platform", std::string("AppLovin")},
+                                       {"ad_source", std::string(source)},
+                                       {"ad_unit_name", std::string("u")},
+                                       {"ad_format", std::string(format)},
+                                       {"value", value},
+                                       {"currency", std::string("USD")}}) +
+           "\n";
+  };
+  const std::string whole = impression("BANNER", "N1", 0.5);
+  std::stringstream file;
+  file << impression("INTER", "N1", 0.25) << impression("REWARDED", "N2", 1.0) << whole << impression("BANNER", "N2", 0)
+       << LocalAnalytics::formatLine("t", "other", {}) << "\n"
+       << whole.substr(0, whole.size() / 2) << "\n"                                    // torn
+       << "not json\n"                                                                  // garbage
+       << R"({"time":"t","name":"ad_impression","parameters":[["ad_format","INTER"]]})" << "\n"  // fields missing
+       << R"({"time":"t","name":"ad_impression","parameters":[["ad_format","INTER"],["ad_source","N1"],["value","1"]]})"
+       << "\n";
+  const auto r = platform::summariseAdRevenue(file);
+  EXPECT_EQ(r.damagedLines, 4);
+  EXPECT_EQ(r.otherEvents, 1);
+  EXPECT_EQ(r.total.impressions, 4);
+  EXPECT_DOUBLE_EQ(r.total.revenue, 1.75);
+  EXPECT_EQ(r.byFormat.at("BANNER").impressions, 2);
+  EXPECT_DOUBLE_EQ(r.byFormat.at("BANNER").revenue, 0.5);
+  EXPECT_DOUBLE_EQ(r.byNetwork.at("N2").revenue, 1.0);
+  const std::string text = platform::formatAdRevenueReport(r);
+  EXPECT_NE(text.find("Skipped damaged lines: 4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  REWARDED                  1 impressions      1.000000 USD\n"), std::string::npos) << text;
+}
+
+}  // namespace
