@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/services/AdNetworkSettings.h"
+
 namespace app {
 
 namespace {
@@ -18,10 +20,13 @@ bool parseSeconds(const std::string& text, double& out) {
 
 std::string usage() {
   return "usage: motorcade [--headless] [--seconds N] [--data-dir DIR] [--scene NAME]\n"
+         "                 [--ads off | --ads key=value,...] [--ads-report]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
          "  --seconds N     stop after N seconds of game time\n"
          "  --data-dir DIR  keep saved progress in DIR instead of the user's data folder\n"
-         "  --scene NAME    start at scene NAME instead of the splash\n";
+         "  --scene NAME    start at scene NAME instead of the splash\n"
+         "  --ads SETTINGS  the simulated ad network's settings, e.g. fill_rate=0.5,seed=7; off: no ads\n"
+         "  --ads-report    print ad impressions and revenue from the data folder's analytics\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -46,6 +51,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value(i, a)) r.options.dataDir = *v;
     } else if (a == "--scene") {
       if (auto v = value(i, a)) r.options.scene = *v;
+    } else if (a == "--ads") {
+      if (auto v = value(i, a)) {
+        platform::AdNetworkSettings check;
+        if (std::string e = platform::applyAdNetworkSettings(*v, check); !e.empty())
+          r.error = "--ads: " + e;
+        else
+          r.options.ads += (r.options.ads.empty() ? "" : ",") + *v;
+      }
+    } else if (a == "--ads-report") {
+      r.options.adsReport = true;
     } else {
       r.error = "unknown option \"" + a + "\"";
     }

@@ -12,6 +12,8 @@ struct Options {
   std::string dataDir;   ///< empty: the user's data folder
   std::string scene;     ///< empty: the splash
   bool help = false;
+  std::string ads;         ///< ad network settings, "key=value,..." or "off"; checked when parsed
+  bool adsReport = false;  ///< print the ad revenue of the data folder's analytics and stop
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AppServices.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 
@@ -22,6 +23,7 @@ void printLine(const platform::LogLine& line) {
 #ifdef __EMSCRIPTEN__
 struct WebLoop {
   std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<AppServices> services;
   double lastMs = 0.0;
 };
 
@@ -40,13 +42,18 @@ void webFrame(void* arg) {
 int runHeadless(const Options& options) {
   auto engine = std::make_unique<platform::Engine>();
   engine->log().addSink(printLine);
+  auto services = std::make_unique<AppServices>(options, *engine);
   content::registerScenes(engine->scenes());
   const std::string first = options.scene.empty() ? content::kSplashScene : options.scene;
-  if (!engine->scenes().loadNow(first)) return 1;
+  if (!engine->scenes().loadNow(first)) {
+    engine->shutdown();  // the scenes let go of the services first
+    return 1;
+  }
 
 #ifdef __EMSCRIPTEN__
   static WebLoop loop;
   loop.engine = std::move(engine);
+  loop.services = std::move(services);
   loop.lastMs = emscripten_get_now();
   emscripten_set_main_loop_arg(webFrame, &loop, 0, true);
   return 0;
@@ -55,6 +62,7 @@ int runHeadless(const Options& options) {
   engine->runFor(seconds);
   engine->log().info("Headless run ended after " + std::to_string(int(seconds)) + " s of game time");
   engine->shutdown();
+  services->stop();
   return 0;
 #endif
 }

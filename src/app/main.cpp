@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.adsReport) return app::runAdsReport(parsed.options);
   return app::runHeadless(parsed.options);
 }

@@ -1,0 +1,99 @@
+#include "app/AppServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/services/AdRevenueReport.h"
+
+namespace app {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string describe(const platform::AdNetworkSettings& s) {
+  char text[200];
+  std::snprintf(text, sizeof text, "fill rate %.2f, display failure rate %.2f, seed %u, reward %s",
+                s.fillRate, s.displayFailureRate, s.seed, s.rewardBeforeClose ? "before close" : "after close");
+  return text;
+}
+
+}  // namespace
+
+std::string dataFolder(const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+#ifdef __EMSCRIPTEN__
+  return "/tmp/motorcade";  // the browser's in-memory files; saved progress lives in local storage
+#else
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/motorcade";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/motorcade";
+  return "motorcade-data";
+#endif
+}
+
+AppServices::AppServices(const Options& options, platform::Engine& engine) : engine_(engine) {
+  auto& log = engine.log();
+  const std::filesystem::path folder = dataFolder(options);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+
+  auto loaded = platform::loadServiceSettings(readFile(folder / "services.cfg"), "services.cfg",
+                                              [](const char* name) { return std::getenv(name); });
+  settings_ = loaded.settings;
+  for (const auto& problem : loaded.problems) log.error("Settings: " + problem);
+
+  platform::AdNetworkSettings ads;
+  if (auto e = platform::applyAdNetworkSettings(readFile(folder / "ads.cfg"), ads); !e.empty())
+    log.error("Settings: ads.cfg: " + e + "; the file is ignored");
+  // The command line was checked when it was parsed.
+  platform::applyAdNetworkSettings(options.ads, ads);
+
+  if (ads.enabled) {
+    network_ = std::make_unique<platform::SimulatedAdNetwork>(engine.events(), ads, settings_.testIdentifiers);
+    engine.addSystem(*network_);
+    engine.services().ads = network_.get();
+    log.info("Ads: simulated network, " + describe(ads));
+  } else {
+    noAds_ = std::make_unique<platform::NullAdService>();
+    engine.services().ads = noAds_.get();
+    log.info("Ads: off");
+  }
+  if (settings_.testIdentifiers) log.info("Ads: running with the test identifiers (no ad identifiers set)");
+
+  analytics_ = std::make_unique<platform::LocalAnalytics>((folder / "analytics.jsonl").string(),
+                                                           settings_.analyticsStatus);
+  engine.services().analytics = analytics_.get();
+}
+
+AppServices::~AppServices() { stop(); }
+
+void AppServices::stop() {
+  if (network_) {
+    network_->stop();
+    engine_.removeSystem(*network_);
+  }
+  if (analytics_) analytics_->stop();
+}
+
+int runAdsReport(const Options& options) {
+  const std::filesystem::path path = std::filesystem::path(dataFolder(options)) / "analytics.jsonl";
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "motorcade: no analytics file at %s\n", path.string().c_str());
+    return 1;
+  }
+  std::printf("Ad revenue in %s\n%s", path.string().c_str(),
+              platform::formatAdRevenueReport(platform::summariseAdRevenue(in)).c_str());
+  return 0;
+}
+
+}  // namespace app
