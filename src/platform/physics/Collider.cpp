@@ -23,8 +23,9 @@ WorldShape Collider::worldShape() const {
   return out;
 }
 
-Bounds Collider::bounds() const {
-  const WorldShape s = worldShape();
+Bounds Collider::bounds() const { return boundsOf(worldShape()); }
+
+Bounds boundsOf(const WorldShape& s) {
   if (s.kind == ColliderShape::Box) {
     glm::vec3 extent{0.0f};
     for (int i = 0; i < 3; ++i) extent += glm::abs(s.axes[i]) * s.halfExtents[i];
@@ -43,8 +44,8 @@ void Collider::onDisable() { PhysicsWorld::of(scene().engine()).remove(*this); }
 bool shapesOverlap(const WorldShape& a, const WorldShape& b) {
   const bool aBox = a.kind == ColliderShape::Box, bBox = b.kind == ColliderShape::Box;
   if (aBox && bBox) return geometry::boxesOverlap(a, b);
-  if (aBox) return geometry::segmentBoxDistanceSq(a, b.a, b.b) <= b.radius * b.radius;
-  if (bBox) return geometry::segmentBoxDistanceSq(b, a.a, a.b) <= a.radius * a.radius;
+  if (aBox) return geometry::segmentTouchesBox(a, b.a, b.b, b.radius);
+  if (bBox) return geometry::segmentTouchesBox(b, a.a, a.b, a.radius);
   const float r = a.radius + b.radius;
   return geometry::segmentSegmentDistanceSq(a.a, a.b, b.a, b.b) <= r * r;
 }

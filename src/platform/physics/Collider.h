@@ -71,5 +71,6 @@ class Collider : public Component {
 
 /// Overlap of two placed shapes; touching counts.
 bool shapesOverlap(const WorldShape& a, const WorldShape& b);
+Bounds boundsOf(const WorldShape& s);
 
 }  // namespace platform

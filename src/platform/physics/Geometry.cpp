@@ -52,19 +52,29 @@ glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p) {
   return q;
 }
 
-float segmentBoxDistanceSq(const WorldShape& box, glm::vec3 a, glm::vec3 b) {
+bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r) {
+  const float r2 = r * r;
   auto distSq = [&](float t) {
     const glm::vec3 p = a + (b - a) * t;
     const glm::vec3 d = p - closestOnBox(box, p);
     return glm::dot(d, d);
   };
-  // The distance to a convex set is convex along a segment: a ternary search finds its minimum.
+  const float mid = distSq(0.5f);
+  if (mid <= r2) return true;
+  if (a == b) return false;
+  // Too far for any point of the segment to reach.
+  const float reach = r + glm::length(b - a) * 0.5f;
+  if (mid > reach * reach) return false;
+  // The distance to a convex set is convex along a segment: a ternary search finds its least
+  // value; any point close enough settles it early.
   float lo = 0.0f, hi = 1.0f;
   for (int i = 0; i < 40 && hi - lo > 1e-5f; ++i) {
     const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
-    if (distSq(m1) <= distSq(m2)) hi = m2; else lo = m1;
+    const float d1 = distSq(m1), d2 = distSq(m2);
+    if (d1 <= r2 || d2 <= r2) return true;
+    if (d1 <= d2) hi = m2; else lo = m1;
   }
-  return std::min({distSq(0.5f * (lo + hi)), distSq(0.0f), distSq(1.0f)});
+  return distSq(0.0f) <= r2 || distSq(1.0f) <= r2;
 }
 
 bool boxesOverlap(const WorldShape& a, const WorldShape& b) {

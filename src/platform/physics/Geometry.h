@@ -11,8 +11,8 @@ glm::vec3 closestOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p);
 float segmentSegmentDistanceSq(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2);
 /// The point of the box closest to p (p itself when inside).
 glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p);
-/// Squared distance from segment a..b to the box.
-float segmentBoxDistanceSq(const WorldShape& box, glm::vec3 a, glm::vec3 b);
+/// Whether segment a..b swept by radius r touches the box.
+bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r);
 bool boxesOverlap(const WorldShape& a, const WorldShape& b);
 
 /// Where a ball at p with radius r pushes into a static shape: depth > 0 when it does; normal

@@ -12,29 +12,28 @@ namespace platform {
 
 namespace {
 
-struct CellRange {
-  glm::ivec3 lo, hi;
-  int64_t count() const {
-    const glm::ivec3 n = hi - lo + 1;
-    return int64_t(n.x) * n.y * n.z;
+constexpr int64_t kMaxGridCells = 1 << 16;
+
+/// Cells of a grid over x and z (the city is flat) from `origin` with square cells.
+struct Grid {
+  glm::vec2 origin{0.0f};
+  float cell = 1.0f;
+  int nx = 0, nz = 0;
+
+  int64_t span(const Bounds& b) const {
+    return (int64_t(std::floor(b.max.x / cell)) - int64_t(std::floor(b.min.x / cell)) + 1) *
+           (int64_t(std::floor(b.max.z / cell)) - int64_t(std::floor(b.min.z / cell)) + 1);
+  }
+  int index(float v, float o, int n) const { return int(std::clamp(std::floor((v - o) / cell), 0.0f, float(n - 1))); }
+  /// The cells that b meets, as x0, x1, z0, z1; false when it misses the grid.
+  bool range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const {
+    const float maxX = origin.x + float(nx) * cell, maxZ = origin.y + float(nz) * cell;
+    if (b.max.x < origin.x || b.max.z < origin.y || b.min.x > maxX || b.min.z > maxZ) return false;
+    x0 = index(b.min.x, origin.x, nx), x1 = index(b.max.x, origin.x, nx);
+    z0 = index(b.min.z, origin.y, nz), z1 = index(b.max.z, origin.y, nz);
+    return true;
   }
 };
-
-constexpr int kCellLimit = 1 << 20;
-
-int cellOf(float v, float cellSize) {
-  return std::clamp(int(std::floor(v / cellSize)), -kCellLimit, kCellLimit - 1);
-}
-
-CellRange cellsOf(const Bounds& b, float cellSize) {
-  return {{cellOf(b.min.x, cellSize), cellOf(b.min.y, cellSize), cellOf(b.min.z, cellSize)},
-          {cellOf(b.max.x, cellSize), cellOf(b.max.y, cellSize), cellOf(b.max.z, cellSize)}};
-}
-
-uint64_t cellKey(int x, int y, int z) {
-  auto part = [](int v) { return uint64_t(uint32_t(v + kCellLimit)) & 0x1FFFFF; };
-  return part(x) << 42 | part(y) << 21 | part(z);
-}
 
 }  // namespace
 
@@ -142,61 +141,77 @@ void PhysicsWorld::raise(const Event& e) {
 }
 
 void PhysicsWorld::findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
-  struct Placed {
-    Collider* collider;
-    WorldShape shape;
-    Bounds bounds;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(colliders_.size());
-  std::vector<int> triggers;
+  placed_.clear();
+  std::vector<int> small, large;
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
     const WorldShape s = c->worldShape();
-    if (c->isTrigger) triggers.push_back(int(placed.size()));
-    placed.push_back({c, s, c->bounds()});
+    if (c->isTrigger) small.push_back(int(placed_.size()));
+    placed_.push_back({c, s, boundsOf(s)});
   }
-  if (triggers.empty()) return;
+  if (small.empty()) return;
 
-  // Grid of the triggers' cells, as (cell, trigger) sorted by cell; large triggers go aside.
-  std::vector<std::pair<uint64_t, int>> grid;
-  std::vector<int> large;
-  for (int t : triggers) {
-    const CellRange r = cellsOf(placed[size_t(t)].bounds, cellSize);
-    if (r.count() > kMaxCellsPerTrigger) {
-      large.push_back(t);
-      continue;
+  // Triggers too large for cells are tested against everything; the grid covers the others,
+  // its cells grown until it has at most kMaxGridCells.
+  Grid grid;
+  grid.cell = std::max(cellSize, 1e-3f);
+  std::erase_if(small, [&](int t) {
+    const bool isLarge = grid.span(placed_[size_t(t)].bounds) > kMaxCellsPerTrigger;
+    if (isLarge) large.push_back(t);
+    return isLarge;
+  });
+  if (!small.empty()) {
+    Bounds area = placed_[size_t(small.front())].bounds;
+    for (int t : small) {
+      area.min = glm::min(area.min, placed_[size_t(t)].bounds.min);
+      area.max = glm::max(area.max, placed_[size_t(t)].bounds.max);
     }
-    for (int x = r.lo.x; x <= r.hi.x; ++x)
-      for (int y = r.lo.y; y <= r.hi.y; ++y)
-        for (int z = r.lo.z; z <= r.hi.z; ++z) grid.push_back({cellKey(x, y, z), t});
+    grid.origin = {area.min.x, area.min.z};
+    for (;;) {
+      grid.nx = int(std::floor((area.max.x - area.min.x) / grid.cell)) + 1;
+      grid.nz = int(std::floor((area.max.z - area.min.z) / grid.cell)) + 1;
+      if (int64_t(grid.nx) * grid.nz <= kMaxGridCells) break;
+      grid.cell *= 2.0f;
+    }
+    // Each cell's triggers, as ranges of one array.
+    cellStart_.assign(size_t(grid.nx) * size_t(grid.nz) + 1, 0);
+    auto eachCell = [&](int t, auto visit) {
+      int x0, x1, z0, z1;
+      if (!grid.range(placed_[size_t(t)].bounds, x0, x1, z0, z1)) return;
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) visit(size_t(z) * size_t(grid.nx) + size_t(x));
+    };
+    for (int t : small) eachCell(t, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+    cellEntries_.resize(size_t(cellStart_.back()));
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (int t : small) eachCell(t, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = t; });
   }
-  std::sort(grid.begin(), grid.end());
 
   auto test = [&](int t, int o) {
-    const Placed& trig = placed[size_t(t)];
-    const Placed& other = placed[size_t(o)];
+    const Placed& trig = placed_[size_t(t)];
+    const Placed& other = placed_[size_t(o)];
     if (&trig.collider->gameObject() == &other.collider->gameObject()) return;
     if (!trig.bounds.intersects(other.bounds)) return;
     if (!shapesOverlap(trig.shape, other.shape)) return;
     pairs.push_back({trig.collider->serial_, other.collider->serial_});
   };
 
-  for (int o = 0; o < int(placed.size()); ++o) {
+  for (int o = 0; o < int(placed_.size()); ++o) {
     for (int t : large) test(t, o);
-    if (grid.empty()) continue;
-    const CellRange r = cellsOf(placed[size_t(o)].bounds, cellSize);
-    if (r.count() > kMaxCellsPerTrigger) {
-      for (int t : triggers) test(t, o);  // a large collider meets every trigger
+    if (small.empty()) continue;
+    const Bounds& b = placed_[size_t(o)].bounds;
+    int x0, x1, z0, z1;
+    if (!grid.range(b, x0, x1, z0, z1)) continue;
+    if (int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerTrigger) {
+      for (int t : small) test(t, o);  // a large collider meets every trigger
       continue;
     }
-    for (int x = r.lo.x; x <= r.hi.x; ++x)
-      for (int y = r.lo.y; y <= r.hi.y; ++y)
-        for (int z = r.lo.z; z <= r.hi.z; ++z) {
-          const uint64_t key = cellKey(x, y, z);
-          auto it = std::lower_bound(grid.begin(), grid.end(), std::pair<uint64_t, int>{key, -1});
-          for (; it != grid.end() && it->first == key; ++it) test(it->second, o);
-        }
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const size_t cell = size_t(z) * size_t(grid.nx) + size_t(x);
+        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) test(cellEntries_[size_t(e)], o);
+      }
   }
   // A pair may have been found in several cells.
   std::sort(pairs.begin(), pairs.end());
@@ -208,7 +223,29 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pair
 namespace platform {
 
 void PhysicsWorld::moveBodies(float seconds) {
+  if (bodies_.empty()) return;
   for (RigidBody* body : bodies_) body->advance(*this, seconds);
+  // Parents first: a child's world pose is set after its parent's has moved it.
+  std::vector<std::pair<int, RigidBody*>> byDepth;
+  for (RigidBody* body : bodies_) {
+    if (!body->hasNextPose_) continue;
+    int depth = 0;
+    for (const GameObject* o = body->gameObject().parent(); o; o = o->parent()) ++depth;
+    byDepth.push_back({depth, body});
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, body] : byDepth) body->applyPose();
+}
+
+void PhysicsWorld::solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const {
+  for (const Collider* c : colliders_) {
+    if (c->isTrigger || c->gameObject().destroyPending()) continue;
+    const RigidBody* body = c->attachedRigidBody();
+    if (body == except || (body && !body->isKinematic)) continue;
+    const WorldShape shape = c->worldShape();
+    if (boundsOf(shape).intersects(area)) out.push_back(shape);
+  }
 }
 
 }  // namespace platform

@@ -6,10 +6,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/physics/Collider.h"
 
 namespace platform {
 
-class Collider;
 class RigidBody;
 
 /// The engine's physics: moves the non-kinematic rigid bodies, then finds what overlaps every
@@ -20,8 +20,9 @@ class RigidBody;
 ///   stays, then exits, each in the order the other colliders first entered the world.
 /// - A collider that leaves the world (disabled, object inactive or destroyed) is dropped from
 ///   every overlap set silently; a handler that disables one stops its further events at once.
-/// - Broad phase: a uniform grid of the triggers' bounds; triggers larger than
-///   `kMaxCellsPerTrigger` cells are tested against every collider.
+/// - Broad phase: a uniform grid over x and z of the triggers' bounds (cells of `cellSize`,
+///   grown when the triggers spread far); triggers larger than `kMaxCellsPerTrigger` cells are
+///   tested against every collider.
 ///
 /// One per engine, made on first use: `PhysicsWorld::of(engine)`.
 class PhysicsWorld : public EngineSystem {
@@ -42,6 +43,10 @@ class PhysicsWorld : public EngineSystem {
 
   size_t colliderCount() const { return colliders_.size(); }
   size_t bodyCount() const { return bodies_.size(); }
+
+  /// The solid (non-trigger) colliders whose bounds meet `area` and that do not move with
+  /// physics: no rigid body, or a kinematic one; `except`'s own colliders left out.
+  void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
 
   // Called by the components as they enter and leave the world.
   void add(Collider& collider);
@@ -66,6 +71,15 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> serials_;    // index: serial; nullptr when out of the world
   std::vector<RigidBody*> bodies_;
   std::unordered_map<uint32_t, std::vector<uint32_t>> overlaps_;  // trigger -> sorted others
+
+  // Scratch of findOverlaps, kept to spare allocations.
+  struct Placed {
+    Collider* collider;
+    WorldShape shape;
+    Bounds bounds;
+  };
+  std::vector<Placed> placed_;
+  std::vector<int> cellStart_, cellFill_, cellEntries_;
 };
 
 }  // namespace platform

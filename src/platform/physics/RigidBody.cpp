@@ -1,29 +1,171 @@
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Geometry.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
+
+namespace {
+
+constexpr int kIterations = 8;
+constexpr float kSlop = 0.005f;       // world units of penetration left alone
+constexpr float kCorrection = 0.8f;   // share of the rest pushed out per step
+
+struct Contact {
+  glm::vec3 arm;     // from the centre of mass to the contact point
+  glm::vec3 normal;  // out of the static shape
+  float depth;
+  float normalImpulse = 0.0f;
+};
+
+/// The solid collider of the body's own object, if any.
+const Collider* bodyShape(const GameObject& o) {
+  for (const Collider* c : o.getComponents<Collider>())
+    if (!c->isTrigger && c->inWorld()) return c;
+  return nullptr;
+}
+
+/// Points of the shape that can touch something, each with its radius.
+void supportPoints(const WorldShape& s, std::vector<std::pair<glm::vec3, float>>& out) {
+  if (s.kind == ColliderShape::Box) {
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 sign{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
+      out.push_back({s.center + s.axes * (sign * s.halfExtents), 0.0f});
+    }
+    return;
+  }
+  out.push_back({s.a, s.radius});
+  if (s.b != s.a) out.push_back({s.b, s.radius});
+}
+
+/// Inverse inertia in world space: the shape taken as its box (sphere: a solid ball).
+glm::mat3 inverseInertia(const WorldShape& s, float mass) {
+  glm::vec3 half = s.halfExtents;
+  if (s.kind != ColliderShape::Box) {
+    for (int i = 0; i < 3; ++i) half[i] = std::abs(glm::dot(s.b - s.a, s.axes[i])) * 0.5f + s.radius;
+  }
+  const glm::vec3 d = glm::max(half * 2.0f, glm::vec3(1e-3f));
+  glm::vec3 inertia = mass / 12.0f * glm::vec3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y);
+  if (s.kind == ColliderShape::Sphere) inertia = glm::vec3(0.4f * mass * s.radius * s.radius + 1e-6f);
+  const glm::mat3 inv(glm::vec3(1.0f / inertia.x, 0, 0), glm::vec3(0, 1.0f / inertia.y, 0),
+                      glm::vec3(0, 0, 1.0f / inertia.z));
+  return s.axes * inv * glm::transpose(s.axes);
+}
+
+}  // namespace
 
 void RigidBody::onEnable() {
   hasLastPosition_ = false;
   PhysicsWorld::of(scene().engine()).add(*this);
 }
 
-void RigidBody::advance(PhysicsWorld& /*world*/, float seconds) {
+void RigidBody::onDisable() { PhysicsWorld::of(scene().engine()).remove(*this); }
+
+void RigidBody::advance(const PhysicsWorld& world, float seconds) {
+  hasNextPose_ = false;
   GameObject& o = gameObject();
   if (o.destroyPending() || seconds <= 0.0f) return;
-  const glm::vec3 p = o.position();
+  const glm::vec3 position = o.position();
   if (isKinematic) {
-    if (hasLastPosition_) velocity = (p - lastPosition_) / seconds;
-    lastPosition_ = p;
+    if (hasLastPosition_) velocity = (position - lastPosition_) / seconds;
+    lastPosition_ = position;
     hasLastPosition_ = true;
     return;
   }
   hasLastPosition_ = false;
+
+  const float m = std::max(mass, 1e-3f);
+  const float invMass = 1.0f / m;
+  const glm::quat rotation = o.rotation();
+  const Collider* collider = bodyShape(o);
+  WorldShape shape;
+  shape.center = shape.a = shape.b = position;
+  glm::mat3 invInertia(0.0f);  // a body without a shape does not turn
+  if (collider) {
+    shape = collider->worldShape();
+    if (shape.kind != ColliderShape::Box) shape.center = (shape.a + shape.b) * 0.5f;
+    invInertia = inverseInertia(shape, m);
+  }
+  const glm::vec3 com = shape.center;
+
+  if (useGravity) velocity += world.gravity * seconds;
+  velocity /= 1.0f + std::max(drag, 0.0f) * seconds;
+  angularVelocity /= 1.0f + std::max(angularDrag, 0.0f) * seconds;
+
+  // Contacts with the ground and with what does not move, from where the body is now.
+  std::vector<std::pair<glm::vec3, float>> points;
+  supportPoints(shape, points);
+  Bounds reach = collider ? collider->bounds() : Bounds{position, position};
+  const glm::vec3 margin{glm::length(velocity) * seconds + 0.05f};
+  reach.min -= margin;
+  reach.max += margin;
+  std::vector<WorldShape> solids;
+  world.solidShapesIn(reach, this, solids);
+  std::vector<Contact> contacts;
+  for (const auto& [p, r] : points) {
+    auto add = [&](geometry::Penetration pen) {
+      if (pen.depth > -kSlop) contacts.push_back({p - pen.normal * r - com, pen.normal, pen.depth});
+    };
+    if (world.hasGround) add({r - (p.y - world.groundHeight), {0.0f, 1.0f, 0.0f}});
+    for (const WorldShape& solid : solids) add(geometry::ballIntoShape(p, r, solid));
+  }
+
+  // Sequential impulses: no bounce, friction up to `friction` times the normal impulse.
+  auto impulseAt = [&](const Contact& c, glm::vec3 dir) {
+    return invMass + glm::dot(dir, glm::cross(invInertia * glm::cross(c.arm, dir), c.arm));
+  };
+  auto apply = [&](const Contact& c, glm::vec3 impulse) {
+    velocity += impulse * invMass;
+    angularVelocity += invInertia * glm::cross(c.arm, impulse);
+  };
+  for (int iteration = 0; iteration < kIterations && !contacts.empty(); ++iteration) {
+    for (Contact& c : contacts) {
+      const glm::vec3 v = velocity + glm::cross(angularVelocity, c.arm);
+      const float vn = glm::dot(v, c.normal);
+      const float total = std::max(c.normalImpulse - vn / impulseAt(c, c.normal), 0.0f);
+      const float dj = total - c.normalImpulse;
+      c.normalImpulse = total;
+      apply(c, c.normal * dj);
+
+      const glm::vec3 vAfter = velocity + glm::cross(angularVelocity, c.arm);
+      const glm::vec3 vt = vAfter - c.normal * glm::dot(vAfter, c.normal);
+      const float speed = glm::length(vt);
+      if (speed < 1e-6f) continue;
+      const glm::vec3 t = vt / speed;
+      const float limit = world.friction * c.normalImpulse;
+      apply(c, -t * std::min(speed / impulseAt(c, t), limit));
+    }
+  }
+
+  // Move, then push out of what the body still sinks into.
+  glm::vec3 nextCom = com + velocity * seconds;
+  const float angle = glm::length(angularVelocity) * seconds;
+  glm::quat next = rotation;
+  if (angle > 1e-7f) next = glm::normalize(glm::angleAxis(angle, glm::normalize(angularVelocity)) * rotation);
+  glm::vec3 correction{0.0f};
+  for (const Contact& c : contacts) {
+    const float rest = c.depth - glm::dot(velocity * seconds + correction, c.normal);
+    if (rest > kSlop) correction += c.normal * (rest - kSlop) * kCorrection;
+  }
+  nextCom += correction;
+
+  nextRotation_ = next;
+  nextPosition_ = nextCom - next * (glm::inverse(rotation) * (com - position));
+  hasNextPose_ = true;
 }
 
-void RigidBody::onDisable() { PhysicsWorld::of(scene().engine()).remove(*this); }
+void RigidBody::applyPose() {
+  if (!hasNextPose_) return;
+  hasNextPose_ = false;
+  GameObject& o = gameObject();
+  o.setRotation(nextRotation_);
+  o.setPosition(nextPosition_);
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -31,9 +32,16 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
-  void advance(PhysicsWorld& world, float seconds);
+  /// Works out the pose after `seconds` from the pose now; PhysicsWorld applies it afterwards,
+  /// parents first, so that bodies in one hierarchy move as one snapshot.
+  void advance(const PhysicsWorld& world, float seconds);
+  void applyPose();
+
   glm::vec3 lastPosition_{0.0f};  // kinematic bodies: to know their velocity
   bool hasLastPosition_ = false;
+  glm::vec3 nextPosition_{0.0f};
+  glm::quat nextRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool hasNextPose_ = false;
 };
 
 }  // namespace platform

@@ -69,8 +69,8 @@ TEST_F(TriggerTest, EnterStayAndExitFollowTheOverlap) {
   EXPECT_EQ(take(), Events{});
 }
 
-TEST_F(TriggerTest, AShapeThatPassesThroughBetweenStepsIsStillSeenOnTheStepItOverlaps) {
-  // Scaled and turned: the zone becomes 8 wide along world z once turned by 90 degrees.
+TEST_F(TriggerTest, AScaledAndTurnedTriggerUsesItsWorldShape) {
+  // Scaled and turned: the zone becomes 8 long along world z once turned by 90 degrees.
   zone->setLocalScale({2, 1, 1});
   zone->setEulerAngles({0, 90, 0});
   walker->setPosition({0, 0, 4.3f});
@@ -130,6 +130,45 @@ TEST_F(TriggerTest, EventsComeInTheOrderTheCollidersEnteredTheWorld) {
   scene.find("A")->setPosition({9, 0, 0});
   physicsStep();
   EXPECT_EQ(take(), (Events{"stay Walker", "stay C", "stay B", "exit A"}));
+}
+
+TEST_F(TriggerTest, TwoTriggersSeeEachOtherAndTheOtherSideReadsTagAndRoot) {
+  Scene& scene = *engine->scenes().activeScene();
+  auto& car = scene.createObject("Car");
+  auto& handle = scene.createObject("Handle", &car);
+  handle.setTag("HandleTrigger");
+  handle.setLocalPosition({1, 0, 0});
+  handle.addComponent<SphereCollider>().isTrigger = true;
+  auto& handleRecorder = handle.addComponent<Recorder>();
+  GameObject* root = nullptr;
+  recorder->onEnter = [&](Collider& other) {
+    if (other.gameObject().compareTag("HandleTrigger")) root = &other.gameObject().root();
+  };
+  physicsStep();
+  EXPECT_EQ(take(), Events{"enter Handle"});
+  EXPECT_EQ(handleRecorder.events, (Events{"enter Zone", "enter Zone"})) << "the zone's box and its sphere";
+  EXPECT_EQ(root, &car);
+}
+
+TEST_F(TriggerTest, ATriggerWhoseObjectIsDestroyedInAHandlerGoesQuietly) {
+  walker->setPosition({0, 0, 0});
+  int enters = 0;
+  recorder->onEnter = [&](Collider&) {
+    ++enters;
+    engine->scenes().activeScene()->destroy(*zone);
+  };
+  physicsStep();  // the zone is gone at the end of this frame, with its recorder
+  physicsStep();
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(PhysicsWorld::of(*engine).colliderCount(), 1u);
+}
+
+TEST_F(TriggerTest, ASceneChangeEmptiesTheWorld) {
+  walker->setPosition({0, 0, 0});
+  physicsStep();
+  loadScene("Empty", [](Scene&) {});
+  physicsStep();
+  EXPECT_EQ(PhysicsWorld::of(*engine).colliderCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+using namespace platform;
+
+class CountsEvents : public Component {
+ public:
+  int64_t events = 0;
+  void onTriggerEnter(Collider&) override { ++events; }
+  void onTriggerStay(Collider&) override { ++events; }
+  void onTriggerExit(Collider&) override { ++events; }
+};
+
+/// A city block of 200 x 200 units: 950 solid colliders (boxes, spheres, capsules) and 50 box
+/// triggers, plus the ground; every object moves each step.
+void BM_PhysicsStep1000CollidersWith50Triggers(benchmark::State& state) {
+  Engine engine;
+  std::vector<GameObject*> movers;
+  std::vector<CountsEvents*> counters;
+  engine.scenes().registerScene("Bench", [&](Scene& s) {
+    s.createObject("Ground").addComponent<BoxCollider>().size = {400, 1, 400};
+    for (int i = 0; i < 1000; ++i) {
+      auto& o = s.createObject("Object" + std::to_string(i));
+      o.setPosition({float(i % 32) * 6.25f - 100.0f, 1.0f, float(i / 32) * 6.25f - 100.0f});
+      o.setEulerAngles({0, float(i * 37 % 360), 0});
+      if (i % 20 == 0) {
+        auto& box = o.addComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {6, 3, 6};
+        counters.push_back(&o.addComponent<CountsEvents>());
+      } else if (i % 3 == 0) {
+        o.addComponent<BoxCollider>().size = {2, 1.5f, 4};
+      } else if (i % 3 == 1) {
+        o.addComponent<SphereCollider>();
+      } else {
+        o.addComponent<CapsuleCollider>();
+      }
+      movers.push_back(&o);
+    }
+  });
+  engine.scenes().loadNow("Bench");
+  PhysicsWorld& world = PhysicsWorld::of(engine);
+  int64_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const float t = float(n++) * 0.02f;
+    for (size_t i = 0; i < movers.size(); ++i) {
+      const float phase = t * 2.0f + float(i);
+      movers[i]->translate({std::cos(phase) * 0.2f, 0.0f, std::sin(phase) * 0.2f});
+    }
+    state.ResumeTiming();
+    world.step(0.02f);
+  }
+  int64_t events = 0;
+  for (auto* c : counters) events += c->events;
+  state.counters["events_per_step"] = double(events) / double(state.iterations());
+  state.counters["colliders"] = double(world.colliderCount());
+}
+BENCHMARK(BM_PhysicsStep1000CollidersWith50Triggers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "common/EngineFixture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+class ShapesTest : public testing_support::EngineFixture {
+ protected:
+  Scene& scene() {
+    if (!engine->scenes().activeScene()) loadScene("Shapes", [](Scene&) {});
+    return *engine->scenes().activeScene();
+  }
+  GameObject& place(const char* name, glm::vec3 at, glm::vec3 euler = {}, glm::vec3 scale = {1, 1, 1}) {
+    auto& o = scene().createObject(name);
+    o.setPosition(at);
+    o.setEulerAngles(euler);
+    o.setLocalScale(scale);
+    return o;
+  }
+};
+
+TEST_F(ShapesTest, OverlapOfEveryPairOfShapesWithTheirTransforms) {
+  auto box = [&](glm::vec3 at, glm::vec3 euler = {}, glm::vec3 scale = {1, 1, 1}) {
+    auto& c = place("box", at, euler, scale).addComponent<BoxCollider>();
+    return c.worldShape();
+  };
+  auto sphere = [&](glm::vec3 at, float r, glm::vec3 scale = {1, 1, 1}) {
+    auto& c = place("sphere", at, {}, scale).addComponent<SphereCollider>();
+    c.radius = r;
+    return c.worldShape();
+  };
+  auto capsule = [&](glm::vec3 at, glm::vec3 euler, CapsuleCollider::Axis axis = CapsuleCollider::Axis::Y) {
+    auto& c = place("capsule", at, euler).addComponent<CapsuleCollider>();
+    c.direction = axis;  // radius 0.5, height 2
+    return c.worldShape();
+  };
+  struct Case {
+    const char* what;
+    WorldShape a, b;
+    bool overlap;
+  } cases[] = {
+      {"boxes side by side, touching", box({0, 0, 0}), box({1, 0, 0}), true},
+      {"boxes just apart", box({0, 0, 0}), box({1.01f, 0, 0}), false},
+      {"a turned box reaches with its corner", box({0, 0, 0}), box({1.2f, 0, 0}, {0, 45, 0}), true},
+      {"a turned box clear of a corner", box({0, 0, 0}), box({1.25f, 1.25f, 0}, {0, 0, 45}), false},
+      {"a box scaled long reaches", box({0, 0, 0}, {}, {4, 1, 1}), box({2.4f, 0, 0}), true},
+      {"ridge across ridge, apart", box({0, 0, 0}, {45, 0, 0}), box({0, 1.42f, 0}, {0, 0, 45}), false},
+      {"ridge across ridge, crossing", box({0, 0, 0}, {45, 0, 0}), box({0, 1.40f, 0}, {0, 0, 45}), true},
+      {"sphere beside a box", box({0, 0, 0}), sphere({1.0f, 0, 0}, 0.49f), false},
+      {"sphere on a box's face", box({0, 0, 0}), sphere({1.0f, 0, 0}, 0.51f), true},
+      {"sphere off a box's corner", box({0, 0, 0}), sphere({0.9f, 0.9f, 0.9f}, 0.6f), false},
+      {"sphere scaled to reach", sphere({0, 0, 0}, 0.5f, {1, 3, 1}), sphere({2.4f, 0, 0}, 1.0f), true},
+      {"spheres apart", sphere({0, 0, 0}, 0.5f), sphere({1.1f, 0, 0}, 0.5f), false},
+      {"upright capsule's end in a box above", box({0, 1.45f, 0}), capsule({0, 0, 0}, {}), true},
+      {"upright capsule clear of a box above", box({0, 1.55f, 0.3f}), capsule({0, 0, 0}, {}), false},
+      {"capsule lying along x beside a box", box({0, 0, 0}), capsule({0.3f, 0, 1.01f}, {0, 0, 90}), false},
+      {"capsule lying along x, its side on a box", box({0, 0, 0}), capsule({0.3f, 0, 0.95f}, {0, 0, 90}), true},
+      {"capsule along z reaching a sphere", capsule({0, 0, 0}, {}, CapsuleCollider::Axis::Z), sphere({0, 0, 1.45f}, 0.5f), true},
+      {"capsule along z short of a sphere", capsule({0, 0, 0}, {}, CapsuleCollider::Axis::Z), sphere({0, 0, 1.55f}, 0.5f), false},
+      {"crossed capsules", capsule({0, 0, 0}, {0, 0, 90}), capsule({0, 0.99f, 0}, {90, 0, 0}), true},
+      {"crossed capsules apart", capsule({0, 0, 0}, {0, 0, 90}), capsule({0, 1.01f, 0}, {90, 0, 0}), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shapesOverlap(c.a, c.b), c.overlap) << c.what;
+    EXPECT_EQ(shapesOverlap(c.b, c.a), c.overlap) << c.what << " (swapped)";
+    if (c.overlap) {
+      EXPECT_TRUE(boundsOf(c.a).intersects(boundsOf(c.b))) << c.what << ": bounds too small";
+    }
+  }
+}
+
+/// What overlaps each trigger, worked out pair by pair with no broad phase.
+std::set<std::pair<std::string, std::string>> bruteForce(Scene& scene) {
+  std::set<std::pair<std::string, std::string>> out;
+  std::vector<std::pair<Collider*, WorldShape>> all;
+  for (auto& o : scene.objects())
+    for (auto* c : o->getComponents<Collider>()) all.push_back({c, c->worldShape()});
+  for (auto& [t, ts] : all)
+    for (auto& [c, cs] : all)
+      if (t->isTrigger && &t->gameObject() != &c->gameObject() && shapesOverlap(ts, cs))
+        out.insert({t->gameObject().name(), c->gameObject().name()});
+  return out;
+}
+
+class Seen : public Component {
+ public:
+  std::set<std::pair<std::string, std::string>>* seen = nullptr;
+  void onTriggerEnter(Collider& other) override { seen->insert({gameObject().name(), other.gameObject().name()}); }
+  void onTriggerStay(Collider& other) override { seen->insert({gameObject().name(), other.gameObject().name()}); }
+};
+
+TEST_F(ShapesTest, TheBroadPhaseFindsWhatTestingEveryPairFinds) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spot(-60.0f, 60.0f), turn(0.0f, 360.0f), size(0.3f, 5.0f);
+  std::set<std::pair<std::string, std::string>> seen;
+  for (int i = 0; i < 300; ++i) {
+    auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
+                    {turn(random), turn(random), 0}, {1, 1, 1});
+    Collider* c = nullptr;
+    switch (i % 3) {
+      case 0: c = &o.addComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {size(random), size(random), size(random)}; break;
+      case 1: c = &o.addComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = size(random) * 0.5f; break;
+      default: c = &o.addComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(c)->height = size(random) * 2.0f; break;
+    }
+    if (i % 7 == 0) {
+      c->isTrigger = true;
+      o.addComponent<Seen>().seen = &seen;
+    }
+  }
+  // A zone over the whole block, as a fail zone is, and one thin wall across it.
+  auto& zone = place("Zone", {0, 0, 0});
+  auto& zoneBox = zone.addComponent<BoxCollider>();
+  zoneBox.size = {100, 4, 100};
+  zoneBox.isTrigger = true;
+  zone.addComponent<Seen>().seen = &seen;
+  place("Wall", {0, 0, 0}, {0, 30, 0}).addComponent<BoxCollider>().size = {200, 1, 0.2f};
+  // Far away, so that the grid's cells must grow to cover everything.
+  auto& far = place("Far", {3000, 0, -3000});
+  far.addComponent<SphereCollider>().isTrigger = true;
+  far.addComponent<Seen>().seen = &seen;
+  place("FarBall", {3000.8f, 0, -3000}).addComponent<SphereCollider>();
+
+  engine->frameSeconds(0.02);
+  const auto expected = bruteForce(scene());
+  EXPECT_GT(expected.size(), 80u);
+  EXPECT_TRUE(expected.count({"Far", "FarBall"}));
+  EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
