@@ -108,7 +108,9 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
   std::vector<WorldShape> solids;
   world.solidShapesIn(reach, this, solids);
   std::vector<Contact> contacts;
-  for (const auto& [p, r] : points) {
+  for (const auto& point : points) {
+    const glm::vec3 p = point.first;
+    const float r = point.second;
     auto add = [&](geometry::Penetration pen) {
       if (pen.depth > -kSlop) contacts.push_back({p - pen.normal * r - com, pen.normal, pen.depth});
     };
