@@ -46,6 +46,7 @@ AudioClip horn() {
     s.tone(0.0f, 0.65f, hz, hz, Wave::Square, g * 0.3f, e);
     s.tone(0.0f, 0.65f, hz * 2.0f, hz * 2.0f, Wave::Sine, g * 0.3f, e);
   }
+  s.lowPass(2500.0f);
   return s.build("horn", 0.75f);
 }
 
@@ -69,6 +70,7 @@ AudioClip levelFailed() {
   // The last note sags and wobbles, the classic "too bad".
   s.tone(1.05f, 0.8f, Synth::midiToHz(64), Synth::midiToHz(62), Wave::Saw, 0.3f, {0.02f, 0.2f, 0.7f, 0.3f});
   s.tone(1.05f, 0.8f, Synth::midiToHz(52), Synth::midiToHz(50), Wave::Triangle, 0.4f, {0.02f, 0.2f, 0.7f, 0.3f});
+  s.lowPass(1800.0f);
   return s.build("levelFailed", 0.7f);
 }
 
@@ -100,6 +102,7 @@ AudioClip transform(const char* name, float fromHz, float toHz) {
   s.tone(0.0f, 0.7f, fromHz, toHz, Wave::Square, 0.25f, {0.01f, 0.1f, 0.8f, 0.1f});
   s.tone(0.0f, 0.7f, fromHz * 1.5f, toHz * 1.5f, Wave::Sine, 0.25f, {0.01f, 0.1f, 0.8f, 0.1f});
   for (int i = 0; i < 6; ++i) s.noise(0.1f * float(i), 0.03f, 0.35f, 0.5f, kHit);  // ratchets
+  s.lowPass(3000.0f);
   s.echo(0.09f, 0.3f);
   return s.build(name, 0.7f);
 }
@@ -198,6 +201,7 @@ AudioClip gamePlayMusic() {
     for (int i = 0; i < 4; ++i)
       s.note(t + float(i) * kBeat, kBeat * 0.7f, c.root + 24 + riff[i], Wave::Square, 0.06f, kPluck);
   }
+  s.lowPass(3500.0f);
   return s.build("gamePlayMusic", 0.6f);
 }
 

@@ -8,12 +8,28 @@ namespace platform {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-float waveAt(Synth::Wave wave, float phase) {  // phase in 0..1
+// Smooths the jump of a saw or square over one sample, so that high notes do not alias.
+float polyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+float waveAt(Synth::Wave wave, float phase, float dt) {  // phase in 0..1, dt the step per sample
   switch (wave) {
     case Synth::Wave::Sine: return std::sin(kTwoPi * phase);
     case Synth::Wave::Triangle: return 1.0f - 4.0f * std::fabs(phase - 0.5f);
-    case Synth::Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-    case Synth::Wave::Saw: return 2.0f * phase - 1.0f;
+    case Synth::Wave::Square: {
+      const float half = phase + 0.5f - std::floor(phase + 0.5f);
+      return (phase < 0.5f ? 1.0f : -1.0f) + polyBlep(phase, dt) - polyBlep(half, dt);
+    }
+    case Synth::Wave::Saw: return 2.0f * phase - 1.0f - polyBlep(phase, dt);
   }
   return 0.0f;
 }
@@ -61,7 +77,7 @@ Synth& Synth::tone(float start, float duration, float fromHz, float toHz, Wave w
   const float dt = 1.0f / float(sampleRate_);
   write(start, duration, gain, envelope, [&](float t, float d) {
     const float hz = std::max(fromHz, 1.0f) * std::exp2(ratio * t / std::max(d, 1e-4f));
-    const float v = waveAt(wave, phase);
+    const float v = waveAt(wave, phase, std::min(hz * dt, 0.5f));
     phase += hz * dt;
     phase -= std::floor(phase);
     return v;
@@ -81,6 +97,15 @@ Synth& Synth::noise(float start, float duration, float gain, float brightness, E
     low += a * (nextRandom() - low);
     return low;
   });
+  return *this;
+}
+
+Synth& Synth::lowPass(float cutoffHz) {
+  const float a = 1.0f - std::exp(-kTwoPi * std::max(cutoffHz, 1.0f) / float(sampleRate_));
+  for (int pass = 0; pass < 2; ++pass) {  // two poles: a gentler, rounder roll-off
+    float y = 0.0f;
+    for (float& v : buffer_) v = y += a * (v - y);
+  }
   return *this;
 }
 

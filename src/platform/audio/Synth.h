@@ -33,6 +33,8 @@ class Synth {
   Synth& note(float start, float duration, int midi, Wave wave, float gain, Envelope envelope = {});
   /// White noise through a one-pole low-pass; brightness 0..1 (1 leaves it white).
   Synth& noise(float start, float duration, float gain, float brightness, Envelope envelope = {});
+  /// Softens everything written so far above the cutoff.
+  Synth& lowPass(float cutoffHz);
   /// Mixes in copies delayed by `delay` seconds, each `feedback` times the last.
   Synth& echo(float delay, float feedback);
   /// Normalises the loudest sample to `peak` and makes the clip.
