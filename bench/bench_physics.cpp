@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace {
@@ -68,5 +69,41 @@ void BM_PhysicsStep1000CollidersWith50Triggers(benchmark::State& state) {
   state.counters["colliders"] = double(world.colliderCount());
 }
 BENCHMARK(BM_PhysicsStep1000CollidersWith50Triggers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// The same block with 30 figures let go, falling among the colliders.
+void BM_PhysicsStepWith30FallingBodies(benchmark::State& state) {
+  Engine engine;
+  engine.scenes().registerScene("Bench", [&](Scene& s) {
+    for (int i = 0; i < 1000; ++i) {
+      auto& o = s.createObject("Object" + std::to_string(i));
+      o.setPosition({float(i % 32) * 6.25f - 100.0f, 0.5f, float(i / 32) * 6.25f - 100.0f});
+      if (i % 20 == 0) {
+        auto& box = o.addComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {6, 3, 6};
+      } else {
+        o.addComponent<BoxCollider>();
+      }
+    }
+    for (int i = 0; i < 30; ++i) {
+      auto& f = s.createObject("Figure" + std::to_string(i));
+      f.setPosition({float(i) * 6.25f - 97.0f, 0.0f, 3.0f});
+      f.setEulerAngles({8.0f, 0.0f, 0.0f});  // leaning a little: it topples
+      auto& c = f.addComponent<CapsuleCollider>();
+      c.center = {0, 0.9f, 0};
+      c.height = 1.8f;
+      c.radius = 0.25f;
+      f.addComponent<RigidBody>();
+    }
+  });
+  engine.scenes().loadNow("Bench");
+  PhysicsWorld& world = PhysicsWorld::of(engine);
+  for (auto _ : state) world.step(0.02f);
+}
+BENCHMARK(BM_PhysicsStepWith30FallingBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -224,6 +224,13 @@ namespace platform {
 
 void PhysicsWorld::moveBodies(float seconds) {
   if (bodies_.empty()) return;
+  solids_.clear();
+  for (const RigidBody* body : bodies_) {
+    if (!body->isKinematic) {
+      gatherSolids();  // once per step, for all the falling bodies
+      break;
+    }
+  }
   for (RigidBody* body : bodies_) body->advance(*this, seconds);
   // Parents first: a child's world pose is set after its parent's has moved it.
   std::vector<std::pair<int, RigidBody*>> byDepth;
@@ -238,14 +245,20 @@ void PhysicsWorld::moveBodies(float seconds) {
   for (auto& [depth, body] : byDepth) body->applyPose();
 }
 
-void PhysicsWorld::solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const {
+void PhysicsWorld::gatherSolids() {
+  solids_.clear();
   for (const Collider* c : colliders_) {
     if (c->isTrigger || c->gameObject().destroyPending()) continue;
     const RigidBody* body = c->attachedRigidBody();
-    if (body == except || (body && !body->isKinematic)) continue;
+    if (body && !body->isKinematic) continue;
     const WorldShape shape = c->worldShape();
-    if (boundsOf(shape).intersects(area)) out.push_back(shape);
+    solids_.push_back({boundsOf(shape), shape, body});
   }
+}
+
+void PhysicsWorld::solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const {
+  for (const Solid& s : solids_)
+    if (s.owner != except && s.bounds.intersects(area)) out.push_back(s.shape);
 }
 
 }  // namespace platform

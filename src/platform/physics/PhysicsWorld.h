@@ -44,10 +44,6 @@ class PhysicsWorld : public EngineSystem {
   size_t colliderCount() const { return colliders_.size(); }
   size_t bodyCount() const { return bodies_.size(); }
 
-  /// The solid (non-trigger) colliders whose bounds meet `area` and that do not move with
-  /// physics: no rigid body, or a kinematic one; `except`'s own colliders left out.
-  void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
-
   // Called by the components as they enter and leave the world.
   void add(Collider& collider);
   void remove(Collider& collider);
@@ -61,7 +57,19 @@ class PhysicsWorld : public EngineSystem {
     int kind;  // 0 enter, 1 stay, 2 exit
   };
 
+  friend class RigidBody;
+  struct Solid {
+    Bounds bounds;
+    WorldShape shape;
+    const RigidBody* owner;
+  };
+
   void moveBodies(float seconds);
+  /// The solid (non-trigger) colliders that do not move with physics (no rigid body, or a
+  /// kinematic one), placed as they are at the start of the step.
+  void gatherSolids();
+  /// Those of them whose bounds meet `area`, `except`'s own left out.
+  void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
   void findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
   void raise(const Event& e);
   Collider* bySerial(uint32_t serial) const;
@@ -80,6 +88,7 @@ class PhysicsWorld : public EngineSystem {
   };
   std::vector<Placed> placed_;
   std::vector<int> cellStart_, cellFill_, cellEntries_;
+  std::vector<Solid> solids_;
 };
 
 }  // namespace platform
