@@ -1,0 +1,23 @@
+#include "gameplay/CameraSmoothFollow.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "gameplay/Angles.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+void CameraSmoothFollow::onLateFrame() {
+  if (!target) return;
+  auto& camera = gameObject();
+  const float dt = time().deltaTime();
+  const glm::vec3 targetPosition = target->position();
+
+  const float yaw = angles::lerpAngle(camera.eulerAngles().y, target->eulerAngles().y, rotationDamping * dt);
+  const float y = angles::lerp(camera.position().y, targetPosition.y + height, heightDamping * dt);
+
+  const glm::vec3 back = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
+  glm::vec3 position = targetPosition - back * distance;
+  position.y = y;
+  camera.setPosition(position);
+  camera.lookAt(targetPosition);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace platform {
+class GameObject;
+}
+
+/// Keeps its camera `distance` behind and `height` above the target, turning and rising after
+/// it with damping, and looking at it. Runs after every other per-frame update.
+class CameraSmoothFollow : public platform::Component {
+ public:
+  platform::GameObject* target = nullptr;
+  float distance = 10.0f;        ///< world units, measured horizontally
+  float height = 5.0f;           ///< world units above the target
+  float rotationDamping = 0.0f;  ///< per second
+  float heightDamping = 0.0f;    ///< per second
+
+ protected:
+  void onLateFrame() override;
+};
