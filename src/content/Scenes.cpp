@@ -5,6 +5,7 @@ namespace content {
 void registerScenes(platform::SceneManager& scenes) {
   scenes.registerScene(kSplashScene, buildSplash);
   scenes.registerScene(kMainMenuScene, buildMainMenu);
+  scenes.registerScene(kGamePlayScene, buildGamePlay);
 }
 
 }  // namespace content

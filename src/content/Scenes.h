@@ -12,5 +12,6 @@ void registerScenes(platform::SceneManager& scenes);
 
 void buildSplash(platform::Scene& scene);
 void buildMainMenu(platform::Scene& scene);
+void buildGamePlay(platform::Scene& scene);
 
 }  // namespace content

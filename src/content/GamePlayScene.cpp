@@ -1,0 +1,353 @@
+#include <array>
+#include <string>
+
+#include "ads/MaxManager.h"
+#include "audio/SoundManagerScript.h"
+#include "content/Scenes.h"
+#include "content/UiBuilder.h"
+#include "gameplay/CameraSmoothFollow.h"
+#include "gameplay/Countdown.h"
+#include "gameplay/GameOverScript.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/IntelligentDistanceCalculator.h"
+#include "gameplay/LoadingScript.h"
+#include "platform/anim/ClipAnimation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/visual/CarVisual.h"
+#include "platform/visual/Environment.h"
+#include "platform/visual/Figure.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/Palette.h"
+#include "state/LevelConstants.h"
+
+namespace content {
+
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+using ui::Place;
+
+// Interface colours.
+constexpr platform::Color kPanel = platform::rgba32(20, 24, 32, 225);
+constexpr platform::Color kPanelLight = platform::rgba32(40, 46, 60, 235);
+constexpr platform::Color kAccent = platform::rgba32(232, 176, 48);
+constexpr platform::Color kGo = platform::rgba32(62, 160, 92);
+constexpr platform::Color kStopRed = platform::rgba32(196, 64, 56);
+constexpr platform::Color kNeutral = platform::rgba32(70, 96, 150);
+constexpr platform::Color kWhite = platform::rgba32(255, 255, 255);
+constexpr platform::Color kGold = platform::rgba32(255, 210, 90);
+
+/// Where a level begins: the hero, his car beside him and the point the car is sent to.
+struct LevelStart {
+  glm::vec3 hero;
+  float heroYaw;  ///< degrees
+  glm::vec3 car;
+  float carYaw;
+  glm::vec3 carCameraPoint;
+};
+
+// One start per level, spread over the city so that each level opens on its own streets.
+constexpr std::array<LevelStart, LevelConstants::kLevelCount> kLevelStarts = {{
+    {{0, 0, 0}, 0, {3.5f, 0, 4}, 0, {0, 0, 90}},
+    {{60, 0, -20}, 90, {64, 0, -16}, 90, {140, 0, -20}},
+    {{-60, 0, 30}, 180, {-56, 0, 26}, 180, {-60, 0, -60}},
+    {{120, 0, 60}, 270, {116, 0, 64}, 270, {30, 0, 60}},
+    {{-120, 0, -60}, 0, {-116, 0, -56}, 0, {-120, 0, 40}},
+    {{30, 0, 140}, 90, {34, 0, 144}, 90, {130, 0, 140}},
+    {{-30, 0, -140}, 270, {-34, 0, -136}, 270, {-130, 0, -140}},
+    {{150, 0, -120}, 0, {154, 0, -116}, 0, {150, 0, -20}},
+    {{-150, 0, 120}, 180, {-146, 0, 116}, 180, {-150, 0, 20}},
+    {{90, 0, -180}, 0, {94, 0, -176}, 0, {90, 0, -80}},
+}};
+
+glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+GameObject& point(Scene& scene, const std::string& name, GameObject& parent, glm::vec3 position, float yawDegrees) {
+  auto& p = scene.createObject(name, &parent);
+  p.setPosition(position);
+  p.setRotation(yaw(yawDegrees));
+  return p;
+}
+
+void buildWorld(Scene& scene) {
+  scene.createObject("Environment").addComponent<platform::Environment>();
+  auto& ground = scene.createObject("Ground");
+  ground.addComponent<platform::MeshRenderer>(platform::MeshShape::Plane, platform::palette::kGrass,
+                                              glm::vec3(500, 1, 500));
+  auto& roads = scene.createObject("Roads");
+  roads.addComponent<platform::MeshRenderer>(platform::MeshShape::Box, platform::palette::kAsphalt,
+                                             glm::vec3(12, 0.02f, 420), glm::vec3(0, 0.01f, 0));
+  roads.addComponent<platform::MeshRenderer>(platform::MeshShape::Box, platform::palette::kAsphalt,
+                                             glm::vec3(420, 0.02f, 12), glm::vec3(0, 0.01f, 0));
+}
+
+/// The ten level roots, inactive: level start turns on the one being played.
+void buildLevels(Scene& scene, GamePlayScript& gameplay) {
+  auto& levels = scene.createObject("Levels");
+  for (int i = 0; i < LevelConstants::kLevelCount; ++i) {
+    const LevelStart& start = kLevelStarts[size_t(i)];
+    auto& root = scene.createObject("Level" + std::to_string(i + 1), &levels);
+    root.setActive(false);
+    gameplay.LevelsObject.push_back(&root);
+    gameplay.LevelSpawnPoint.push_back(&point(scene, "HeroSpawn", root, start.hero, start.heroYaw));
+    gameplay.CarSpawnPoints.push_back(&point(scene, "CarSpawn", root, start.car, start.carYaw));
+    auto& carPoint = point(scene, "CarCameraPoint", root, start.carCameraPoint, 0);
+    carPoint.addComponent<platform::MeshRenderer>(platform::MeshShape::Cylinder, platform::palette::kZoneMarker,
+                                                  glm::vec3(6, 0.05f, 6), glm::vec3(0, 0.03f, 0));
+    gameplay.CarCameraPoints.push_back(&carPoint);
+    gameplay.PlayerCameraPoints.push_back(&point(scene, "PlayerCameraPoint", root, start.hero + glm::vec3(0, 3, -6), 0));
+  }
+}
+
+void buildActors(Scene& scene, GamePlayScript& gameplay) {
+  auto& hero = scene.createObject("Hero");
+  hero.setTag("Player");
+  platform::FigureLook look;
+  look.top = platform::palette::kSuitBlack;
+  look.legs = platform::palette::kSuitBlack;
+  look.sunglasses = true;
+  hero.addComponent<platform::Figure>(look);
+  gameplay.currentHero = &hero;
+
+  auto& car = scene.createObject("PlayerCar");
+  car.setTag("PlayerCar");
+  auto& visual = car.addComponent<platform::CarVisual>(
+      platform::CarLook::forBody(platform::CarBody::Sedan, platform::palette::kCarBlack));
+  auto& door = scene.createObject("Door", &car);
+  door.setLocalPosition(visual.doorHinge());
+  visual.door = &door;
+  gameplay.car = &car;
+}
+
+/// An indicator's screen parts: the arrow's pivot with the arrow in it and its distance, and
+/// the marker with its distance, which follows the marker.
+void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud, IntelligentDistanceCalculator& indicator,
+                      float y) {
+  auto& pivot = ui::element(scene, prefix + "ArrowPivot", hud, {{0.5f, 1.0f}, {0, y}, {90, 90}});
+  indicator.arrow2D_Object = &pivot;
+  indicator.arrowImage = &ui::image(scene, prefix + "ArrowImage", pivot, {{0.5f, 0.5f}, {0, 0}, {56, 72}}, kAccent,
+                                    "arrow");
+  indicator.distanceWithArrow_Text =
+      &ui::label(scene, prefix + "ArrowDistance", hud, {{0.5f, 1.0f}, {0, y - 62}, {160, 36}}, "", 26, kWhite);
+  indicator.destinatonImage =
+      &ui::image(scene, prefix + "Marker", hud, {{0.0f, 0.0f}, {0, 0}, {44, 44}}, kAccent, "marker");
+  indicator.distanceOnDestination_Text = &ui::label(scene, prefix + "MarkerDistance", indicator.destinatonImage->gameObject(),
+                                                    {{0.5f, 1.0f}, {0, 20}, {140, 32}}, "", 24, kWhite);
+  // Hidden until the indicator runs; each of its frames sets them anew.
+  indicator.arrowImage->gameObject().setActive(false);
+  indicator.distanceWithArrow_Text->gameObject().setActive(false);
+  indicator.destinatonImage->gameObject().setActive(false);
+}
+
+struct Hud {
+  platform::Canvas* canvas;
+  GameObject* miniMap;
+  platform::Text* timer;
+};
+
+Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculator& onFoot,
+             IntelligentDistanceCalculator& driving) {
+  auto& canvas = ui::canvas(scene, "HUDCanvas", 0);
+  auto& hud = canvas.gameObject();
+  hud.setActive(false);  // shown when the objective is confirmed
+
+  auto& timerPanel = ui::image(scene, "TimerPanel", hud, {{0.5f, 1.0f}, {0, -46}, {200, 68}}, kPanel).gameObject();
+  // The first child carries the warning pulse the countdown switches on in the last seconds.
+  auto& glow = ui::image(scene, "TimerWarning", timerPanel, ui::kFill, platform::rgba32(255, 111, 0, 0));
+  auto& pulse = glow.gameObject().addComponent<platform::ClipAnimation>();
+  auto& clip = pulse.addClip("TimerWarning", 1.0f);
+  clip.loop = true;
+  clip.sample = [&glow](float t) { glow.color.a = 0.45f * (1.0f - t); };
+  pulse.clip = "TimerWarning";
+  pulse.setEnabled(false);
+  auto& timer = ui::label(scene, "TimerText", timerPanel, ui::kFill, "0:00", 44, kWhite);
+  timer.bold = true;
+
+  ui::button(scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II",
+             [&gameplay] { gameplay.PauseButton_OnClick(); }, kPanel);
+
+  auto& miniMap = ui::image(scene, "MiniMap", hud, {{0.0f, 1.0f}, {112, -112}, {196, 196}},
+                            platform::rgba32(46, 70, 52, 220), "minimap").gameObject();
+
+  auto& arrows = ui::element(scene, "DirectionArrows", hud, {{0.0f, 0.0f}, {140, 140}, {200, 200}});
+  gameplay.upper = &ui::label(scene, "ArrowUp", arrows, {{0.5f, 0.5f}, {0, 62}, {60, 60}}, "^", 52, kAccent).gameObject();
+  gameplay.down = &ui::label(scene, "ArrowDown", arrows, {{0.5f, 0.5f}, {0, -62}, {60, 60}}, "v", 52, kAccent).gameObject();
+  gameplay.left = &ui::label(scene, "ArrowLeft", arrows, {{0.5f, 0.5f}, {-62, 0}, {60, 60}}, "<", 52, kAccent).gameObject();
+  gameplay.right = &ui::label(scene, "ArrowRight", arrows, {{0.5f, 0.5f}, {62, 0}, {60, 60}}, ">", 52, kAccent).gameObject();
+  for (auto* arrow : {gameplay.upper, gameplay.down, gameplay.left, gameplay.right}) arrow->setActive(false);
+
+  onFoot.gameObject().setParent(&hud, false);
+  buildIndicatorUi(scene, "Player", hud, onFoot, -150);
+  buildIndicatorUi(scene, "Vehicle", hud, driving, -150);
+  gameplay.canvas_UI = &canvas;
+  return {&canvas, &miniMap, &timer};
+}
+
+void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& gameplay) {
+  auto& objective = ui::image(scene, "ObjectiveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {680, 380}}, kPanel).gameObject();
+  ui::label(scene, "ObjectiveTitle", objective, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "MISSION", 44, kGold).bold = true;
+  gameplay.objective_Text = &ui::label(scene, "ObjectiveText", objective, {{0.5f, 0.5f}, {0, 10}, {620, 120}}, "", 34);
+  ui::button(scene, "OkObjectiveButton", objective, {{0.5f, 0.0f}, {0, 70}, {220, 72}}, "OK",
+             [&gameplay] { gameplay.OkObjectiveButton_OnClick(); }, kGo);
+  gameplay.objective_UI = &objective;
+
+  auto& pause = ui::image(scene, "PauseDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 420}}, kPanel).gameObject();
+  ui::label(scene, "PauseTitle", pause, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "PAUSED", 46, kGold).bold = true;
+  gameplay.pause_Text = &ui::label(scene, "PauseText", pause, {{0.5f, 0.5f}, {0, 30}, {680, 100}}, "", 32);
+  ui::button(scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume",
+             [&gameplay] { gameplay.ResumeButton_OnClick(); }, kGo);
+  ui::button(scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart",
+             [&gameplay] { gameplay.RestartButton_OnClick(); }, kNeutral);
+  ui::button(scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu",
+             [&gameplay] { gameplay.MainMenuButton_OnClick(); }, kStopRed);
+  gameplay.pauseDialog_UI = &pause;  // level start hides it
+
+  auto& prompt = ui::image(scene, "PromptDialog", dialogs, {{0.5f, 1.0f}, {0, -200}, {760, 84}}, kPanelLight).gameObject();
+  gameplay.promptext = &ui::label(scene, "PromptText", prompt, ui::kFill, "", 34, kWhite);
+  prompt.setActive(false);
+  gameplay.promptdialog = &prompt;
+}
+
+void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) {
+  auto& panel = ui::image(scene, "GameOverDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 500}}, kPanel).gameObject();
+  gameOver.gameOverTitle_text = &ui::label(scene, "GameOverTitle", panel, {{0.5f, 1.0f}, {0, -60}, {700, 70}}, "", 54, kGold);
+  gameOver.gameOverTitle_text->bold = true;
+  ui::label(scene, "MissionRewardLabel", panel, {{0.5f, 0.5f}, {-150, 70}, {280, 50}}, "Reward", 34);
+  gameOver.missionReward_Text = &ui::label(scene, "MissionRewardText", panel, {{0.5f, 0.5f}, {150, 70}, {280, 50}}, "0", 38, kGold);
+  ui::label(scene, "TotalRewardLabel", panel, {{0.5f, 0.5f}, {-150, 0}, {280, 50}}, "Total Cash", 34);
+  gameOver.TotalMissionReward_Text =
+      &ui::label(scene, "TotalMissionRewardText", panel, {{0.5f, 0.5f}, {150, 0}, {280, 50}}, "0", 38, kGold);
+  // Three places along the bottom; after the last level or a failure restart takes next's.
+  auto& menu = ui::button(scene, "MainMenuButton", panel, {{0.2f, 0.16f}, {0, 0}, {210, 72}}, "Main Menu",
+                          [&gameOver] { gameOver.MainMenuButton_OnClick(); }, kStopRed);
+  auto& restart = ui::button(scene, "RestartButton", panel, {{0.5f, 0.16f}, {0, 0}, {210, 72}}, "Restart",
+                             [&gameOver] { gameOver.RestartButton_OnClick(); }, kNeutral);
+  auto& next = ui::button(scene, "NextButton", panel, {{0.8f, 0.16f}, {0, 0}, {210, 72}}, "Next",
+                          [&gameOver] { gameOver.NextButton_OnClick(); }, kGo);
+  (void)menu;
+  gameOver.restart_Button = restart.gameObject().getComponent<platform::RectTransform>();
+  gameOver.next_Button = next.gameObject().getComponent<platform::RectTransform>();
+  panel.setActive(false);
+  gameOver.gameOver_Dialog = &panel;
+
+  auto& rate = ui::image(scene, "RateUsDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {600, 320}}, kPanelLight).gameObject();
+  ui::label(scene, "RateUsText", rate, {{0.5f, 0.5f}, {0, 60}, {540, 110}}, "Enjoying Motorcade?\nRate us in the store!", 32);
+  ui::button(scene, "RateUsYesButton", rate, {{0.5f, 0.0f}, {-130, 64}, {200, 70}}, "Rate Now",
+             [&gameOver] { gameOver.RateUs_Yes(); }, kGo);
+  ui::button(scene, "RateUsNoButton", rate, {{0.5f, 0.0f}, {130, 64}, {200, 70}}, "Later",
+             [&gameOver] { gameOver.RateUs_No(); }, kNeutral);
+  rate.setActive(false);
+  gameOver.rateUs_Dialog = &rate;
+
+  auto& revive = ui::image(scene, "ReviveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {640, 340}}, kPanelLight).gameObject();
+  ui::label(scene, "ReviveTitle", revive, {{0.5f, 1.0f}, {0, -50}, {560, 60}}, "Out of time!", 42, kGold).bold = true;
+  ui::label(scene, "ReviveText", revive, {{0.5f, 0.5f}, {0, 20}, {580, 90}}, "Watch a video for 60 more seconds?", 30);
+  ui::button(scene, "ReviveYesButton", revive, {{0.5f, 0.0f}, {-140, 64}, {220, 70}}, "Watch Video",
+             [&gameOver] { gameOver.Revive_Yes(); }, kGo);
+  ui::button(scene, "ReviveNoButton", revive, {{0.5f, 0.0f}, {140, 64}, {220, 70}}, "No Thanks",
+             [&gameOver] { gameOver.Revive_No(); }, kStopRed);
+  revive.setActive(false);
+  gameOver.revive_Dialog = &revive;
+}
+
+LoadingScript& buildLoading(Scene& scene) {
+  auto& canvas = ui::canvas(scene, "LoadingCanvas", 30);
+  auto& loading = canvas.gameObject().addComponent<LoadingScript>();
+  auto& bg = ui::image(scene, "LoadingBg", canvas.gameObject(), ui::kFill, platform::rgba32(10, 12, 18, 245)).gameObject();
+  auto ring = [&](const char* name, float size, float fill) -> platform::Image& {
+    auto& img = ui::image(scene, name, bg, {{0.5f, 0.5f}, {0, 20}, {size, size}}, kAccent, "ring");
+    img.fillMethod = platform::FillMethod::Radial360;
+    img.fillClockwise = true;
+    img.setFillAmount(fill);
+    return img;
+  };
+  loading.loading_OutterCircle_Image = &ring("LoadingOuterRing", 170, 0.0f);
+  loading.loading_InnerCircle_Image = &ring("LoadingInnerRing", 124, 1.0f);
+  loading.loading_InnerCircle_Image->color = kWhite;
+  ui::label(scene, "LoadingText", bg, {{0.5f, 0.5f}, {0, -110}, {400, 50}}, "Loading...", 34);
+  bg.setActive(false);
+  loading.loadingBg = &bg;
+  return loading;
+}
+
+SoundManagerScript& buildSound(Scene& scene) {
+  auto& object = scene.createObject("SoundManager");
+  object.addComponent<platform::AudioSource>();
+  auto& manager = object.addComponent<SoundManagerScript>();
+  manager.hornAudioSource_Component = &scene.createObject("HornSource", &object).addComponent<platform::AudioSource>();
+  manager.GameoverAudioSource_Component =
+      &scene.createObject("GameOverSource", &object).addComponent<platform::AudioSource>();
+  // The third child: the music, also the gameplay track that a level end switches off.
+  auto& track = scene.createObject("GamePlayTrack", &object);
+  auto& music = track.addComponent<platform::AudioSource>();
+  music.setLoop(true);
+  music.setPlayOnAwake(true);
+  manager.gamePlayTrack = &track;
+  return manager;
+}
+
+}  // namespace
+
+void buildGamePlay(Scene& scene) {
+  scene.createObject("MaxManager").addComponent<MaxManager>();
+  auto& gameplay = scene.createObject("GamePlayScript").addComponent<GamePlayScript>();
+  auto& gameOver = scene.createObject("GameOverScript").addComponent<GameOverScript>();
+  auto& countdown = scene.createObject("Countdown").addComponent<Countdown>();
+  SoundManagerScript& sound = buildSound(scene);
+
+  buildWorld(scene);
+  buildLevels(scene, gameplay);
+  buildActors(scene, gameplay);
+
+  auto& mainCamera = scene.createObject("MainCamera");
+  mainCamera.addComponent<platform::Camera>();
+  auto& follow = mainCamera.addComponent<CameraSmoothFollow>();
+  follow.target = gameplay.currentHero;
+  follow.distance = 6.0f;
+  follow.height = 3.0f;
+  follow.rotationDamping = 3.0f;
+  follow.heightDamping = 2.0f;
+  mainCamera.setPosition(gameplay.LevelSpawnPoint[0]->position() + glm::vec3(0, 3, -6));
+
+  // The driving camera and its indicator are switched on by boarding a vehicle.
+  auto& vehicleCamera = scene.createObject("VehicleCamera");
+  vehicleCamera.addComponent<platform::Camera>().setEnabled(false);
+  auto& driving = vehicleCamera.addComponent<IntelligentDistanceCalculator>();
+  driving.playerCamera = &vehicleCamera;
+  driving.setEnabled(false);
+
+  auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
+  onFoot.playerCamera = &mainCamera;
+  Hud hud = buildHud(scene, gameplay, onFoot, driving);
+
+  auto& controls = ui::canvas(scene, "GamePlayUI", 5);
+  auto& dialogs = ui::canvas(scene, "DialogCanvas", 10);
+  buildObjectiveAndPause(scene, dialogs.gameObject(), gameplay);
+  buildLevelEnd(scene, dialogs.gameObject(), gameOver);
+  LoadingScript& loading = buildLoading(scene);
+
+  gameplay.countDown = &countdown;
+  gameplay.loadingimg = &loading;
+  gameplay.soundManager_Script = &sound;
+  gameplay.gameOverScript = &gameOver;
+  gameplay.playerIntelligentDistanceCalculator = &onFoot;
+  gameplay.vehicleIntelligentDistanceCalculator = &driving;
+  gameplay.playercamera = &onFoot;
+  gameplay.carcamera = &driving;
+
+  gameOver.gamePlayScript = &gameplay;
+  gameOver.soundManager_Script = &sound;
+  gameOver.loading_Image = &loading;
+  gameOver.gamePlay_UI = &controls.gameObject();
+  gameOver.timer = &countdown;
+  gameOver.MiniMap = hud.miniMap;
+
+  countdown.gameOverScript = &gameOver;
+  countdown.soundManager_Script = &sound;
+  countdown.text = hud.timer;
+  countdown.stratCountDown = true;
+}
+
+}  // namespace content

@@ -1,0 +1,225 @@
+#include "gameplay/GameOverScript.h"
+
+#include <string>
+
+#include "ads/MaxManager.h"
+#include "audio/SoundManagerScript.h"
+#include "gameplay/Countdown.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/LoadingScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "state/GameConstants.h"
+#include "state/LevelConstants.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+constexpr float kSceneChangeDelay = 2.0f;  // seconds of scaled time behind the loading overlay
+constexpr float kReviveFreezeDelay = 2.0f;
+constexpr float kReviveSeconds = 60.0f;
+
+void setText(platform::Text* text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+}  // namespace
+
+void GameOverScript::onCreate() {
+  if (Instance && Instance != this) {
+    scene().destroy(gameObject());
+    return;
+  }
+  Instance = this;
+}
+
+void GameOverScript::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameOverScript::playCue(const char* cue) {
+  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+}
+
+void GameOverScript::setActive(platform::GameObject* object, bool active) {
+  if (object) object->setActive(active);
+}
+
+void GameOverScript::openPanel() {
+  setActive(MiniMap, false);
+  setActive(gamePlay_UI, false);
+  if (gamePlayScript && gamePlayScript->canvas_UI) setActive(&gamePlayScript->canvas_UI->gameObject(), false);
+  setActive(gameOver_Dialog, true);
+}
+
+void GameOverScript::putRestartWhereNextStands() {
+  if (!next_Button || !restart_Button) return;
+  restart_Button->anchorMax = next_Button->anchorMax;
+  restart_Button->anchorMin = next_Button->anchorMin;
+  restart_Button->setAnchoredPosition(next_Button->anchoredPosition());
+}
+
+void GameOverScript::showCash() {
+  setText(missionReward_Text, std::to_string(currentCash));
+  auto& prefs = scene().prefs();
+  prefs.setInt(PrefKeys::kCash, GameConstants::AddCash(prefs.getInt(PrefKeys::kCash), currentCash));
+  setText(TotalMissionReward_Text, std::to_string(prefs.getInt(PrefKeys::kCash)));
+}
+
+void GameOverScript::LevelComplete() {
+  playCue("levelComplete");
+  GameConstants::isGameOver = true;
+  GameConstants::isGameStarted = false;
+  openPanel();
+  setText(gameOverTitle_text, "Level COMPLETE");
+
+  const int32_t level = GameConstants::levelNo;
+  if (LevelConstants::IsLevel(level)) {
+    currentCash = LevelConstants::levelReward[size_t(level - 1)];
+  } else {
+    // A second completion of the same scene has already advanced past the table.
+    log().info("Level " + std::to_string(level) + " has no reward; none is paid");
+    currentCash = 0;
+  }
+  showCash();
+
+  auto& prefs = scene().prefs();
+  if (prefs.getInt(PrefKeys::kRateUs, 1) == 2) {
+    setActive(rateUs_Dialog, true);
+  } else {
+    prefs.setInt(PrefKeys::kRateUs, prefs.getInt(PrefKeys::kRateUs, 0) + 1);
+  }
+
+  GameConstants::levelNo += 1;
+  if (prefs.getInt(PrefKeys::kUnlockLevel, 0) < GameConstants::levelNo)
+    prefs.setInt(PrefKeys::kUnlockLevel, GameConstants::levelNo);
+  if (GameConstants::levelNo > LevelConstants::kLevelCount) {
+    if (next_Button) next_Button->gameObject().setActive(false);
+    putRestartWhereNextStands();
+  }
+  ChangeTitle();
+  MaxManager::ShowInterstitial();
+}
+
+void GameOverScript::LevelFailed() {
+  playCue("levelFailed");
+  GameConstants::isGameOver = true;
+  if (next_Button) next_Button->gameObject().setActive(false);
+  openPanel();
+  setText(gameOverTitle_text, "Level Failed");
+  putRestartWhereNextStands();
+  currentCash = 0;
+  showCash();
+  ChangeTitle();
+  MaxManager::ShowInterstitial();
+}
+
+void GameOverScript::ChangeTitle() {
+  if (GameConstants::levelComplete && GameConstants::timeup) setText(gameOverTitle_text, "TIME's UP");
+}
+
+void GameOverScript::FailChecker() {
+  if (MaxManager::IsVideoLoaded()) {
+    GameConstants::isGameStarted = false;
+    setActive(revive_Dialog, true);
+    setActive(MiniMap, false);
+    startSequence(TimeScaleDelay(0));
+  } else {
+    GameConstants::timeup = true;
+    LevelFailed();
+  }
+}
+
+void GameOverScript::GetMoreTime() {
+  GameConstants::isGameStarted = true;
+  if (timer) timer->startTimer(kReviveSeconds);
+  time().setTimeScale(1.0f);
+}
+
+void GameOverScript::Revive_Yes() {
+  ++reviveAnswers_;
+  playCue("buttonClick");
+  MaxManager::ShowRewardedAd();
+  setActive(revive_Dialog, false);
+  time().setTimeScale(1.0f);
+}
+
+void GameOverScript::Revive_No() {
+  ++reviveAnswers_;
+  playCue("buttonClick");
+  time().setTimeScale(1.0f);
+  GameConstants::timeup = true;
+  setActive(revive_Dialog, false);
+  LevelFailed();
+}
+
+void GameOverScript::RateUs_Yes() {
+  playCue("buttonClick");
+  setActive(rateUs_Dialog, false);
+  scene().prefs().setInt(PrefKeys::kRateUs, 3);
+}
+
+void GameOverScript::RateUs_No() {
+  playCue("buttonClick");
+  setActive(rateUs_Dialog, false);
+  scene().prefs().setInt(PrefKeys::kRateUs, 1);
+}
+
+void GameOverScript::NextButton_OnClick() {
+  time().setTimeScale(1.0f);
+  playCue("buttonClick");
+  setActive(MiniMap, false);
+  GameConstants::ResetAllStatic2();
+  GameConstants::goingToLevelSelection = true;
+  if (loading_Image) loading_Image->StartLoading();
+  startSequence(NextDelay(kSceneChangeDelay));
+}
+
+void GameOverScript::RestartButton_OnClick() {
+  playCue("buttonClick");
+  setActive(MiniMap, false);
+  if (GameConstants::levelComplete) GameConstants::levelNo -= 1;
+  GameConstants::ResetAllStatic2();
+  if (loading_Image) loading_Image->StartLoading();
+  startSequence(RestartDelay(kSceneChangeDelay));
+}
+
+void GameOverScript::MainMenuButton_OnClick() {
+  time().setTimeScale(1.0f);
+  playCue("buttonClick");
+  setActive(MiniMap, false);
+  GameConstants::ResetAllStatic();
+  GameConstants::goingToLevelSelection = false;
+  if (loading_Image) loading_Image->StartLoading();
+  MaxManager::ShowBannerNow();
+  startSequence(MainMenuDelay(kSceneChangeDelay));
+}
+
+platform::Sequence GameOverScript::NextDelay(float delayTime) {
+  co_await platform::wait(delayTime);
+  scene().scenes().loadSceneAsync("GamePlay");
+}
+
+platform::Sequence GameOverScript::RestartDelay(float delayTime) {
+  co_await platform::wait(delayTime);
+  time().setTimeScale(1.0f);
+  scene().scenes().loadSceneAsync("GamePlay");
+}
+
+platform::Sequence GameOverScript::MainMenuDelay(float delayTime) {
+  co_await platform::wait(delayTime);
+  scene().scenes().loadSceneAsync("MainMenu");
+}
+
+platform::Sequence GameOverScript::TimeScaleDelay(int timeScale) {
+  const int answersWhenOffered = reviveAnswers_;
+  co_await platform::wait(kReviveFreezeDelay);
+  if (reviveAnswers_ == answersWhenOffered) time().setTimeScale(float(timeScale));
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+class Canvas;
+class GameObject;
+class Text;
+}  // namespace platform
+class Countdown;
+class GameOverScript;
+class IntelligentDistanceCalculator;
+class LoadingScript;
+class SoundManagerScript;
+
+/// The controller of the gameplay scene, on the object named "GamePlayScript". It sets up the
+/// chosen level, answers the objective, pause and scene-change buttons, shows the direction
+/// arrows and the missions' prompts, and ends a level after the missions' delays.
+class GamePlayScript : public platform::Component {
+ public:
+  bool temporaryEditorValue = false;
+  int32_t levelNo = 1;
+  int32_t carNumber = 1;
+  Countdown* countDown = nullptr;
+  LoadingScript* loadingimg = nullptr;
+  SoundManagerScript* soundManager_Script = nullptr;
+  GameOverScript* gameOverScript = nullptr;
+  IntelligentDistanceCalculator* playerIntelligentDistanceCalculator = nullptr;
+  IntelligentDistanceCalculator* vehicleIntelligentDistanceCalculator = nullptr;
+  platform::GameObject* objective_UI = nullptr;
+  platform::Text* objective_Text = nullptr;
+  platform::Text* pause_Text = nullptr;
+  platform::GameObject* currentHero = nullptr;
+  platform::GameObject* car = nullptr;
+  /// One entry per level, indexed with the level number - 1.
+  std::vector<platform::GameObject*> LevelsObject;
+  std::vector<platform::GameObject*> LevelSpawnPoint;
+  std::vector<platform::GameObject*> CarSpawnPoints;
+  platform::Canvas* canvas_UI = nullptr;
+  platform::GameObject* pauseDialog_UI = nullptr;
+  IntelligentDistanceCalculator* playercamera = nullptr;
+  IntelligentDistanceCalculator* carcamera = nullptr;
+  platform::GameObject* upper = nullptr;
+  platform::GameObject* down = nullptr;
+  platform::GameObject* left = nullptr;
+  platform::GameObject* right = nullptr;
+  std::vector<platform::GameObject*> PlayerCameraPoints;
+  std::vector<platform::GameObject*> CarCameraPoints;
+  platform::GameObject* promptdialog = nullptr;
+  platform::Text* promptext = nullptr;
+
+  void OkObjectiveButton_OnClick();
+  void PauseButton_OnClick();
+  void ResumeButton_OnClick();
+  void RestartButton_OnClick();
+  void MainMenuButton_OnClick();
+
+  /// Built here, run by the caller on its own component: ends the level as completed after
+  /// `delayTime` seconds of scaled time.
+  platform::Sequence CallLevelComplete(float delayTime);
+  /// Likewise, as failed.
+  platform::Sequence CallLevelFailed(float delayTime);
+
+  /// Shows `text` in the prompt box for 2 s of scaled time.
+  void ShowPromptDialog(std::string text);
+  platform::Sequence promptdialogdelay();
+
+ protected:
+  void onCreate() override;
+  void onPhysicsStep() override;
+
+ private:
+  void startLevel();
+  void playCue(const char* cue);
+  platform::Sequence loadSceneLater(std::string sceneName);
+};

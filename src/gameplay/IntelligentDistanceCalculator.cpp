@@ -1,0 +1,75 @@
+#include "gameplay/IntelligentDistanceCalculator.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr float kMarkerLift = 50.0f;      // pixels above the target's screen point
+constexpr float kArrowReference = 3.0f;   // units in front of the camera the arrow turns about
+constexpr float kNearDistance = 3.0f;     // closer than this the marker shows no number
+constexpr float kDegreesPerRadian = 57.29578f;
+
+void setActive(platform::Component* component, bool active) {
+  if (component) component->gameObject().setActive(active);
+}
+
+}  // namespace
+
+std::string IntelligentDistanceCalculator::distanceText(float distance) {
+  return std::to_string(std::llrint(distance)) + "m";
+}
+
+void IntelligentDistanceCalculator::StopFollowing() {
+  if (arrowImage) arrowImage->setEnabled(false);
+  if (destinatonImage) destinatonImage->setEnabled(false);
+}
+
+void IntelligentDistanceCalculator::onFrame() {
+  if (!playerCamera || !targetDestination) return;
+  totalDistance = glm::distance(playerCamera->position(), targetDestination->position());
+  auto* camera = playerCamera->getComponent<platform::Camera>();
+  if (!camera) return;
+  const glm::vec3 v = camera->worldToViewportPoint(targetDestination->position());
+  // Strict tests: the edges count as in view; the height in the view is not looked at.
+  const bool offScreen = v.x < 0.0f || v.x > 1.0f || v.z - 1.0f < 0.0f;
+  if (offScreen) {
+    showArrow();
+  } else {
+    showMarker();
+  }
+}
+
+void IntelligentDistanceCalculator::showArrow() {
+  setActive(arrowImage, true);
+  setActive(distanceWithArrow_Text, true);
+  setActive(destinatonImage, false);
+  const glm::vec3 p = playerCamera->inverseTransformPoint(targetDestination->position());
+  const float angle = std::atan2(p.x, p.z - kArrowReference);
+  if (arrow2D_Object) {
+    const glm::mat4 r = glm::eulerAngleYXZ(glm::radians(180.0f), 0.0f, glm::radians(angle * kDegreesPerRadian));
+    arrow2D_Object->setLocalRotation(glm::quat_cast(r));
+  }
+  if (distanceWithArrow_Text) distanceWithArrow_Text->text = distanceText(totalDistance);
+}
+
+void IntelligentDistanceCalculator::showMarker() {
+  setActive(destinatonImage, true);
+  setActive(arrowImage, false);
+  if (distanceOnDestination_Text)
+    distanceOnDestination_Text->text = totalDistance < kNearDistance ? " " : distanceText(totalDistance);
+  setActive(distanceWithArrow_Text, false);
+  auto* camera = playerCamera->getComponent<platform::Camera>();
+  destinationPosition = camera->worldToScreenPoint(targetDestination->position());
+  if (destinatonImage)
+    if (auto* rect = destinatonImage->gameObject().getComponent<platform::RectTransform>())
+      rect->setScreenPosition({destinationPosition.x, destinationPosition.y + kMarkerLift});
+}

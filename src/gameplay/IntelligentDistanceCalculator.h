@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+class GameObject;
+class Image;
+class Text;
+}  // namespace platform
+
+/// Guides the player to his current target: a marker 50 pixels above the target's point on
+/// the screen while the target is in view, an arrow turned toward it while it is not, each
+/// with the distance in metres.
+class IntelligentDistanceCalculator : public platform::Component {
+ public:
+  /// Carries the camera the player sees through; distances are measured from it.
+  platform::GameObject* playerCamera = nullptr;
+  /// Writing it retargets the indicator from the next frame on.
+  platform::GameObject* targetDestination = nullptr;
+  /// The arrow's pivot on the screen, turned about its local z axis.
+  platform::GameObject* arrow2D_Object = nullptr;
+  platform::Image* arrowImage = nullptr;
+  platform::Image* destinatonImage = nullptr;
+  platform::Text* distanceWithArrow_Text = nullptr;
+  platform::Text* distanceOnDestination_Text = nullptr;
+
+  /// Stops drawing the arrow and marker images for good; the texts go on changing.
+  void StopFollowing();
+
+  /// The whole metres of `distance`, halves to the even neighbour, then "m": 12.4 gives "12m".
+  static std::string distanceText(float distance);
+
+ protected:
+  void onFrame() override;
+
+ private:
+  void showArrow();
+  void showMarker();
+
+  glm::vec3 destinationPosition{0.0f};  ///< screen pixels (x, y) and depth (z)
+  float totalDistance = 0.0f;           ///< world units
+};

@@ -1,0 +1,31 @@
+#include "gameplay/LoadingScript.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+
+void LoadingScript::StartLoading() {
+  if (loadingBg) loadingBg->setActive(true);
+  isLoadingStart = true;
+}
+
+void LoadingScript::StopLoading() {
+  if (loadingBg) loadingBg->setActive(false);
+  isLoadingStart = false;
+}
+
+void LoadingScript::onPhysicsStep() {
+  if (!isLoadingStart || !loading_OutterCircle_Image || !loading_InnerCircle_Image) return;
+  auto& outer = *loading_OutterCircle_Image;
+  auto& inner = *loading_InnerCircle_Image;
+  const float k = 0.8f * time().fixedDeltaTime();
+  if (outer.fillClockwise) {
+    outer.setFillAmount(outer.fillAmount() + k);
+    inner.setFillAmount(inner.fillAmount() - k);
+  } else {
+    inner.setFillAmount(inner.fillAmount() + k);
+    outer.setFillAmount(outer.fillAmount() - k);
+  }
+  // The fill is clamped, so a full outer ring reads exactly 1.
+  if (outer.fillAmount() == 1.0f) outer.fillClockwise = false;
+}
