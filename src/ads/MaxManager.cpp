@@ -6,6 +6,7 @@
 #include "platform/services/AdService.h"
 
 void MaxManager::onCreate() {
+  ++live_;
   service_ = scene().services().ads;
   log_ = &log();
   if (!service_ || service_->isInitialized()) return;
@@ -14,7 +15,7 @@ void MaxManager::onCreate() {
 }
 
 void MaxManager::onDestroy() {
-  if (service_ != scene().services().ads) return;
+  if (--live_ > 0) return;
   service_ = nullptr;
   log_ = nullptr;
 }

@@ -31,8 +31,9 @@ class MaxManager : public platform::Component {
   static void DestroyBanner();
   static void ShowNetworkDebugger();
 
-  /// The service the class-level operations use: the one of the scene whose MaxManager was
-  /// created last, until that scene unloads. Null (no scene with a MaxManager): they do nothing.
+  /// The service the class-level operations use: that of the MaxManager created last, for as
+  /// long as any MaxManager lives (one may sit in the persistent scene, others in scenes).
+  /// Null while none lives: the operations then do nothing.
   static platform::AdService* service() { return service_; }
 
  protected:
@@ -41,5 +42,6 @@ class MaxManager : public platform::Component {
 
  private:
   static inline platform::AdService* service_ = nullptr;
-  static inline platform::Log* log_ = nullptr;  // of the same scene's engine
+  static inline platform::Log* log_ = nullptr;  // of the same engine
+  static inline int live_ = 0;
 };

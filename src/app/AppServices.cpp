@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/MaxManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdRevenueReport.h"
 
@@ -50,6 +51,10 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
                                               [](const char* name) { return std::getenv(name); });
   settings_ = loaded.settings;
   for (const auto& problem : loaded.problems) log.error("Settings: " + problem);
+  MaxManager::MaxSdkKey = settings_.sdkKey;
+  MaxManager::InterstitialAdUnitId = settings_.interstitialAdUnitId;
+  MaxManager::RewardedAdUnitId = settings_.rewardedAdUnitId;
+  MaxManager::BannerAdUnitId = settings_.bannerAdUnitId;
 
   platform::AdNetworkSettings ads;
   if (auto e = platform::applyAdNetworkSettings(readFile(folder / "ads.cfg"), ads); !e.empty())

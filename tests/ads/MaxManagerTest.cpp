@@ -90,6 +90,17 @@ TEST_F(MaxManagerTest, BannerGoesTopCentreOnBlackAndIsShownHiddenAndDestroyedByI
   EXPECT_EQ(ads.calls()[5].kind, AdCallKind::ShowMediationDebugger);
 }
 
+TEST_F(MaxManagerTest, AFacadeInThePersistentSceneKeepsTheServiceWhenAScenesOneGoes) {
+  loadScene("Start", [](platform::Scene& scene) { scene.createObject("AdServices").addComponent<MaxManager>(); });
+  engine->scenes().markPersistent(*engine->scenes().activeScene()->find("AdServices"));
+  loadAdsScene();
+  loadScene("Empty", [](platform::Scene&) {});
+  ads.clearCalls();
+  ads.setReady("inter-unit", true);
+  MaxManager::ShowInterstitial();
+  EXPECT_EQ(ads.callNames(), (std::vector<std::string>{"ShowInterstitial(inter-unit)"}));
+}
+
 TEST_F(MaxManagerTest, WithoutAScenesServiceTheOperationsDoNothing) {
   loadAdsScene();
   engine->scenes().unloadAll();

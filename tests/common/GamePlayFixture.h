@@ -11,6 +11,7 @@
 #include "gameplay/GameOverScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/LoadingScript.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/RecordingMixer.h"
 #include "platform/kits/ControlHub.h"
 #include "platform/services/FakeAdService.h"
@@ -83,6 +84,8 @@ class GamePlayFixture : public EngineFixture {
   /// Clicks the named button; refused (false) when it is not shown or not clickable.
   bool click(const std::string& buttonName) { return ui.click(buttonName); }
   void setReady(const std::string& unit, bool ready) { ads.setReady(unit, ready); }
+  /// How often the clip was started so far, on any source.
+  int played(const platform::AudioClip* clip) const { return clip ? mixer.count(clip->name()) : -1; }
 
   platform::FakeAdService ads{engine->events()};
   platform::RecordingMixer mixer;
