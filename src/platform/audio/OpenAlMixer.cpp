@@ -9,6 +9,24 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Browsers hold sound until a gesture; Emscripten resumes on the first touchstart, which phone
+// browsers do not count as one, so the end of a touch, a click or a key resumes it too.
+EM_JS(void, motorcade_resume_audio_on_gesture, (), {
+  var resume = function() {
+    for (var id in AL.contexts) {
+      var c = AL.contexts[id];
+      if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
+    }
+  };
+  ["touchend", "pointerup", "click", "keydown"].forEach(function(e) {
+    document.addEventListener(e, resume, true);
+  });
+});
+#endif
+
 namespace platform {
 
 namespace {
@@ -36,6 +54,9 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::open(Log& log, const char* deviceName)
     log.info("Audio: the sound device would not start, the game goes on silent");
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  motorcade_resume_audio_on_gesture();
+#endif
   return std::unique_ptr<OpenAlMixer>(new OpenAlMixer(device, context));
 }
 
