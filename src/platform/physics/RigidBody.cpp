@@ -22,6 +22,7 @@ struct Contact {
   glm::vec3 normal;  // out of the static shape
   float depth;
   float normalImpulse = 0.0f;
+  glm::vec3 frictionImpulse{0.0f};
 };
 
 /// The solid collider of the body's own object, if any.
@@ -86,11 +87,12 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
   const Collider* collider = bodyShape(o);
   WorldShape shape;
   shape.center = shape.a = shape.b = position;
-  glm::mat3 invInertia(0.0f);  // a body without a shape does not turn
+  glm::mat3 invInertia(0.0f);  // a body without a shape, or a frozen one, does not turn
+  if (freezeRotation) angularVelocity = glm::vec3(0.0f);
   if (collider) {
     shape = collider->worldShape();
     if (shape.kind != ColliderShape::Box) shape.center = (shape.a + shape.b) * 0.5f;
-    invInertia = inverseInertia(shape, m);
+    if (!freezeRotation) invInertia = inverseInertia(shape, m);
   }
   const glm::vec3 com = shape.center;
 
@@ -112,7 +114,7 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
     const glm::vec3 p = point.first;
     const float r = point.second;
     auto add = [&](geometry::Penetration pen) {
-      if (pen.depth > -kSlop) contacts.push_back({p - pen.normal * r - com, pen.normal, pen.depth});
+      if (pen.depth > -kSlop) contacts.push_back({p - pen.normal * r - com, pen.normal, pen.depth, 0.0f, glm::vec3(0.0f)});
     };
     if (world.hasGround) add({r - (p.y - world.groundHeight), {0.0f, 1.0f, 0.0f}});
     for (const WorldShape& solid : solids) add(geometry::ballIntoShape(p, r, solid));
@@ -135,13 +137,17 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
       c.normalImpulse = total;
       apply(c, c.normal * dj);
 
+      // Friction: the impulse summed over the iterations stays within the cone.
       const glm::vec3 vAfter = velocity + glm::cross(angularVelocity, c.arm);
       const glm::vec3 vt = vAfter - c.normal * glm::dot(vAfter, c.normal);
       const float speed = glm::length(vt);
       if (speed < 1e-6f) continue;
       const glm::vec3 t = vt / speed;
+      glm::vec3 friction = c.frictionImpulse - t * (speed / impulseAt(c, t));
       const float limit = world.friction * c.normalImpulse;
-      apply(c, -t * std::min(speed / impulseAt(c, t), limit));
+      if (glm::length(friction) > limit) friction *= limit / glm::length(friction);
+      apply(c, friction - c.frictionImpulse);
+      c.frictionImpulse = friction;
     }
   }
 

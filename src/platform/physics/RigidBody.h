@@ -17,6 +17,8 @@ class RigidBody : public Component {
  public:
   bool isKinematic = false;
   bool useGravity = true;
+  /// Keeps the body upright whatever pushes it, as a walking character's body must be.
+  bool freezeRotation = false;
   float mass = 1.0f;            ///< kilograms
   float drag = 0.0f;            ///< per second, of the linear velocity
   float angularDrag = 0.05f;    ///< per second, of the angular velocity

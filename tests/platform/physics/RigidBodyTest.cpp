@@ -50,15 +50,21 @@ TEST_F(RigidBodyTest, AKinematicBodyStaysWhereItIsPut) {
   EXPECT_EQ(o.position(), glm::vec3(0, 3, 0));
 }
 
-TEST_F(RigidBodyTest, AWalkingFigureLetGoFallsOver) {
+TEST_F(RigidBodyTest, AWalkingFigureLetGoFallsOverUnlessItsRotationIsFrozen) {
   auto& o = figure({0, 0, 0});
-  auto* body = o.getComponent<RigidBody>();
-  for (int i = 0; i < 60; ++i) {  // walks along +Z at 1.5 units per second
+  auto& upright = figure({5, 0, 0});
+  upright.getComponent<RigidBody>()->freezeRotation = true;
+  for (int i = 0; i < 60; ++i) {  // walk along +Z at 1.5 units per second
     o.translate({0, 0, 1.5f / 60.0f});
+    upright.translate({0, 0, 1.5f / 60.0f});
     step();
   }
-  body->isKinematic = false;
+  o.getComponent<RigidBody>()->isKinematic = false;
+  upright.getComponent<RigidBody>()->isKinematic = false;
   runFor(3.0);
+  EXPECT_NEAR(upright.up().y, 1.0f, 1e-4f);
+  EXPECT_GT(upright.position().z, 1.6f) << "slid on a little";
+  EXPECT_NEAR(upright.position().y, 0.0f, 0.02f);
   EXPECT_LT(std::abs(o.up().y), 0.3f) << "lying down";
   EXPECT_GT(o.up().z, 0.9f) << "fallen forwards, along the walk";
   const glm::vec3 top = o.transformPoint({0, 1.8f, 0});
