@@ -9,6 +9,7 @@
 #include "ads/MaxManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdRevenueReport.h"
+#include "platform/storage/DataFolder.h"
 
 namespace app {
 
@@ -35,9 +36,8 @@ std::string dataFolder(const Options& options) {
 #ifdef __EMSCRIPTEN__
   return "/tmp/motorcade";  // the browser's in-memory files; saved progress lives in local storage
 #else
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/motorcade";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/motorcade";
-  return "motorcade-data";
+  const std::string folder = platform::dataFolder("");
+  return folder.empty() ? "motorcade-data" : folder;
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppServices.h"
+#include "app/PreferencesSetup.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 
@@ -40,7 +41,7 @@ void webFrame(void* arg) {
 }  // namespace
 
 int runHeadless(const Options& options) {
-  auto engine = std::make_unique<platform::Engine>();
+  auto engine = std::make_unique<platform::Engine>(makePreferencesBackend(options));
   engine->log().addSink(printLine);
   auto services = std::make_unique<AppServices>(options, *engine);
   content::registerScenes(engine->scenes());

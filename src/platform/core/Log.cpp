@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -9,6 +10,8 @@ void Log::info(std::string text) { write(LogLevel::Info, std::move(text)); }
 void Log::error(std::string text) { write(LogLevel::Error, std::move(text)); }
 
 int Log::addSink(Sink sink) {
+  if (nextId_ == 1)
+    for (const auto& line : std::exchange(early_, {})) sink(line);
   sinks_.emplace_back(nextId_, std::move(sink));
   return nextId_++;
 }
@@ -19,6 +22,8 @@ void Log::removeSink(int id) {
 
 void Log::write(LogLevel level, std::string text) {
   LogLine line{level, std::move(text), clock_ ? clock_() : 0.0};
+  const bool noSinkYet = nextId_ == 1;
+  if (noSinkYet && early_.size() < kMaxEarlyLines) early_.push_back(line);
   // A sink may remove itself; walk a copy.
   auto sinks = sinks_;
   for (auto& [id, sink] : sinks) sink(line);

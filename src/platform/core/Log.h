@@ -13,9 +13,12 @@ struct LogLine {
   double time = 0.0;  ///< unscaled seconds since the engine started
 };
 
-/// The engine's log: plain lines and error lines, handed to every sink in order.
+/// The engine's log: plain lines and error lines, handed to every sink in order. Lines written
+/// before the first sink is added (while the engine starts) are kept and handed to that sink.
 class Log {
  public:
+  static constexpr size_t kMaxEarlyLines = 256;
+
   using Sink = std::function<void(const LogLine&)>;
 
   void info(std::string text);
@@ -33,6 +36,7 @@ class Log {
 
   std::vector<std::pair<int, Sink>> sinks_;
   std::function<double()> clock_;
+  std::vector<LogLine> early_;
   int nextId_ = 1;
 };
 

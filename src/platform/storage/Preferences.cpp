@@ -1,5 +1,7 @@
 #include "platform/storage/Preferences.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -102,24 +104,30 @@ bool Preferences::deleteKey(std::string_view key) {
 
 void Preferences::markWritten() {
   dirty_ = true;
-  retryOnWrite_ = false;
+  framesUntilRetry_ = 0;  // a new write is saved at the end of this frame, failures or not
 }
 
 bool Preferences::flush() {
   if (!backend_->save(values_, log_)) {
+    // A full disk costs one attempt and one log line per change or per wait, not one per frame.
     dirty_ = true;
-    retryOnWrite_ = true;
+    retryDelay_ = retryDelay_ == 0 ? kFirstRetryFrames : std::min(retryDelay_ * 2, kMaxRetryFrames);
+    framesUntilRetry_ = retryDelay_;
     return false;
   }
   dirty_ = false;
-  retryOnWrite_ = false;
+  retryDelay_ = 0;
+  framesUntilRetry_ = 0;
   return true;
 }
 
 void Preferences::flushIfDirty() {
-  // After a failed save the end of a frame retries only once something new was written,
-  // so a full disk costs one attempt and one log line per change, not one per frame.
-  if (dirty_ && !retryOnWrite_) flush();
+  if (!dirty_) return;
+  if (framesUntilRetry_ > 0) {
+    --framesUntilRetry_;
+    return;
+  }
+  flush();
 }
 
 }  // namespace platform

@@ -12,11 +12,15 @@ class Log;
 
 /// The saved preferences: integers and strings under printable-ASCII keys.
 /// A write is in the store at once; the engine saves it at the end of the frame, and flush()
-/// saves at once. A save that fails is retried at the next one and never counted as done.
+/// saves at once. A save that fails is never counted as done: it is tried again at the next
+/// flush, at the end of a frame with a new write, and by itself after a wait that doubles from
+/// kFirstRetryFrames to kMaxRetryFrames frames while the failures go on.
 class Preferences {
  public:
   static constexpr size_t kMaxKeyLength = 128;
   static constexpr size_t kMaxStringLength = 4096;
+  static constexpr int kFirstRetryFrames = 60;
+  static constexpr int kMaxRetryFrames = 1920;
 
   Preferences(std::unique_ptr<PreferencesBackend> backend, Log& log);
 
@@ -48,7 +52,8 @@ class Preferences {
   Log& log_;
   PrefMap values_;
   bool dirty_ = false;
-  bool retryOnWrite_ = false;
+  int retryDelay_ = 0;       ///< frames between the last two attempts; 0 after a success
+  int framesUntilRetry_ = 0;  ///< end-of-frame flushes left before a failed save is tried again
 };
 
 }  // namespace platform

@@ -1,0 +1,19 @@
+#include "app/PreferencesSetup.h"
+
+#include "app/AppServices.h"
+
+#ifndef __EMSCRIPTEN__
+#include "platform/storage/FilePreferencesBackend.h"
+#endif
+
+namespace app {
+
+std::unique_ptr<platform::PreferencesBackend> makePreferencesBackend([[maybe_unused]] const Options& options) {
+#ifdef __EMSCRIPTEN__
+  return nullptr;
+#else
+  return std::make_unique<platform::FilePreferencesBackend>(dataFolder(options));
+#endif
+}
+
+}  // namespace app

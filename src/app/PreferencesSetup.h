@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "platform/storage/PreferencesBackend.h"
+
+namespace app {
+
+/// Where the game's preferences are kept: a file in the data folder on the desktop; on the web
+/// the engine's in-memory store until the browser's local storage stands behind it.
+std::unique_ptr<platform::PreferencesBackend> makePreferencesBackend(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+/// The file operations a preferences save and load are made of, one call each, so that tests
+/// can fail or interrupt any one of them. Every call returns 0 or an errno value.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+
+  /// Creates the folder and its missing parents.
+  virtual int makeFolders(const std::string& path);
+  virtual bool exists(const std::string& path);
+  /// Reads the whole file, refusing one larger than maxBytes (EFBIG).
+  virtual int readFile(const std::string& path, std::string& out, size_t maxBytes);
+
+  /// Creates or truncates the file for writing; fd receives the descriptor.
+  virtual int openForWrite(const std::string& path, int& fd);
+  /// Writes all size bytes, going on after short writes.
+  virtual int writeAll(int fd, const char* data, size_t size);
+  virtual int syncFile(int fd);
+  virtual int closeFile(int fd);
+  /// Replaces `to` atomically when it exists.
+  virtual int rename(const std::string& from, const std::string& to);
+  /// Makes the folder's entries (created and renamed files) durable.
+  virtual int syncFolder(const std::string& path);
+  virtual int remove(const std::string& path);
+};
+
+/// "No space left on device", from an errno value.
+std::string errorText(int error);
+
+}  // namespace platform
