@@ -15,6 +15,7 @@ using Env = platform::Synth::Envelope;
 
 namespace {
 
+constexpr int kSampleRate = 22050;
 constexpr Env kPluck{0.004f, 0.12f, 0.25f, 0.08f};
 constexpr Env kPad{0.08f, 0.3f, 0.7f, 0.3f};
 constexpr Env kHit{0.001f, 0.05f, 0.3f, 0.1f};
@@ -22,24 +23,19 @@ constexpr Env kBeep{0.004f, 0.02f, 0.9f, 0.03f};
 
 // ---- effects ---------------------------------------------------------------------------
 
-AudioClip buttonClick() {
-  Synth s(0.09f);
+void buttonClick(Synth& s) {
   s.tone(0.0f, 0.07f, 1400.0f, 900.0f, Wave::Sine, 1.0f, {0.001f, 0.03f, 0.2f, 0.03f});
   s.noise(0.0f, 0.012f, 0.3f, 0.6f, {0.0005f, 0.005f, 0.2f, 0.005f});
-  return s.build("buttonClick", 0.7f);
 }
 
-AudioClip lightOnOff() {
-  Synth s(0.2f);
+void lightOnOff(Synth& s) {
   s.noise(0.0f, 0.02f, 0.8f, 0.9f, {0.0005f, 0.008f, 0.1f, 0.01f});
   s.tone(0.0f, 0.05f, 2200.0f, 1800.0f, Wave::Triangle, 0.4f, kHit);
   s.noise(0.09f, 0.02f, 0.6f, 0.7f, {0.0005f, 0.008f, 0.1f, 0.01f});
   s.tone(0.09f, 0.05f, 1600.0f, 1400.0f, Wave::Triangle, 0.3f, kHit);
-  return s.build("lightOnOff", 0.6f);
 }
 
-AudioClip horn() {
-  Synth s(0.7f);
+void horn(Synth& s) {
   const Env e{0.02f, 0.05f, 0.85f, 0.08f};
   for (auto [hz, g] : {std::pair{392.0f, 0.5f}, std::pair{494.0f, 0.45f}}) {
     s.tone(0.0f, 0.65f, hz, hz, Wave::Saw, g * 0.5f, e);
@@ -47,11 +43,9 @@ AudioClip horn() {
     s.tone(0.0f, 0.65f, hz * 2.0f, hz * 2.0f, Wave::Sine, g * 0.3f, e);
   }
   s.lowPass(2500.0f);
-  return s.build("horn", 0.75f);
 }
 
-AudioClip levelComplete() {
-  Synth s(1.8f);
+void levelComplete(Synth& s) {
   const int notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) {
     const float t = 0.12f * float(i);
@@ -60,74 +54,57 @@ AudioClip levelComplete() {
     s.note(t, d, notes[i] + 12, Wave::Sine, 0.2f, {0.005f, 0.1f, 0.4f, d * 0.5f});
   }
   for (int n : {60, 64, 67}) s.note(0.48f, 1.25f, n, Wave::Sine, 0.25f, kPad);
-  return s.build("levelComplete");
 }
 
-AudioClip levelFailed() {
-  Synth s(1.9f);
+void levelFailed(Synth& s) {
   const int notes[] = {67, 66, 65};
   for (int i = 0; i < 3; ++i) s.note(0.35f * float(i), 0.32f, notes[i], Wave::Saw, 0.3f, {0.02f, 0.1f, 0.7f, 0.08f});
   // The last note sags and wobbles, the classic "too bad".
   s.tone(1.05f, 0.8f, Synth::midiToHz(64), Synth::midiToHz(62), Wave::Saw, 0.3f, {0.02f, 0.2f, 0.7f, 0.3f});
   s.tone(1.05f, 0.8f, Synth::midiToHz(52), Synth::midiToHz(50), Wave::Triangle, 0.4f, {0.02f, 0.2f, 0.7f, 0.3f});
   s.lowPass(1800.0f);
-  return s.build("levelFailed", 0.7f);
 }
 
-AudioClip xpIncreament() {
-  Synth s(0.35f);
+void xpIncreament(Synth& s) {
   s.note(0.0f, 0.07f, 83, Wave::Square, 0.25f, kBeep);
   s.note(0.07f, 0.25f, 88, Wave::Square, 0.25f, {0.003f, 0.05f, 0.5f, 0.15f});
   s.note(0.07f, 0.25f, 100, Wave::Sine, 0.15f, {0.003f, 0.05f, 0.3f, 0.15f});
-  return s.build("xpIncreament", 0.6f);
 }
 
-AudioClip carPurchased() {
-  Synth s(1.0f);
+void carPurchased(Synth& s) {
   s.noise(0.0f, 0.08f, 0.5f, 0.8f, kHit);  // the drawer
   for (int n : {84, 88, 91}) s.note(0.08f, 0.9f, n, Wave::Sine, 0.35f, {0.002f, 0.2f, 0.3f, 0.5f});
   s.note(0.08f, 0.9f, 96, Wave::Triangle, 0.15f, {0.002f, 0.1f, 0.2f, 0.5f});
-  return s.build("carPurchased");
 }
 
-AudioClip timerWarning() {
-  Synth s(0.16f);
+void timerWarning(Synth& s) {
   s.tone(0.0f, 0.15f, 880.0f, 880.0f, Wave::Square, 0.3f, kBeep);
   s.tone(0.0f, 0.15f, 1760.0f, 1760.0f, Wave::Sine, 0.3f, kBeep);
-  return s.build("timerWarning", 0.7f);
 }
 
-AudioClip transform(const char* name, float fromHz, float toHz) {
-  Synth s(0.8f, 22050, 7);
+void transform(Synth& s, float fromHz, float toHz) {
   s.tone(0.0f, 0.7f, fromHz, toHz, Wave::Square, 0.25f, {0.01f, 0.1f, 0.8f, 0.1f});
   s.tone(0.0f, 0.7f, fromHz * 1.5f, toHz * 1.5f, Wave::Sine, 0.25f, {0.01f, 0.1f, 0.8f, 0.1f});
   for (int i = 0; i < 6; ++i) s.noise(0.1f * float(i), 0.03f, 0.35f, 0.5f, kHit);  // ratchets
   s.lowPass(3000.0f);
   s.echo(0.09f, 0.3f);
-  return s.build(name, 0.7f);
 }
 
-AudioClip blast() {
-  Synth s(1.6f, 22050, 11);
+void blast(Synth& s) {
   s.noise(0.0f, 1.5f, 1.0f, 0.08f, {0.002f, 0.25f, 0.35f, 1.0f});
   s.noise(0.0f, 0.2f, 0.5f, 0.6f, {0.001f, 0.05f, 0.2f, 0.12f});
   s.tone(0.0f, 0.8f, 90.0f, 30.0f, Wave::Sine, 0.9f, {0.002f, 0.2f, 0.4f, 0.5f});
-  return s.build("blast", 0.9f);
 }
 
-AudioClip punch(const char* name, float fromHz, float toHz, float brightness, float length, uint32_t seed) {
-  Synth s(length, 22050, seed);
+void punch(Synth& s, float fromHz, float toHz, float brightness, float length) {
   s.noise(0.0f, length * 0.6f, 0.7f, brightness, {0.0005f, 0.03f, 0.2f, length * 0.3f});
   s.tone(0.0f, length, fromHz, toHz, Wave::Sine, 1.0f, {0.001f, 0.04f, 0.3f, length * 0.6f});
-  return s.build(name, 0.85f);
 }
 
-AudioClip door(const char* name, float thunkHz, float latchAt, uint32_t seed) {
-  Synth s(0.4f, 22050, seed);
+void door(Synth& s, float thunkHz, float latchAt) {
   s.noise(latchAt, 0.03f, 0.6f, 0.7f, kHit);  // the latch
   s.tone(0.0f, 0.3f, thunkHz, thunkHz * 0.6f, Wave::Sine, 0.9f, {0.002f, 0.06f, 0.3f, 0.2f});
   s.noise(0.0f, 0.12f, 0.5f, 0.15f, kHit);
-  return s.build(name, 0.8f);
 }
 
 // ---- music: 8-second loops at 120 beats a minute -----------------------------------------
@@ -149,8 +126,7 @@ void chords(Synth& s, const Chord (&bars)[4], float padGain) {
   }
 }
 
-AudioClip mainmenu() {
-  Synth s(4 * kBar);
+void mainmenu(Synth& s) {
   const Chord bars[4] = {{48, 4, 7}, {43, 4, 7}, {45, 3, 7}, {41, 4, 7}};  // C G Am F
   chords(s, bars, 0.12f);
   for (int b = 0; b < 4; ++b) {
@@ -162,11 +138,9 @@ AudioClip mainmenu() {
     for (int i = 0; i < 8; ++i)
       s.note(t + float(i) * kBeat / 2, kBeat / 2, c.root + 24 + arp[i], Wave::Sine, 0.18f, kPluck);
   }
-  return s.build("mainmenu", 0.6f);
 }
 
-AudioClip selection() {
-  Synth s(4 * kBar);
+void selection(Synth& s) {
   const Chord bars[4] = {{41, 4, 7}, {46, 4, 7}, {48, 4, 7}, {41, 4, 7}};  // F Bb C F
   chords(s, bars, 0.1f);
   for (int b = 0; b < 4; ++b) {
@@ -178,11 +152,9 @@ AudioClip selection() {
       s.note(t + float(i) * kBeat + kBeat / 2, kBeat / 2, c.root + 24 + line[i], Wave::Triangle, 0.16f, kPluck);
   }
   s.echo(kBeat * 0.75f, 0.25f);
-  return s.build("selection", 0.6f);
 }
 
-AudioClip gamePlayMusic() {
-  Synth s(4 * kBar, 22050, 5);
+void gamePlayMusic(Synth& s) {
   const Chord bars[4] = {{45, 3, 7}, {41, 4, 7}, {48, 4, 7}, {43, 4, 7}};  // Am F C G
   chords(s, bars, 0.08f);
   for (int b = 0; b < 4; ++b) {
@@ -202,35 +174,37 @@ AudioClip gamePlayMusic() {
       s.note(t + float(i) * kBeat, kBeat * 0.7f, c.root + 24 + riff[i], Wave::Square, 0.06f, kPluck);
   }
   s.lowPass(3500.0f);
-  return s.build("gamePlayMusic", 0.6f);
 }
 
 struct Entry {
   std::string name;
-  std::function<AudioClip()> make;
-  bool music;
+  float seconds;
+  uint32_t seed;  // of the noise
+  float peak;     // loudest sample
+  std::function<void(Synth&)> compose;
+  bool music = false;
 };
 
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> all = {
-      {"buttonClick", buttonClick, false},
-      {"lightOnOff", lightOnOff, false},
-      {"horn", horn, false},
-      {"levelComplete", levelComplete, false},
-      {"levelFailed", levelFailed, false},
-      {"xpIncreament", xpIncreament, false},
-      {"carPurchased", carPurchased, false},
-      {"timerWarning", timerWarning, false},
-      {"robotToCar", [] { return transform("robotToCar", 180.0f, 900.0f); }, false},
-      {"carToRobot", [] { return transform("carToRobot", 900.0f, 180.0f); }, false},
-      {"blast", blast, false},
-      {"punchSound", [] { return punch("punchSound", 160.0f, 55.0f, 0.25f, 0.25f, 3); }, false},
-      {"stickManPunchSound", [] { return punch("stickManPunchSound", 420.0f, 140.0f, 0.7f, 0.16f, 4); }, false},
-      {"carDoorOpen", [] { return door("carDoorOpen", 140.0f, 0.0f, 8); }, false},
-      {"carDoorClose", [] { return door("carDoorClose", 95.0f, 0.05f, 9); }, false},
-      {"mainmenu", mainmenu, true},
-      {"selection", selection, true},
-      {"gamePlayMusic", gamePlayMusic, true},
+      {"buttonClick", 0.09f, 1, 0.7f, buttonClick},
+      {"lightOnOff", 0.2f, 1, 0.6f, lightOnOff},
+      {"horn", 0.7f, 1, 0.75f, horn},
+      {"levelComplete", 1.8f, 1, 0.8f, levelComplete},
+      {"levelFailed", 1.9f, 1, 0.7f, levelFailed},
+      {"xpIncreament", 0.35f, 1, 0.6f, xpIncreament},
+      {"carPurchased", 1.0f, 1, 0.8f, carPurchased},
+      {"timerWarning", 0.16f, 1, 0.7f, timerWarning},
+      {"robotToCar", 0.8f, 7, 0.7f, [](Synth& s) { transform(s, 180.0f, 900.0f); }},
+      {"carToRobot", 0.8f, 7, 0.7f, [](Synth& s) { transform(s, 900.0f, 180.0f); }},
+      {"blast", 1.6f, 11, 0.9f, blast},
+      {"punchSound", 0.25f, 3, 0.85f, [](Synth& s) { punch(s, 160.0f, 55.0f, 0.25f, 0.25f); }},
+      {"stickManPunchSound", 0.16f, 4, 0.85f, [](Synth& s) { punch(s, 420.0f, 140.0f, 0.7f, 0.16f); }},
+      {"carDoorOpen", 0.4f, 8, 0.8f, [](Synth& s) { door(s, 140.0f, 0.0f); }},
+      {"carDoorClose", 0.4f, 9, 0.8f, [](Synth& s) { door(s, 95.0f, 0.05f); }},
+      {"mainmenu", 4 * kBar, 1, 0.6f, mainmenu, true},
+      {"selection", 4 * kBar, 1, 0.6f, selection, true},
+      {"gamePlayMusic", 4 * kBar, 5, 0.6f, gamePlayMusic, true},
   };
   return all;
 }
@@ -246,7 +220,18 @@ const AudioClip* SoundBank::clip(std::string_view name) {
   auto& clips = made();
   if (auto it = clips.find(name); it != clips.end()) return it->second.get();
   for (const Entry& e : entries())
-    if (e.name == name) return clips.emplace(e.name, std::make_unique<AudioClip>(e.make())).first->second.get();
+    if (e.name == name) {
+      // The samples are made when first needed (by the sound output), so scenes built in tests
+      // that only record what plays pay nothing for them.
+      const Entry* entry = &e;
+      auto render = [entry] {
+        Synth s(entry->seconds, kSampleRate, entry->seed);
+        entry->compose(s);
+        return s.render(entry->peak);
+      };
+      auto clip = std::make_unique<AudioClip>(e.name, kSampleRate, Synth::sampleCount(e.seconds, kSampleRate), render);
+      return clips.emplace(e.name, std::move(clip)).first->second.get();
+    }
   return nullptr;
 }
 
@@ -266,7 +251,7 @@ bool SoundBank::isMusic(std::string_view name) {
 }
 
 void SoundBank::preload() {
-  for (const Entry& e : entries()) clip(e.name);
+  for (const Entry& e : entries()) clip(e.name)->samples();
 }
 
 }  // namespace content

@@ -48,9 +48,10 @@ TEST(SoundBankTest, HoldsEveryClipTheScenesHandToTheSoundManager) {
 
 TEST(SoundBankTest, EveryClipIsShortCleanAndAudible) {
   for (const std::string& name : SoundBank::names()) {
+    const float length = SoundBank::clip(name)->length();  // known before the samples are made
     const auto& s = SoundBank::clip(name)->samples();
     ASSERT_FALSE(s.empty()) << name;
-    const float length = SoundBank::clip(name)->length();
+    EXPECT_FLOAT_EQ(float(s.size()) / float(SoundBank::clip(name)->sampleRate()), length) << name;
     if (SoundBank::isMusic(name)) {
       EXPECT_GE(length, 4.0f) << name;
       EXPECT_LE(length, 20.0f) << name;

@@ -37,8 +37,12 @@ float waveAt(Synth::Wave wave, float phase, float dt) {  // phase in 0..1, dt th
 
 Synth::Synth(float seconds, int sampleRate, uint32_t seed)
     : sampleRate_(std::max(sampleRate, 1000)),
-      buffer_(size_t(std::max(seconds, 0.0f) * float(sampleRate_)), 0.0f),
+      buffer_(sampleCount(seconds, sampleRate_), 0.0f),
       state_(seed ? seed : 1) {}
+
+size_t Synth::sampleCount(float seconds, int sampleRate) {
+  return size_t(std::max(seconds, 0.0f) * float(std::max(sampleRate, 1000)));
+}
 
 float Synth::midiToHz(int midi) { return 440.0f * std::exp2(float(midi - 69) / 12.0f); }
 
@@ -117,6 +121,10 @@ Synth& Synth::echo(float delay, float feedback) {
 }
 
 AudioClip Synth::build(std::string name, float peak) const {
+  return AudioClip(std::move(name), sampleRate_, render(peak));
+}
+
+std::vector<float> Synth::render(float peak) const {
   std::vector<float> out = buffer_;
   float loudest = 0.0f;
   for (float v : out) loudest = std::max(loudest, std::fabs(v));
@@ -129,7 +137,7 @@ AudioClip Synth::build(std::string name, float peak) const {
     out[i] *= g;
     out[out.size() - 1 - i] *= g;
   }
-  return AudioClip(std::move(name), sampleRate_, std::move(out));
+  return out;
 }
 
 }  // namespace platform

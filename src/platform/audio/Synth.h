@@ -37,8 +37,11 @@ class Synth {
   Synth& lowPass(float cutoffHz);
   /// Mixes in copies delayed by `delay` seconds, each `feedback` times the last.
   Synth& echo(float delay, float feedback);
-  /// Normalises the loudest sample to `peak` and makes the clip.
+  /// The samples, the loudest normalised to `peak`, faded in and out over a few milliseconds.
+  std::vector<float> render(float peak = 0.8f) const;
   AudioClip build(std::string name, float peak = 0.8f) const;
+  /// How many samples a synth of that length holds.
+  static size_t sampleCount(float seconds, int sampleRate);
 
   static float midiToHz(int midi);
   int sampleRate() const { return sampleRate_; }
