@@ -63,7 +63,8 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
   platform::applyAdNetworkSettings(options.ads, ads);
 
   if (ads.enabled) {
-    network_ = std::make_unique<platform::SimulatedAdNetwork>(engine.events(), ads, settings_.testIdentifiers);
+    network_ = std::make_unique<platform::SimulatedAdNetwork>(engine.events(), engine.time(), ads,
+                                                               settings_.testIdentifiers);
     engine.addSystem(*network_);
     engine.services().ads = network_.get();
     log.info("Ads: simulated network, " + describe(ads));

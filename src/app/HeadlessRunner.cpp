@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/PreferencesSetup.h"
+#include "content/AdServicesObject.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 
@@ -45,6 +46,7 @@ int runHeadless(const Options& options) {
   engine->log().addSink(printLine);
   auto services = std::make_unique<AppServices>(options, *engine);
   content::registerScenes(engine->scenes());
+  content::buildAdServices(engine->scenes());
   const std::string first = options.scene.empty() ? content::kSplashScene : options.scene;
   if (!engine->scenes().loadNow(first)) {
     engine->shutdown();  // the scenes let go of the services first

@@ -19,6 +19,11 @@ std::vector<AnalyticsEvent> FakeAnalyticsService::events() const {
   return events_;
 }
 
+void FakeAnalyticsService::clear() {
+  std::lock_guard lock(mutex_);
+  events_.clear();
+}
+
 int FakeAnalyticsService::checksRequested() const {
   std::lock_guard lock(mutex_);
   return checks_;

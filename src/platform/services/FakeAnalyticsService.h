@@ -21,6 +21,7 @@ class FakeAnalyticsService : public AnalyticsService {
   int completeDependencyChecks();
 
   std::vector<AnalyticsEvent> events() const;
+  void clear();
   int checksRequested() const;
   int defaultInstanceCalls() const;
 

@@ -35,8 +35,9 @@ const char* adFormatName(AdFormat format) {
   return "?";
 }
 
-SimulatedAdNetwork::SimulatedAdNetwork(EventQueue& queue, AdNetworkSettings settings, bool testIdentifiers)
-    : queue_(queue), settings_(settings), testIdentifiers_(testIdentifiers), rng_(settings.seed) {
+SimulatedAdNetwork::SimulatedAdNetwork(EventQueue& queue, const Time& clock, AdNetworkSettings settings,
+                                       bool testIdentifiers)
+    : queue_(queue), clock_(clock), settings_(settings), testIdentifiers_(testIdentifiers), rng_(settings.seed) {
 #ifndef __EMSCRIPTEN__
   worker_ = std::thread([this] { workerLoop(); });
 #endif
@@ -86,14 +87,17 @@ void SimulatedAdNetwork::runDue(int64_t untilTicks) {
   // A job may schedule more jobs; those that fall due before `untilTicks` run in this pass.
   while (!jobs_.empty() && jobs_.begin()->first.first <= untilTicks) {
     auto node = jobs_.extract(jobs_.begin());
-    nowTicks_ = node.key().first;
+    jobTicks_ = node.key().first;
+    inJob_ = true;
     node.mapped()();
+    inJob_ = false;
   }
-  nowTicks_ = untilTicks;
 }
 
 void SimulatedAdNetwork::schedule(double delaySeconds, Job job) {
-  const int64_t due = nowTicks_ + Time::ticksFromSeconds(delaySeconds);
+  // A job's follow-ups count from its due time; a request (main thread) from the engine's now.
+  const int64_t now = inJob_ ? jobTicks_ : clock_.unscaledTicks();
+  const int64_t due = now + Time::ticksFromSeconds(delaySeconds);
   jobs_.emplace(std::make_pair(due, nextSeq_++), std::move(job));
 }
 
@@ -245,7 +249,7 @@ void SimulatedAdNetwork::show(const std::string& adUnitId, AdFormat format, cons
   s.adUnitId = adUnitId;
   s.format = format;
   s.info = info;
-  s.startTicks = nowTicks_;
+  s.startTicks = clock_.unscaledTicks();
   const double length = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   s.lengthTicks = Time::ticksFromSeconds(length);
   showing_ = s;
@@ -391,7 +395,7 @@ AdOverlay SimulatedAdNetwork::overlay() const {
     AdOverlay::FullScreen f;
     f.format = showing_->format;
     f.networkName = showing_->info.networkName;
-    const int64_t left = std::max<int64_t>(0, showing_->startTicks + showing_->lengthTicks - nowTicks_);
+    const int64_t left = std::max<int64_t>(0, showing_->startTicks + showing_->lengthTicks - clock_.unscaledTicks());
     f.secondsLeft = float(Time::secondsFromTicks(left));
     f.closeRect = kCloseRect;
     o.fullScreen = f;

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class Time;
+
 enum class AdFormat { Interstitial, Rewarded, Banner };
 /// "INTER", "REWARDED", "BANNER": the format names of impression records.
 const char* adFormatName(AdFormat format);
@@ -55,13 +57,14 @@ struct AdOverlay {
 
 /// The embedded ad service: no network, every figure a setting, seeded so runs repeat.
 ///
-/// Its clock is the engine's unscaled time, handed over in beginFrame. Requests are answered
+/// Its clock is the engine's unscaled time: a request counts from the moment it is made, and
+/// what falls due is raised in the next beginFrame that reaches it. Requests are answered
 /// on a worker thread (inline on the web, which has no threads) that raises the events into
 /// the EventQueue before the same frame drains it, so a run repeats at the same frames.
 /// Call stop() (or destroy it) before the queue goes away.
 class SimulatedAdNetwork : public AdService, public EngineSystem {
  public:
-  SimulatedAdNetwork(EventQueue& queue, AdNetworkSettings settings, bool testIdentifiers = false);
+  SimulatedAdNetwork(EventQueue& queue, const Time& clock, AdNetworkSettings settings, bool testIdentifiers = false);
   ~SimulatedAdNetwork() override;
   SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
   SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
@@ -150,6 +153,7 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   void workerLoop();
 
   EventQueue& queue_;
+  const Time& clock_;  ///< read on the main thread only
   const AdNetworkSettings settings_;
   const bool testIdentifiers_;
 
@@ -157,7 +161,8 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   std::condition_variable wake_;
   std::condition_variable done_;
   std::mt19937 rng_;
-  int64_t nowTicks_ = 0;        ///< the network's clock; during a job, the job's due time
+  int64_t jobTicks_ = 0;        ///< the due time of the job that runs
+  bool inJob_ = false;
   int64_t targetTicks_ = 0;     ///< what the worker has been asked to reach
   int64_t processedTicks_ = 0;  ///< what it has reached
   std::multimap<std::pair<int64_t, uint64_t>, Job> jobs_;  ///< by due time, then order made

@@ -35,7 +35,7 @@ AdNetworkSettings quickSettings() {
 class SimulatedAdNetworkTest : public testing_support::EngineFixture {
  public:
   void start(AdNetworkSettings settings) {
-    net = std::make_unique<SimulatedAdNetwork>(engine->events(), settings);
+    net = std::make_unique<SimulatedAdNetwork>(engine->events(), engine->time(), settings);
     engine->addSystem(*net);
     subscribeAll();
   }

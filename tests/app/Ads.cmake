@@ -1,0 +1,7 @@
+# A real headless run with a configured SDK key: the key must appear in no output and no file.
+if(TARGET motorcade AND NOT EMSCRIPTEN)
+  add_test(NAME app.ads_key_never_shown
+    COMMAND ${CMAKE_COMMAND} -DMOTORCADE=$<TARGET_FILE:motorcade> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/ads-key
+            -P ${CMAKE_CURRENT_LIST_DIR}/scripts/ads_key_check.cmake)
+  set_tests_properties(app.ads_key_never_shown PROPERTIES TIMEOUT 300 LABELS app)
+endif()
