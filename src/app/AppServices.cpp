@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ads/MaxManager.h"
+#include "frontend/GameUtilities.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdRevenueReport.h"
 #include "platform/storage/DataFolder.h"
@@ -55,6 +56,8 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
   MaxManager::InterstitialAdUnitId = settings_.interstitialAdUnitId;
   MaxManager::RewardedAdUnitId = settings_.rewardedAdUnitId;
   MaxManager::BannerAdUnitId = settings_.bannerAdUnitId;
+  GameUtilities::rateUsUrl = settings_.rateUsLink;
+  GameUtilities::moreAppsUrl = settings_.moreAppsLink;
 
   platform::AdNetworkSettings ads;
   if (auto e = platform::applyAdNetworkSettings(readFile(folder / "ads.cfg"), ads); !e.empty())

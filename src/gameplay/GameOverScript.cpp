@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/MaxManager.h"
+#include "frontend/GameUtilities.h"
 #include "audio/SoundManagerScript.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Canvas.h"
@@ -162,6 +164,7 @@ void GameOverScript::Revive_No() {
 
 void GameOverScript::RateUs_Yes() {
   playCue("buttonClick");
+  GameUtilities::rateUsLink(scene().services().urlOpener);
   setActive(rateUs_Dialog, false);
   scene().prefs().setInt(PrefKeys::kRateUs, 3);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/GamePlayFixture.h"
+#include "frontend/GameUtilities.h"
+#include "platform/services/RecordingUrlOpener.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
 #include "state/LevelConstants.h"
@@ -102,6 +104,20 @@ TEST_F(GameOverScriptTest, RatingPromptComesEveryThirdCompletionUntilAnswered) {
     }
     EXPECT_EQ(prefs().getInt(PrefKeys::kRateUs), s.storedAfter);
   }
+}
+
+TEST_F(GameOverScriptTest, RatingYesOpensTheGamesStorePage) {
+  platform::RecordingUrlOpener opener;
+  engine->services().urlOpener = &opener;
+  GameUtilities::rateUsUrl = "https://store.example/store/apps/details?id=com.example.motorcade/";
+  prefs().setInt(PrefKeys::kRateUs, 2);
+  playLevel(1);
+  completeLevel();
+  ASSERT_TRUE(click("RateUsYesButton"));
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{GameUtilities::rateUsUrl}));
+  engine->scenes().unloadAll();
+  engine->services().urlOpener = nullptr;
+  GameUtilities::rateUsUrl.clear();
 }
 
 TEST_F(GameOverScriptTest, TheLastLevelHidesNextAndPutsRestartInItsPlace) {
