@@ -5,6 +5,11 @@ target_link_libraries(motorcade PRIVATE motorcade_content)
 if(TARGET motorcade_render)
   target_link_libraries(motorcade PRIVATE motorcade_render)
 endif()
+if(NOT EMSCRIPTEN)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(MOTORCADE_GLFW REQUIRED IMPORTED_TARGET glfw3)
+  target_link_libraries(motorcade PRIVATE PkgConfig::MOTORCADE_GLFW)
+endif()
 motorcade_warnings(motorcade)
 set_target_properties(motorcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -13,7 +18,7 @@ if(EMSCRIPTEN)
   target_link_options(motorcade PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]
-    -sEXPORTED_FUNCTIONS=[_main]
+    -sEXPORTED_FUNCTIONS=[_main,_motorcade_pageHidden,_motorcade_pageShown,_motorcade_setTouchAxis,_motorcade_pressButton,_motorcade_setControlMode]
     -sENVIRONMENT=web)
   # The page and its assets go next to motorcade.js/.wasm in build/web/.
   set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/web)

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/services/AdNetworkSettings.h"
@@ -11,59 +12,142 @@ namespace {
 bool parseSeconds(const std::string& text, double& out) {
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !(v >= 0.0) || v > 1e7) return false;
+  if (text.empty() || end == text.c_str() || *end != '\0' || !(v >= 0.0) || v > 1e7) return false;
   out = v;
   return true;
+}
+
+bool parseInt(const std::string& text, int lo, int hi, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < lo || v > hi) return false;
+  out = int(v);
+  return true;
+}
+
+// "OkObjectiveButton@1.5": a button name and the seconds at which it is pressed.
+bool parsePress(const std::string& text, ScriptedPress& out) {
+  const size_t at = text.rfind('@');
+  if (at == 0 || at == std::string::npos) return false;
+  out.button = text.substr(0, at);
+  return parseSeconds(text.substr(at + 1), out.seconds);
+}
+
+// Applies one option with its value (empty for a flag); returns false when it needs a value it lacks.
+void apply(const std::string& name, const std::optional<std::string>& value, ParseResult& r) {
+  Options& o = r.options;
+  auto need = [&]() -> bool {
+    if (!value) r.error = name + " needs a value";
+    return bool(value);
+  };
+  if (name == "--headless") {
+    o.headless = true;
+  } else if (name == "--help" || name == "-h") {
+    o.help = true;
+  } else if (name == "--seconds") {
+    if (need() && !parseSeconds(*value, o.seconds))
+      r.error = "--seconds takes a number of seconds from 0 to 10000000, not \"" + *value + "\"";
+  } else if (name == "--data-dir") {
+    if (need()) o.dataDir = *value;
+  } else if (name == "--scene") {
+    if (need()) o.scene = *value;
+  } else if (name == "--level") {
+    if (need() && !parseInt(*value, 1, 10, o.level)) r.error = "--level takes a level from 1 to 10, not \"" + *value + "\"";
+  } else if (name == "--press") {
+    ScriptedPress p;
+    if (need() && !parsePress(*value, p))
+      r.error = "--press takes ButtonName@seconds, not \"" + *value + "\"";
+    else if (value)
+      o.presses.push_back(p);
+  } else if (name == "--screenshot") {
+    if (need()) o.screenshot = *value;
+  } else if (name == "--ads") {
+    if (need()) {
+      platform::AdNetworkSettings check;
+      if (std::string e = platform::applyAdNetworkSettings(*value, check); !e.empty())
+        r.error = "--ads: " + e;
+      else
+        o.ads += (o.ads.empty() ? "" : ",") + *value;
+    }
+  } else if (name == "--ads-report") {
+    o.adsReport = true;
+  } else if (name == "--size") {
+    const size_t x = value ? value->find('x') : std::string::npos;
+    if (need() && (x == std::string::npos || !parseInt(value->substr(0, x), 16, 8192, o.width) ||
+                   !parseInt(value->substr(x + 1), 16, 8192, o.height)))
+      r.error = "--size takes WIDTHxHEIGHT in pixels, like 1280x720, not \"" + *value + "\"";
+  } else {
+    r.error = "unknown option \"" + name + "\"";
+  }
+}
+
+bool takesValue(const std::string& name) {
+  return name == "--seconds" || name == "--data-dir" || name == "--scene" || name == "--level" ||
+         name == "--press" || name == "--screenshot" || name == "--size" || name == "--ads";
+}
+
+std::string decodeUrl(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += char(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
 std::string usage() {
-  return "usage: motorcade [--headless] [--seconds N] [--data-dir DIR] [--scene NAME]\n"
+  return "usage: motorcade [--headless] [--seconds N] [--data-dir DIR] [--scene NAME] [--level N]\n"
+         "                 [--press BUTTON@SECONDS]... [--screenshot FILE.png [--size WxH]]\n"
          "                 [--ads off | --ads key=value,...] [--ads-report]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
-         "  --seconds N     stop after N seconds of game time\n"
+         "  --seconds N     stop after N seconds of game time (with --screenshot: take it then)\n"
          "  --data-dir DIR  keep saved progress in DIR instead of the user's data folder\n"
          "  --scene NAME    start at scene NAME instead of the splash\n"
+         "  --level N       play level N (1 to 10) in the GamePlay scene\n"
+         "  --press B@S     press the button named B after S seconds; repeatable\n"
+         "  --screenshot F  render offscreen, with no window, and write the picture to F (PNG)\n"
+         "  --size WxH      the screenshot's size in pixels, 1280x720 unless told\n"
          "  --ads SETTINGS  the simulated ad network's settings, e.g. fill_rate=0.5,seed=7; off: no ads\n"
          "  --ads-report    print ad impressions and revenue from the data folder's analytics\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
-  auto value = [&](size_t& i, const std::string& flag) -> std::optional<std::string> {
-    if (i + 1 >= args.size()) {
-      r.error = flag + " needs a value";
-      return std::nullopt;
-    }
-    return args[++i];
-  };
   for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
     const std::string& a = args[i];
-    if (a == "--headless") {
-      r.options.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      r.options.help = true;
-    } else if (a == "--seconds") {
-      if (auto v = value(i, a); v && !parseSeconds(*v, r.options.seconds))
-        r.error = "--seconds takes a number of seconds from 0 to 10000000, not \"" + *v + "\"";
-    } else if (a == "--data-dir") {
-      if (auto v = value(i, a)) r.options.dataDir = *v;
-    } else if (a == "--scene") {
-      if (auto v = value(i, a)) r.options.scene = *v;
-    } else if (a == "--ads") {
-      if (auto v = value(i, a)) {
-        platform::AdNetworkSettings check;
-        if (std::string e = platform::applyAdNetworkSettings(*v, check); !e.empty())
-          r.error = "--ads: " + e;
-        else
-          r.options.ads += (r.options.ads.empty() ? "" : ",") + *v;
-      }
-    } else if (a == "--ads-report") {
-      r.options.adsReport = true;
-    } else {
-      r.error = "unknown option \"" + a + "\"";
-    }
+    std::optional<std::string> value;
+    if (takesValue(a) && i + 1 < args.size()) value = args[++i];
+    apply(a, value, r);
+  }
+  return r;
+}
+
+ParseResult parseQuery(const std::string& query) {
+  ParseResult r;
+  std::string q = query;
+  if (!q.empty() && q[0] == '?') q.erase(0, 1);
+  size_t start = 0;
+  while (start < q.size() && r.error.empty()) {
+    size_t amp = q.find('&', start);
+    if (amp == std::string::npos) amp = q.size();
+    const std::string pair = q.substr(start, amp - start);
+    start = amp + 1;
+    if (pair.empty()) continue;
+    const size_t eq = pair.find('=');
+    const std::string name = "--" + decodeUrl(pair.substr(0, eq));
+    std::optional<std::string> value;
+    if (eq != std::string::npos) value = decodeUrl(pair.substr(eq + 1));
+    if (name == "--screenshot" || name == "--data-dir" || name == "--headless" || name == "--ads-report") continue;  // no meaning in a page
+    apply(name, value, r);
   }
   return r;
 }

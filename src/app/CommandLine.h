@@ -5,12 +5,22 @@
 
 namespace app {
 
+/// A button pressed by name once this many seconds (unscaled, since the start) have passed.
+struct ScriptedPress {
+  std::string button;
+  double seconds = 0.0;
+};
+
 /// What the program was asked to do.
 struct Options {
   bool headless = false;
-  double seconds = 0.0;  ///< headless: stop after this much game time; 0 runs until the game quits
+  double seconds = 0.0;  ///< headless and screenshots: stop after this much time; 0 runs until the game quits
   std::string dataDir;   ///< empty: the user's data folder
   std::string scene;     ///< empty: the splash
+  int level = 0;         ///< 1..10 sets the level being played; 0 keeps the saved choice
+  std::vector<ScriptedPress> presses;
+  std::string screenshot;  ///< a PNG to render offscreen after `seconds`; empty: none
+  int width = 1280, height = 720;  ///< screenshot size in pixels
   bool help = false;
   std::string ads;         ///< ad network settings, "key=value,..." or "off"; checked when parsed
   bool adsReport = false;  ///< print the ad revenue of the data folder's analytics and stop
@@ -22,6 +32,8 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+/// The same options from a web address's query ("?scene=GamePlay&level=3&press=OkObjectiveButton@1.5").
+ParseResult parseQuery(const std::string& query);
 std::string usage();
 
 }  // namespace app

@@ -3,8 +3,8 @@
 
 namespace app {
 
-/// Runs the game with no window: fixed 1/60 s frames, no sleeping, the log on stdout.
-/// On the web it runs the same frames from the browser's main loop in real time instead.
+/// Runs the game with no window: fixed 1/60 s frames, no sleeping, the log on stdout, until
+/// `options.seconds` of game time have passed (10 s unless told) or the game quits.
 int runHeadless(const Options& options);
 
 }  // namespace app

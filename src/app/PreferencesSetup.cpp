@@ -2,7 +2,9 @@
 
 #include "app/AppServices.h"
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/BrowserPreferencesBackend.h"
+#else
 #include "platform/storage/FilePreferencesBackend.h"
 #endif
 
@@ -10,7 +12,7 @@ namespace app {
 
 std::unique_ptr<platform::PreferencesBackend> makePreferencesBackend([[maybe_unused]] const Options& options) {
 #ifdef __EMSCRIPTEN__
-  return nullptr;
+  return std::make_unique<platform::BrowserPreferencesBackend>();
 #else
   return std::make_unique<platform::FilePreferencesBackend>(dataFolder(options));
 #endif

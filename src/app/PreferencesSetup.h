@@ -6,8 +6,8 @@
 
 namespace app {
 
-/// Where the game's preferences are kept: a file in the data folder on the desktop; on the web
-/// the engine's in-memory store until the browser's local storage stands behind it.
+/// Where the game's preferences are kept: a file in the data folder on the desktop, the
+/// browser's local storage on the web.
 std::unique_ptr<platform::PreferencesBackend> makePreferencesBackend(const Options& options);
 
 }  // namespace app

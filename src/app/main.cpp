@@ -4,9 +4,17 @@
 
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
+#include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenshotRunner.h"
+#include "app/WebApp.h"
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  (void)argc;
+  (void)argv;
+  return app::runWeb();
+#else
   std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.error.empty()) {
@@ -18,5 +26,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.adsReport) return app::runAdsReport(parsed.options);
-  return app::runHeadless(parsed.options);
+  if (!parsed.options.screenshot.empty()) return app::runScreenshot(parsed.options);
+  if (parsed.options.headless) return app::runHeadless(parsed.options);
+  return app::runDesktop(parsed.options);
+#endif
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -75,6 +76,10 @@ void Figure::onLateFrame() {
 
 void Figure::appendParts(std::vector<VisualPart>& out) const { appendFigureParts(look, pose(), out); }
 
-FigureAnimState Figure::readAnimator() const { return {}; }
+FigureAnimState Figure::readAnimator() const {
+  const Animator* a = animator ? animator : gameObject().getComponent<Animator>();
+  if (!a || !a->isActiveAndEnabled() || !a->hasState()) return {};
+  return {a->currentStateName(), a->normalizedTime(), a->getFloat("CarStatus"), a->getFloat("BikeStatus")};
+}
 
 }  // namespace platform

@@ -46,7 +46,7 @@ class Figure : public Component {
   explicit Figure(FigureLook look) : look(look) {}
 
   FigureLook look;
-  /// Whose state sets the pose; when null, the animator on this object (looked up at start).
+  /// Whose state sets the pose; when null, the animator on this object.
   Animator* animator = nullptr;
   float strideLength = 1.5f;  ///< metres covered by one full walk cycle (two steps)
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/EngineFixture.h"
+#include "platform/anim/Animator.h"
 #include "platform/visual/Figure.h"
 
 using platform::Figure;
@@ -97,5 +98,28 @@ TEST_F(FigureTest, WalksAsItsObjectMovesWithStepsMatchingTheGroundCovered) {
   EXPECT_GT(std::abs(pose.hipL - pose.hipR), 1.0f);  // one leg forward, the other back
 
   step(2);
+  EXPECT_EQ(figure->action(), FigureAction::Idle);
+}
+
+TEST_F(FigureTest, TheAnimatorsBoardingStateAndStatusPoseTheFigure) {
+  auto& scene = loadScene("Garage", [](platform::Scene& s) {
+    auto& hero = s.createObject("Hero");
+    auto& animator = hero.addComponent<platform::Animator>();
+    animator.addState(platform::AnimatorState("Idle", 1.0f));
+    animator.addState(platform::AnimatorState(
+        "Drive Car", "CarStatus", {{"open", 1.0f, 1}, {"in", 2.0f, 2}, {"shut", 1.0f, 3}, {"sit", 1.0f, 4}}));
+    animator.addFloat("CarStatus");
+    hero.addComponent<Figure>();
+  });
+  auto* hero = scene.find("Hero");
+  auto* animator = hero->getComponent<platform::Animator>();
+  auto* figure = hero->getComponent<Figure>();
+  animator->setFloat("CarStatus", 2);
+  animator->play("Drive Car");
+  runFor(1.0);  // half of the two-second clip of getting in
+  EXPECT_EQ(figure->action(), FigureAction::GetIn);
+  EXPECT_NEAR(figure->phase(), 0.5f, 0.02f);
+  animator->setEnabled(false);  // a ragdoll's animator is switched off: the figure stands as it is
+  step();
   EXPECT_EQ(figure->action(), FigureAction::Idle);
 }

@@ -1,0 +1,82 @@
+#include "app/GameSession.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "content/AdServicesObject.h"
+#include "content/Scenes.h"
+#include "platform/audio/OpenAlMixer.h"
+#include "platform/services/UrlOpener.h"
+#include "state/GameConstants.h"
+
+#ifndef __EMSCRIPTEN__
+#include "platform/services/SystemUrlOpener.h"
+#endif
+
+namespace app {
+
+namespace {
+
+void printLine(const platform::LogLine& line) {
+  std::printf("%s\n", platform::formatLogLine(line).c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+GameSession::GameSession(const Options& options, std::unique_ptr<platform::PreferencesBackend> prefs, bool sound)
+    : options_(options), engine_(std::make_unique<platform::Engine>(std::move(prefs))) {
+  engine_->log().addSink(printLine);
+  if (sound) {
+    sound_ = platform::OpenAlMixer::open(engine_->log());
+    engine_->services().audio = sound_.get();
+  }
+  services_ = std::make_unique<AppServices>(options, *engine_);
+#ifndef __EMSCRIPTEN__
+  urlOpener_ = std::make_unique<platform::SystemUrlOpener>(engine_->log());
+  engine_->services().urlOpener = urlOpener_.get();
+#endif
+  engine_->services().quit = &quit_;
+  // The script feeds this frame's input before the UI turns presses into clicks.
+  engine_->addSystem(script_);
+  ui_ = std::make_unique<platform::UiSystem>(*engine_);
+  engine_->addSystem(*ui_);
+  for (const ScriptedPress& press : options.presses) {
+    const std::string name = press.button;
+    script_.at(press.seconds, [this, name] { ui_->click(name); });
+  }
+  content::registerScenes(engine_->scenes());
+  content::buildAdServices(engine_->scenes());
+}
+
+GameSession::~GameSession() {
+  engine_->shutdown();  // the scenes let go of the services first
+  services_->stop();
+  engine_->services().audio = nullptr;
+}
+
+void GameSession::setSoundPaused(bool paused) {
+  if (sound_) sound_->setPaused(paused);
+}
+
+bool GameSession::start() {
+  if (options_.level > 0) GameConstants::levelNo = options_.level;
+  const std::string first = options_.scene.empty() ? content::kSplashScene : options_.scene;
+  return engine_->scenes().loadNow(first);
+}
+
+void GameSession::frame(double seconds) { engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds)); }
+
+void GameSession::fixedFrame() { engine_->frame(platform::Engine::fixedFrameTicks(fixedFrames_++)); }
+
+void GameSession::pauseLevel() {}
+
+void GameSession::setScreenSize(int width, int height) {
+  engine_->screen().width = std::max(width, 1);
+  engine_->screen().height = std::max(height, 1);
+  // The touch stick takes the lower left of the screen, under the thumb.
+  const float w = float(engine_->screen().width), h = float(engine_->screen().height);
+  engine_->input().setTouchStick({0.0f, 0.0f}, {w * 0.4f, h * 0.6f}, 0.11f * std::min(w, h));
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/ScreenshotRunner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GameSession.h"
+
+#ifndef __EMSCRIPTEN__
+#include "render/EglContext.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#endif
+
+namespace app {
+
+int runScreenshot(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  (void)options;
+  std::fprintf(stderr, "motorcade: screenshots are taken by the desktop build\n");
+  return 2;
+#else
+  std::string error;
+  render::EglContext context;
+  if (!context.create(error)) {
+    std::fprintf(stderr, "motorcade: cannot render offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  render::OffscreenTarget target;
+  render::Renderer renderer;
+  if (!target.create(options.width, options.height, error) || !renderer.init(error)) {
+    std::fprintf(stderr, "motorcade: cannot render offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  GameSession session(options, nullptr);
+  session.setScreenSize(options.width, options.height);
+  if (!session.start()) return 1;
+  const int frames = int(options.seconds * 60.0 + 0.5);
+  for (int i = 0; i < frames; ++i) session.fixedFrame();
+  target.bind();
+  renderer.drawFrame(session.engine(), options.width, options.height);
+  if (!render::writePng(options.screenshot, options.width, options.height, target.readPixels())) {
+    std::fprintf(stderr, "motorcade: cannot write %s\n", options.screenshot.c_str());
+    return 1;
+  }
+  session.engine().log().info("Screenshot written to " + options.screenshot);
+  return 0;
+#endif
+}
+
+}  // namespace app

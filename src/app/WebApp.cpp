@@ -1,0 +1,214 @@
+#ifdef __EMSCRIPTEN__
+#include "app/WebApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/GameSession.h"
+#include "app/PreferencesSetup.h"
+#include "render/Renderer.h"
+
+namespace app {
+
+namespace {
+
+EM_JS(char*, pageQuery, (), {
+  return allocateUTF8(window.location.search || "");
+});
+
+// Phones and tablets play with the touch controls.
+EM_JS(int, touchScreen, (), {
+  return (window.matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) ? 1 : 0;
+});
+
+struct Web {
+  std::unique_ptr<GameSession> session;
+  render::Renderer renderer;
+  double lastMs = 0.0;
+  int width = 1, height = 1;
+};
+
+Web& web() {
+  static Web instance;  // the page has one game; the browser's callbacks reach it here
+  return instance;
+}
+
+std::optional<platform::Key> keyFor(const std::string& code) {
+  using platform::Key;
+  if (code.size() == 4 && code.rfind("Key", 0) == 0 && code[3] >= 'A' && code[3] <= 'Z') return Key(int(Key::A) + (code[3] - 'A'));
+  if (code.size() == 6 && code.rfind("Digit", 0) == 0) return Key(int(Key::Num0) + (code[5] - '0'));
+  if (code.size() >= 2 && code[0] == 'F' && std::isdigit(static_cast<unsigned char>(code[1]))) {
+    const int n = std::atoi(code.c_str() + 1);
+    if (n >= 1 && n <= 12) return Key(int(Key::F1) + n - 1);
+  }
+  if (code == "ArrowUp") return Key::Up;
+  if (code == "ArrowDown") return Key::Down;
+  if (code == "ArrowLeft") return Key::Left;
+  if (code == "ArrowRight") return Key::Right;
+  if (code == "Space") return Key::Space;
+  if (code == "Enter" || code == "NumpadEnter") return Key::Enter;
+  if (code == "Escape") return Key::Escape;
+  if (code == "Tab") return Key::Tab;
+  if (code == "Backspace") return Key::Backspace;
+  if (code == "ShiftLeft") return Key::LeftShift;
+  if (code == "ShiftRight") return Key::RightShift;
+  return std::nullopt;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (auto k = keyFor(e->code)) {
+    web().session->engine().input().setKey(*k, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return EM_TRUE;
+  }
+  return EM_FALSE;
+}
+
+// Canvas pixels from the bottom-left, from CSS pixels from the canvas's top-left.
+glm::vec2 canvasPixels(double cssX, double cssY) {
+  double cssW = 1, cssH = 1;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const Web& w = web();
+  return {float(cssX * w.width / std::max(cssW, 1.0)), float(w.height - cssY * w.height / std::max(cssH, 1.0))};
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  platform::Input& input = web().session->engine().input();
+  const glm::vec2 p = canvasPixels(e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) input.pointerDown(0, p);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) input.pointerUp(0, p);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) input.pointerMove(0, p);
+  return EM_TRUE;
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  platform::Input& input = web().session->engine().input();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const int id = 1 + int(t.identifier);  // 0 is the mouse
+    const glm::vec2 p = canvasPixels(t.targetX, t.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) input.pointerDown(id, p);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) input.pointerMove(id, p);
+    else input.pointerUp(id, p);
+  }
+  return EM_TRUE;
+}
+
+void fitCanvas() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  Web& w = web();
+  w.width = std::max(1, int(cssW * ratio + 0.5));
+  w.height = std::max(1, int(cssH * ratio + 0.5));
+  int cw = 0, ch = 0;
+  emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+  if (cw != w.width || ch != w.height) emscripten_set_canvas_element_size("#canvas", w.width, w.height);
+  w.session->setScreenSize(w.width, w.height);
+}
+
+void frame() {
+  Web& w = web();
+  const double now = emscripten_get_now();
+  const double dt = (now - w.lastMs) / 1000.0;
+  w.lastMs = now;
+  fitCanvas();
+  w.session->frame(dt);
+  w.renderer.drawFrame(w.session->engine(), w.width, w.height);
+}
+
+}  // namespace
+
+int runWeb() {
+  char* query = pageQuery();
+  const ParseResult parsed = parseQuery(query);
+  std::free(query);
+  if (!parsed.error.empty()) std::printf("motorcade: the page address: %s\n", parsed.error.c_str());
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // page screenshots read the canvas between frames
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context("#canvas", &attrs);
+  if (gl <= 0) {
+    std::printf("motorcade: this browser has no WebGL2\n");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(gl);
+
+  Web& w = web();
+  std::string error;
+  if (!w.renderer.init(error)) {
+    std::printf("motorcade: %s\n", error.c_str());
+    return 1;
+  }
+  w.session = std::make_unique<GameSession>(parsed.options, makePreferencesBackend(parsed.options), true);
+  if (touchScreen()) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
+  fitCanvas();
+  if (!w.session->start()) return 1;
+
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+  emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+  emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, onMouse);
+  emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, onTouch);
+  emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, onTouch);
+  emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, onTouch);
+  emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, onTouch);
+
+  w.lastMs = emscripten_get_now();
+  emscripten_set_main_loop(frame, 0, false);
+  return 0;
+}
+
+}  // namespace app
+
+// The page's own controls call these (web/index.html).
+extern "C" {
+
+/// The page was hidden: the level pauses through its dialog and the preferences are saved
+/// before this returns.
+EMSCRIPTEN_KEEPALIVE void motorcade_pageHidden() {
+  auto& w = app::web();
+  if (!w.session) return;
+  w.session->pauseLevel();
+  w.session->setSoundPaused(true);
+  w.session->engine().prefs().flush();
+}
+
+/// The page is shown again: the sound goes on (the level stays paused until the player resumes).
+EMSCRIPTEN_KEEPALIVE void motorcade_pageShown() {
+  auto& w = app::web();
+  if (w.session) w.session->setSoundPaused(false);
+}
+
+/// A virtual axis from the touch controls: "Horizontal", "Vertical" or "Mouse X", -1..1.
+EMSCRIPTEN_KEEPALIVE void motorcade_setTouchAxis(const char* axis, float value) {
+  auto& w = app::web();
+  if (w.session) w.session->engine().input().setAxisSource(axis, "touch", std::clamp(value, -1.0f, 1.0f));
+}
+
+/// A button of the scene pressed by name, as from the touch controls; 1 when there was one.
+EMSCRIPTEN_KEEPALIVE int motorcade_pressButton(const char* name) {
+  auto& w = app::web();
+  return w.session && w.session->ui().click(name) ? 1 : 0;
+}
+
+/// Switches between keyboard (1) and touch (2) controls.
+EMSCRIPTEN_KEEPALIVE void motorcade_setControlMode(int mode) {
+  auto& w = app::web();
+  if (w.session) w.session->engine().input().setControlMode(mode);
+}
+
+}  // extern "C"
+#endif

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "render/Gl.h"
+
+namespace render {
+
+/// A colour and depth framebuffer to draw into without a window; its pixels can be read back.
+class OffscreenTarget {
+ public:
+  OffscreenTarget() = default;
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+  bool create(int width, int height, std::string& error);
+  void bind() const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// RGBA rows, top row first.
+  std::vector<unsigned char> readPixels() const;
+
+ private:
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+/// Writes RGBA pixels (top row first) as a PNG file.
+bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+
+}  // namespace render

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "render/SceneCollector.h"
+#include "render/UiBatch.h"
+#include "render/WorldRenderer.h"
+
+namespace platform {
+class Engine;
+class Scene;
+}
+
+namespace render {
+
+/// What the last frame drew.
+struct FrameStats {
+  int drawCalls = 0;
+  size_t instances = 0;
+  size_t uiVertices = 0;
+  bool world = false;  ///< false when the scene had no camera
+};
+
+/// Draws the engine's active scene: its world through its camera, its UI and the ad overlays.
+/// It reads the engine and the scene and changes nothing in them. Needs a current GLES 3 context.
+class Renderer {
+ public:
+  bool init(std::string& error);
+  /// Draws into the bound framebuffer, `width` x `height` pixels.
+  void drawFrame(platform::Engine& engine, int width, int height);
+  const FrameStats& stats() const { return stats_; }
+
+  /// The colour of a frame with nothing in it.
+  static constexpr float kClearColor[3] = {0.11f, 0.14f, 0.20f};
+
+ private:
+  WorldRenderer world_;
+  UiRenderer ui_;
+  WorldBatch batch_;
+  UiBatch uiBatch_;
+  FrameStats stats_;
+};
+
+/// The view of the scene's first active, enabled camera; none when it has no camera.
+std::optional<View> findView(const platform::Scene& scene, float aspect);
+
+}  // namespace render

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/visual/VisualPart.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace render {
+
+/// One drawn copy of a unit shape: where, and in which colour (alpha: shadow strength).
+struct Instance {
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+};
+
+/// The sun, sky and fog of the scene being drawn.
+struct Lighting {
+  glm::vec3 sunDirection{-0.45f, -0.8f, 0.35f};
+  glm::vec3 sunColor{1.0f};
+  glm::vec3 skyColor{0.56f, 0.75f, 0.93f};
+  glm::vec3 horizonColor{0.86f, 0.90f, 0.93f};
+  glm::vec3 groundColor{0.42f, 0.40f, 0.36f};
+  float fogStart = 60.0f, fogEnd = 260.0f;
+};
+
+/// Everything the world pass draws, gathered from a scene: one list per shape, so that each
+/// shape is one instanced draw however many objects carry it; and the ground shadows.
+struct WorldBatch {
+  std::array<std::vector<Instance>, platform::kMeshShapeCount> meshes;
+  std::vector<Instance> shadows;  ///< unit discs on the ground, scaled to the caster's footprint
+  Lighting lighting;
+
+  void clear();
+  size_t instanceCount() const;
+};
+
+/// Reads the active objects of `scene` (meshes, figures, cars, bikes, its Environment) into
+/// `out`. Reads only: the scene is the same after it as before.
+void collectWorld(const platform::Scene& scene, WorldBatch& out);
+
+}  // namespace render

@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "render/Gl.h"
+#include "render/SceneCollector.h"
+
+namespace render {
+
+/// Where the world is seen from.
+struct View {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 eye{0.0f};
+};
+
+/// Draws a WorldBatch: the sky, every shape as one instanced draw lit by the sun and the sky
+/// and faded into the fog, then the soft ground shadows. Needs a current GLES 3 context.
+class WorldRenderer {
+ public:
+  WorldRenderer() = default;
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  /// False (with the reason in `error`) when the context cannot run our shaders.
+  bool init(std::string& error);
+  void draw(const WorldBatch& batch, const View& view);
+  int lastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct ShapeBuffers {
+    GLuint vao = 0, vertices = 0, instances = 0;
+    GLsizei vertexCount = 0;
+  };
+  void upload(ShapeBuffers& shape, const std::vector<Instance>& instances);
+
+  GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+  GLuint skyVao_ = 0;
+  std::array<ShapeBuffers, platform::kMeshShapeCount> shapes_{};
+  ShapeBuffers shadowDisc_{};
+  int drawCalls_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,2 @@
+# The command line is tested on its own, without the program around it.
+target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/CommandLine.cpp)

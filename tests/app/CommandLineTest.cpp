@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::parseCommandLine;
+using app::parseQuery;
+
+TEST(CommandLineTest, ScriptedRunsAndScreenshots) {
+  const auto r = parseCommandLine({"--scene", "GamePlay", "--level", "3", "--press", "OkObjectiveButton@1.5",
+                                   "--press", "PauseButton@4", "--screenshot", "out.png", "--seconds", "5",
+                                   "--size", "640x360"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.scene, "GamePlay");
+  EXPECT_EQ(r.options.level, 3);
+  ASSERT_EQ(r.options.presses.size(), 2u);
+  EXPECT_EQ(r.options.presses[0].button, "OkObjectiveButton");
+  EXPECT_DOUBLE_EQ(r.options.presses[0].seconds, 1.5);
+  EXPECT_EQ(r.options.presses[1].button, "PauseButton");
+  EXPECT_EQ(r.options.screenshot, "out.png");
+  EXPECT_EQ(r.options.width, 640);
+  EXPECT_EQ(r.options.height, 360);
+}
+
+TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--level", "0"}, "--level takes a level from 1 to 10, not \"0\""},
+      {{"--level", "11"}, "--level takes a level from 1 to 10, not \"11\""},
+      {{"--level", "2x"}, "--level takes a level from 1 to 10, not \"2x\""},
+      {{"--press", "OkButton"}, "--press takes ButtonName@seconds, not \"OkButton\""},
+      {{"--press", "@3"}, "--press takes ButtonName@seconds, not \"@3\""},
+      {{"--press", "Ok@-1"}, "--press takes ButtonName@seconds, not \"Ok@-1\""},
+      {{"--size", "big"}, "--size takes WIDTHxHEIGHT in pixels, like 1280x720, not \"big\""},
+      {{"--seconds", "nan"}, "--seconds takes a number of seconds from 0 to 10000000, not \"nan\""},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--fly"}, "unknown option \"--fly\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
+}
+
+TEST(CommandLineTest, ThePageAddressTakesTheSameOptions) {
+  const auto r = parseQuery("?scene=GamePlay&level=3&press=OkObjectiveButton%401.5&press=Pause+Button@2");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.scene, "GamePlay");
+  EXPECT_EQ(r.options.level, 3);
+  ASSERT_EQ(r.options.presses.size(), 2u);
+  EXPECT_EQ(r.options.presses[0].button, "OkObjectiveButton");
+  EXPECT_EQ(r.options.presses[1].button, "Pause Button");
+  // What means nothing in a page is left out rather than refused.
+  EXPECT_EQ(parseQuery("?screenshot=a.png&data-dir=/x").options.screenshot, "");
+  EXPECT_EQ(parseQuery("?level=12").error, "--level takes a level from 1 to 10, not \"12\"");
+}

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "render/Font.h"
+
+using render::Font;
+
+TEST(FontTest, TextScalesWithItsSizeAndLaysOutAsMeasured) {
+  const float at20 = Font::measure("Follow President Car", 20.0f);
+  EXPECT_NEAR(Font::measure("Follow President Car", 40.0f), 2.0f * at20, 1e-3f);
+  std::vector<render::GlyphQuad> quads;
+  Font::layoutLine("Follow President Car", 20.0f, {100, 50}, quads);
+  ASSERT_EQ(quads.size(), 18u);  // the two spaces draw nothing
+  const float reach = Font::sdfPadding() * 20.0f / 48.0f;  // the distance field's margin round each glyph
+  EXPECT_GE(quads.front().min.x, 100.0f - reach);
+  EXPECT_LE(quads.back().max.x, 100.0f + at20 + reach + 1.0f);  // a glyph may overhang its advance a little
+  for (const auto& q : quads) EXPECT_LE(q.max.y, 50.0f + 20.0f * 0.3f + reach);  // nothing far below the baseline
+}
+
+TEST(FontTest, WrappingKeepsLinesWithinTheWidthAndTheTextsOwnBreaks) {
+  const std::string text = "Escort Head of State to Airport before the countdown ends\nGood luck";
+  const auto lines = Font::wrap(text, 24.0f, 250.0f);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.back(), "Good luck");
+  std::string joined;
+  for (const auto& l : lines) {
+    EXPECT_LE(Font::measure(l, 24.0f), 250.0f) << l;
+    joined += l + " ";
+  }
+  EXPECT_EQ(joined, "Escort Head of State to Airport before the countdown ends Good luck ");
+}
+
+TEST(FontTest, CharactersTheAtlasLacksShowAsAQuestionMark) {
+  EXPECT_EQ(Font::glyph(U'\u4e2d')->codepoint, '?');
+  EXPECT_EQ(Font::measure("\xE4\xB8\xAD", 30.0f), Font::measure("?", 30.0f));
+  EXPECT_EQ(Font::measure("\xE4\xB8", 30.0f), Font::measure("?", 30.0f));  // a cut sequence too
+}
