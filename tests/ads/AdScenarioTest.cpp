@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/GamePlayFixture.h"
 #include "content/AdServicesObject.h"
+#include "platform/services/AdRevenueReport.h"
 #include "platform/services/FakeAnalyticsService.h"
+#include "platform/services/LocalAnalytics.h"
 #include "platform/services/SimulatedAdNetwork.h"
 
 using platform::AdNetworkSettings;
@@ -137,6 +141,34 @@ TEST_F(AdScenarioTest, WhenEveryDisplayFailsNoRewardComesAndTheLevelRunsOnWithou
   EXPECT_FALSE(GameConstants::isGameOver);
   EXPECT_TRUE(countdown().stop);
   EXPECT_FALSE(net->overlay().fullScreen);
+}
+
+/// Left in the working folder after the run, for `motorcade --ads-report --data-dir ads-scenario`.
+TEST_F(AdScenarioTest, ImpressionsOfAllThreeFormatsReachTheAnalyticsFileAndItsReport) {
+  const std::filesystem::path dir = "ads-scenario";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  platform::LocalAnalytics file((dir / "analytics.jsonl").string());
+  startNetwork(instantAds());
+  engine->services().analytics = &file;
+  playLevel(1);
+  runFor(1.0);  // the banner has loaded and shows
+  runOutOfTime();
+  ASSERT_TRUE(click("ReviveYesButton"));
+  runFor(6.0);  // the video runs to its end
+  gameOver().LevelFailed();  // the failed panel shows an interstitial
+  runFor(6.0);
+  file.stop();
+  engine->services().analytics = &analytics;
+
+  std::ifstream in(dir / "analytics.jsonl");
+  const auto report = platform::summariseAdRevenue(in);
+  EXPECT_EQ(report.damagedLines, 0);
+  for (const char* format : {"BANNER", "INTER", "REWARDED"}) {
+    ASSERT_EQ(report.byFormat.count(format), 1u) << format;
+    EXPECT_GE(report.byFormat.at(format).impressions, 1) << format;
+    EXPECT_GT(report.byFormat.at(format).revenue, 0.0) << format;
+  }
 }
 
 /// Everything the ad flow writes, with the frame it came in.

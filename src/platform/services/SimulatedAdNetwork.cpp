@@ -6,7 +6,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/EventQueue.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 
@@ -55,7 +57,25 @@ void SimulatedAdNetwork::stop() {
   if (worker_.joinable()) worker_.join();
 }
 
-void SimulatedAdNetwork::beginFrame(Engine& engine) { advance(engine.time().unscaledTicks()); }
+void SimulatedAdNetwork::beginFrame(Engine& engine) {
+  advance(engine.time().unscaledTicks());
+  takePresses(engine.input(), engine.screen());
+}
+
+void SimulatedAdNetwork::takePresses(Input& input, const Screen& screen) {
+  for (const PointerEvent& e : input.pointerEvents()) {
+    if (e.kind != PointerEvent::Kind::Down || input.pointerClaimed(e.id)) continue;
+    {
+      std::lock_guard lock(mutex_);
+      if (!showing_ && !debuggerOpen_) return;
+    }
+    // A full-screen ad or the debugger covers the game: every press is theirs.
+    input.claimPointer(e.id);
+    const float x = e.position.x / float(std::max(1, screen.width));
+    const float y = 1.0f - e.position.y / float(std::max(1, screen.height));  // from the top
+    pressAt(x, y);
+  }
+}
 
 void SimulatedAdNetwork::advance(int64_t unscaledTicks) {
   std::unique_lock lock(mutex_);

@@ -17,6 +17,8 @@
 namespace platform {
 
 class Time;
+class Input;
+struct Screen;
 
 enum class AdFormat { Interstitial, Rewarded, Banner };
 /// "INTER", "REWARDED", "BANNER": the format names of impression records.
@@ -72,6 +74,8 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   /// Ends the worker; afterwards nothing more is raised.
   void stop();
 
+  /// Raises what fell due, then takes this frame's presses while a full-screen ad or the
+  /// debugger is on screen (add the network before the UI system, so it sees them first).
   void beginFrame(Engine& engine) override;
   /// Moves the network's clock to `unscaledTicks` and raises what fell due, in order.
   void advance(int64_t unscaledTicks);
@@ -151,6 +155,7 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   double uniform();
   AdRect bannerRect() const;
   void workerLoop();
+  void takePresses(Input& input, const Screen& screen);
 
   EventQueue& queue_;
   const Time& clock_;  ///< read on the main thread only

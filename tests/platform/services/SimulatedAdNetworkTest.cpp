@@ -251,6 +251,30 @@ TEST_F(SimulatedAdNetworkTest, CloseControlAnswersPressesInsideItsRectOnly) {
   EXPECT_EQ(count("InterstitialHidden"), 1);
 }
 
+TEST_F(SimulatedAdNetworkTest, WhileAnAdIsOnScreenItTakesEveryPressAndItsCloseControlClosesIt) {
+  start(quickSettings());
+  net->loadInterstitial(kInter);
+  runFor(0.3);
+  auto& input = engine->input();
+  const auto& screen = engine->screen();
+  input.pointerDown(1, {10.0f, 10.0f});
+  step();
+  EXPECT_FALSE(input.pointerClaimed(1));  // no ad yet: the game's press
+  net->showInterstitial(kInter, "", "");
+  step();
+  input.pointerDown(2, {screen.width * 0.5f, screen.height * 0.5f});
+  step();
+  EXPECT_TRUE(input.pointerClaimed(2));
+  EXPECT_TRUE(net->overlay().fullScreen);
+  const auto r = net->overlay().fullScreen->closeRect;
+  // Input counts pixels from the bottom-left; the overlay's rects from the top-left.
+  input.pointerDown(3, {screen.width * (r.x + r.width / 2), screen.height * (1.0f - (r.y + r.height / 2))});
+  step(2);
+  EXPECT_TRUE(input.pointerClaimed(3));
+  EXPECT_FALSE(net->overlay().fullScreen);
+  EXPECT_EQ(count("InterstitialHidden"), 1);
+}
+
 TEST_F(SimulatedAdNetworkTest, BannerAtTopCentrePaysOneImpressionEachTimeItComesOnScreen) {
   start(quickSettings());
   net->createBanner(kBanner, platform::BannerPosition::TopCenter);
