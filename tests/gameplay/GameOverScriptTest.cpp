@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/GamePlayFixture.h"
+#include "content/AdServicesObject.h"
 #include "frontend/GameUtilities.h"
+#include "platform/services/FakeAnalyticsService.h"
 #include "platform/services/RecordingUrlOpener.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
@@ -276,6 +278,24 @@ TEST_F(GameOverScriptTest, MoreTimeThroughTheInstanceRestartsTheCountWithSixtySe
   // The revive can come again when these 60 s run out too.
   runFor(50.5);
   EXPECT_TRUE(shown("ReviveDialog"));
+}
+
+TEST_F(GameOverScriptTest, AWatchedVideosRewardEventGivesSixtySeconds) {
+  platform::FakeAnalyticsService analytics;
+  engine->services().analytics = &analytics;
+  content::buildAdServices(engine->scenes());  // the run's ad event listener
+  playLevel(1);
+  setReady(kRewardedUnit, true);
+  runOutOfTime();
+  runFor(3.0);  // frozen behind the offer
+  ASSERT_TRUE(click("ReviveYesButton"));
+  ads.fire(platform::AdEventKind::RewardedReceivedReward, kRewardedUnit);
+  step();
+  EXPECT_TRUE(GameConstants::isGameStarted);
+  EXPECT_FALSE(countdown().stop);
+  EXPECT_NEAR(countdown().timeLeft, 60.0f, 0.05f);
+  EXPECT_EQ(engine->time().timeScale(), 1.0f);
+  engine->scenes().unloadAll();
 }
 
 TEST_F(GameOverScriptTest, ASecondLevelEndControllerDestroysItsOwnObject) {
