@@ -128,12 +128,12 @@ void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud, 
                       float y) {
   auto& pivot = ui::element(scene, prefix + "ArrowPivot", hud, {{0.5f, 1.0f}, {0, y}, {90, 90}});
   indicator.arrow2D_Object = &pivot;
-  indicator.arrowImage = &ui::image(scene, prefix + "ArrowImage", pivot, {{0.5f, 0.5f}, {0, 0}, {56, 72}}, kAccent,
-                                    "arrow");
+  // A needle from the pivot's centre, along the pivot's up.
+  indicator.arrowImage = &ui::image(scene, prefix + "ArrowImage", pivot, {{0.5f, 0.5f}, {0, 18}, {20, 72}}, kAccent);
   indicator.distanceWithArrow_Text =
       &ui::label(scene, prefix + "ArrowDistance", hud, {{0.5f, 1.0f}, {0, y - 62}, {160, 36}}, "", 26, kWhite);
   indicator.destinatonImage =
-      &ui::image(scene, prefix + "Marker", hud, {{0.0f, 0.0f}, {0, 0}, {44, 44}}, kAccent, "marker");
+      &ui::image(scene, prefix + "Marker", hud, {{0.0f, 0.0f}, {0, 0}, {40, 40}}, kAccent, "circle");
   indicator.distanceOnDestination_Text = &ui::label(scene, prefix + "MarkerDistance", indicator.destinatonImage->gameObject(),
                                                     {{0.5f, 1.0f}, {0, 20}, {140, 32}}, "", 24, kWhite);
   // Hidden until the indicator runs; each of its frames sets them anew.
@@ -154,7 +154,8 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
   auto& hud = canvas.gameObject();
   hud.setActive(false);  // shown when the objective is confirmed
 
-  auto& timerPanel = ui::image(scene, "TimerPanel", hud, {{0.5f, 1.0f}, {0, -46}, {200, 68}}, kPanel).gameObject();
+  // Below the banner's strip at the top centre.
+  auto& timerPanel = ui::image(scene, "TimerPanel", hud, {{0.5f, 1.0f}, {0, -104}, {200, 68}}, kPanel).gameObject();
   // The first child carries the warning pulse the countdown switches on in the last seconds.
   auto& glow = ui::image(scene, "TimerWarning", timerPanel, ui::kFill, platform::rgba32(255, 111, 0, 0));
   auto& pulse = glow.gameObject().addComponent<platform::ClipAnimation>();
@@ -180,8 +181,8 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
   for (auto* arrow : {gameplay.upper, gameplay.down, gameplay.left, gameplay.right}) arrow->setActive(false);
 
   onFoot.gameObject().setParent(&hud, false);
-  buildIndicatorUi(scene, "Player", hud, onFoot, -150);
-  buildIndicatorUi(scene, "Vehicle", hud, driving, -150);
+  buildIndicatorUi(scene, "Player", hud, onFoot, -200);
+  buildIndicatorUi(scene, "Vehicle", hud, driving, -200);
   gameplay.canvas_UI = &canvas;
   return {&canvas, &miniMap, &timer};
 }
@@ -258,7 +259,7 @@ LoadingScript& buildLoading(Scene& scene) {
   auto& loading = canvas.gameObject().addComponent<LoadingScript>();
   auto& bg = ui::image(scene, "LoadingBg", canvas.gameObject(), ui::kFill, platform::rgba32(10, 12, 18, 245)).gameObject();
   auto ring = [&](const char* name, float size, float fill) -> platform::Image& {
-    auto& img = ui::image(scene, name, bg, {{0.5f, 0.5f}, {0, 20}, {size, size}}, kAccent, "ring");
+    auto& img = ui::image(scene, name, bg, {{0.5f, 0.5f}, {0, 20}, {size, size}}, kAccent, "circle");
     img.fillMethod = platform::FillMethod::Radial360;
     img.fillClockwise = true;
     img.setFillAmount(fill);
@@ -267,6 +268,8 @@ LoadingScript& buildLoading(Scene& scene) {
   loading.loading_OutterCircle_Image = &ring("LoadingOuterRing", 170, 0.0f);
   loading.loading_InnerCircle_Image = &ring("LoadingInnerRing", 124, 1.0f);
   loading.loading_InnerCircle_Image->color = kWhite;
+  // A hole in the middle turns the two discs into rings.
+  ui::image(scene, "LoadingRingHole", bg, {{0.5f, 0.5f}, {0, 20}, {84, 84}}, platform::rgba32(10, 12, 18), "circle");
   ui::label(scene, "LoadingText", bg, {{0.5f, 0.5f}, {0, -110}, {400, 50}}, "Loading...", 34);
   bg.setActive(false);
   loading.loadingBg = &bg;
