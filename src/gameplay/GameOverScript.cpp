@@ -1,5 +1,6 @@
 #include "gameplay/GameOverScript.h"
 
+#include <limits>
 #include <string>
 
 #include "ads/MaxManager.h"
@@ -96,7 +97,9 @@ void GameOverScript::LevelComplete() {
   if (prefs.getInt(PrefKeys::kRateUs, 1) == 2) {
     setActive(rateUs_Dialog, true);
   } else {
-    prefs.setInt(PrefKeys::kRateUs, prefs.getInt(PrefKeys::kRateUs, 0) + 1);
+    // Held at the largest value rather than wrapping round to a negative one.
+    const int32_t rateUs = prefs.getInt(PrefKeys::kRateUs, 0);
+    prefs.setInt(PrefKeys::kRateUs, rateUs == std::numeric_limits<int32_t>::max() ? rateUs : rateUs + 1);
   }
 
   GameConstants::levelNo += 1;

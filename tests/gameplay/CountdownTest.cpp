@@ -55,11 +55,12 @@ TEST_F(CountdownTest, DisplayRefreshesFiveTimesASecond) {
 
 TEST_F(CountdownTest, LastSecondsTurnTheDisplayOrangeAndBeepEverySecond) {
   playLevel(1);
-  countdown().startTimer(11.5f);
+  countdown().startTimer(11.2f);
   EXPECT_EQ(timerColour(), platform::rgba32(255, 255, 255, 255));
   EXPECT_FALSE(warningPulse());
   const int beepsBefore = played(sound().timerWarning_Clip);
-  runFor(0.5);  // fewer than 11 s left: the display may still read 0:11
+  runFor(0.25);  // fewer than 11 s left, while the display still reads 0:11
+  EXPECT_EQ(text("TimerText"), "0:11");
   EXPECT_EQ(timerColour(), platform::rgba32(255, 111, 0, 255));
   EXPECT_TRUE(warningPulse());
   EXPECT_EQ(played(sound().timerWarning_Clip) - beepsBefore, 1);

@@ -108,6 +108,14 @@ TEST_F(GameOverScriptTest, RatingPromptComesEveryThirdCompletionUntilAnswered) {
   }
 }
 
+TEST_F(GameOverScriptTest, TheRatingCountStopsAtItsLimit) {
+  prefs().setInt(PrefKeys::kRateUs, 2147483647);
+  playLevel(1);
+  completeLevel();
+  EXPECT_EQ(prefs().getInt(PrefKeys::kRateUs), 2147483647);
+  EXPECT_FALSE(shown("RateUsDialog"));
+}
+
 TEST_F(GameOverScriptTest, RatingYesOpensTheGamesStorePage) {
   platform::RecordingUrlOpener opener;
   engine->services().urlOpener = &opener;

@@ -198,6 +198,9 @@ TEST_F(GamePlayScriptTest, RestartFromPauseReplaysTheSameLevelAfterTwoSecondsBeh
   EXPECT_TRUE(levelRoot(6).activeSelf());
   EXPECT_TRUE(shown("ObjectiveDialog"));
   EXPECT_FALSE(shown("LoadingBg"));
+  runFor(2.0);  // the new scene runs, but its countdown waits for OK
+  EXPECT_EQ(engine->time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(countdown().timeLeft, 300.0f);
 }
 
 TEST_F(GamePlayScriptTest, MainMenuFromPauseLeavesNoLevelChosen) {
