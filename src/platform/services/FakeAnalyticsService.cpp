@@ -4,7 +4,7 @@ namespace platform {
 
 int FakeAnalyticsService::completeDependencyChecks() {
   std::vector<DependencyContinuation> due;
-  DependencyStatus status;
+  DependencyStatus status = DependencyStatus::Available;
   {
     std::lock_guard lock(mutex_);
     due.swap(pending_);

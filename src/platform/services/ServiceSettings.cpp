@@ -171,7 +171,7 @@ ServiceSettingsResult loadServiceSettings(const std::string& fileText, const std
     for (int i = 0; i < kAdFields; ++i) r.settings.*fields()[size_t(i)].member = fallback.*fields()[size_t(i)].member;
   }
   if (auto it = given.find(kAnalyticsKey); it != given.end()) {
-    DependencyStatus status;
+    DependencyStatus status = DependencyStatus::Available;
     if (parseDependencyStatus(it->second.first, status))
       r.settings.analyticsStatus = status;
     else
