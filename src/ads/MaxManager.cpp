@@ -21,7 +21,8 @@ void MaxManager::onDestroy() {
 }
 
 void MaxManager::LoadInstersitial() {
-  if (service_ && !service_->isInterstitialReady(InterstitialAdUnitId)) service_->loadInterstitial(InterstitialAdUnitId);
+  if (service_ && !service_->isInterstitialReady(InterstitialAdUnitId))
+    service_->loadInterstitial(InterstitialAdUnitId);
 }
 
 void MaxManager::ShowInterstitial() {

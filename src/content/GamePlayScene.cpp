@@ -98,7 +98,8 @@ void buildLevels(Scene& scene, GamePlayScript& gameplay) {
     carPoint.addComponent<platform::MeshRenderer>(platform::MeshShape::Cylinder, platform::palette::kZoneMarker,
                                                   glm::vec3(6, 0.05f, 6), glm::vec3(0, 0.03f, 0));
     gameplay.CarCameraPoints.push_back(&carPoint);
-    gameplay.PlayerCameraPoints.push_back(&point(scene, "PlayerCameraPoint", root, start.hero + glm::vec3(0, 3, -6), 0));
+    gameplay.PlayerCameraPoints.push_back(
+        &point(scene, "PlayerCameraPoint", root, start.hero + glm::vec3(0, 3, -6), 0));
   }
 }
 
@@ -124,8 +125,8 @@ void buildActors(Scene& scene, GamePlayScript& gameplay) {
 
 /// An indicator's screen parts: the arrow's pivot with the arrow in it and its distance, and
 /// the marker with its distance, which follows the marker.
-void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud, IntelligentDistanceCalculator& indicator,
-                      float y) {
+void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud,
+                      IntelligentDistanceCalculator& indicator, float y) {
   auto& pivot = ui::element(scene, prefix + "ArrowPivot", hud, {{0.5f, 1.0f}, {0, y}, {90, 90}});
   indicator.arrow2D_Object = &pivot;
   // A needle from the pivot's centre, along the pivot's up.
@@ -134,8 +135,9 @@ void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud, 
       &ui::label(scene, prefix + "ArrowDistance", hud, {{0.5f, 1.0f}, {0, y - 62}, {160, 36}}, "", 26, kWhite);
   indicator.destinatonImage =
       &ui::image(scene, prefix + "Marker", hud, {{0.0f, 0.0f}, {0, 0}, {40, 40}}, kAccent, "circle");
-  indicator.distanceOnDestination_Text = &ui::label(scene, prefix + "MarkerDistance", indicator.destinatonImage->gameObject(),
-                                                    {{0.5f, 1.0f}, {0, 20}, {140, 32}}, "", 24, kWhite);
+  indicator.distanceOnDestination_Text =
+      &ui::label(scene, prefix + "MarkerDistance", indicator.destinatonImage->gameObject(),
+                 {{0.5f, 1.0f}, {0, 20}, {140, 32}}, "", 24, kWhite);
   // Hidden until the indicator runs; each of its frames sets them anew.
   indicator.arrowImage->gameObject().setActive(false);
   indicator.distanceWithArrow_Text->gameObject().setActive(false);
@@ -167,17 +169,23 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
   auto& timer = ui::label(scene, "TimerText", timerPanel, ui::kFill, "0:00", 44, kWhite);
   timer.bold = true;
 
-  ui::button(scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II",
-             [&gameplay] { gameplay.PauseButton_OnClick(); }, kPanel);
+  ui::button(
+      scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II",
+      [&gameplay] { gameplay.PauseButton_OnClick(); }, kPanel);
 
   auto& miniMap = ui::image(scene, "MiniMap", hud, {{0.0f, 1.0f}, {112, -112}, {196, 196}},
-                            platform::rgba32(46, 70, 52, 220), "minimap").gameObject();
+                            platform::rgba32(46, 70, 52, 220), "minimap")
+                      .gameObject();
 
   auto& arrows = ui::element(scene, "DirectionArrows", hud, {{0.0f, 0.0f}, {140, 140}, {200, 200}});
-  gameplay.upper = &ui::label(scene, "ArrowUp", arrows, {{0.5f, 0.5f}, {0, 62}, {60, 60}}, "^", 52, kAccent).gameObject();
-  gameplay.down = &ui::label(scene, "ArrowDown", arrows, {{0.5f, 0.5f}, {0, -62}, {60, 60}}, "v", 52, kAccent).gameObject();
-  gameplay.left = &ui::label(scene, "ArrowLeft", arrows, {{0.5f, 0.5f}, {-62, 0}, {60, 60}}, "<", 52, kAccent).gameObject();
-  gameplay.right = &ui::label(scene, "ArrowRight", arrows, {{0.5f, 0.5f}, {62, 0}, {60, 60}}, ">", 52, kAccent).gameObject();
+  gameplay.upper =
+      &ui::label(scene, "ArrowUp", arrows, {{0.5f, 0.5f}, {0, 62}, {60, 60}}, "^", 52, kAccent).gameObject();
+  gameplay.down =
+      &ui::label(scene, "ArrowDown", arrows, {{0.5f, 0.5f}, {0, -62}, {60, 60}}, "v", 52, kAccent).gameObject();
+  gameplay.left =
+      &ui::label(scene, "ArrowLeft", arrows, {{0.5f, 0.5f}, {-62, 0}, {60, 60}}, "<", 52, kAccent).gameObject();
+  gameplay.right =
+      &ui::label(scene, "ArrowRight", arrows, {{0.5f, 0.5f}, {62, 0}, {60, 60}}, ">", 52, kAccent).gameObject();
   for (auto* arrow : {gameplay.upper, gameplay.down, gameplay.left, gameplay.right}) arrow->setActive(false);
 
   onFoot.gameObject().setParent(&hud, false);
@@ -188,25 +196,31 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
 }
 
 void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& gameplay) {
-  auto& objective = ui::image(scene, "ObjectiveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {680, 380}}, kPanel).gameObject();
+  auto& objective =
+      ui::image(scene, "ObjectiveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {680, 380}}, kPanel).gameObject();
   ui::label(scene, "ObjectiveTitle", objective, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "MISSION", 44, kGold).bold = true;
   gameplay.objective_Text = &ui::label(scene, "ObjectiveText", objective, {{0.5f, 0.5f}, {0, 10}, {620, 120}}, "", 34);
-  ui::button(scene, "OkObjectiveButton", objective, {{0.5f, 0.0f}, {0, 70}, {220, 72}}, "OK",
-             [&gameplay] { gameplay.OkObjectiveButton_OnClick(); }, kGo);
+  ui::button(
+      scene, "OkObjectiveButton", objective, {{0.5f, 0.0f}, {0, 70}, {220, 72}}, "OK",
+      [&gameplay] { gameplay.OkObjectiveButton_OnClick(); }, kGo);
   gameplay.objective_UI = &objective;
 
   auto& pause = ui::image(scene, "PauseDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 420}}, kPanel).gameObject();
   ui::label(scene, "PauseTitle", pause, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "PAUSED", 46, kGold).bold = true;
   gameplay.pause_Text = &ui::label(scene, "PauseText", pause, {{0.5f, 0.5f}, {0, 30}, {680, 100}}, "", 32);
-  ui::button(scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume",
-             [&gameplay] { gameplay.ResumeButton_OnClick(); }, kGo);
-  ui::button(scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart",
-             [&gameplay] { gameplay.RestartButton_OnClick(); }, kNeutral);
-  ui::button(scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu",
-             [&gameplay] { gameplay.MainMenuButton_OnClick(); }, kStopRed);
+  ui::button(
+      scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume",
+      [&gameplay] { gameplay.ResumeButton_OnClick(); }, kGo);
+  ui::button(
+      scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart",
+      [&gameplay] { gameplay.RestartButton_OnClick(); }, kNeutral);
+  ui::button(
+      scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu",
+      [&gameplay] { gameplay.MainMenuButton_OnClick(); }, kStopRed);
   gameplay.pauseDialog_UI = &pause;  // level start hides it
 
-  auto& prompt = ui::image(scene, "PromptDialog", dialogs, {{0.5f, 1.0f}, {0, -200}, {760, 84}}, kPanelLight).gameObject();
+  auto& prompt =
+      ui::image(scene, "PromptDialog", dialogs, {{0.5f, 1.0f}, {0, -200}, {760, 84}}, kPanelLight).gameObject();
   gameplay.promptext = &ui::label(scene, "PromptText", prompt, ui::kFill, "", 34, kWhite);
   prompt.setActive(false);
   gameplay.promptdialog = &prompt;
@@ -214,42 +228,52 @@ void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& g
 
 void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) {
   auto& panel = ui::image(scene, "GameOverDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 500}}, kPanel).gameObject();
-  gameOver.gameOverTitle_text = &ui::label(scene, "GameOverTitle", panel, {{0.5f, 1.0f}, {0, -60}, {700, 70}}, "", 54, kGold);
+  gameOver.gameOverTitle_text =
+      &ui::label(scene, "GameOverTitle", panel, {{0.5f, 1.0f}, {0, -60}, {700, 70}}, "", 54, kGold);
   gameOver.gameOverTitle_text->bold = true;
   ui::label(scene, "MissionRewardLabel", panel, {{0.5f, 0.5f}, {-150, 70}, {280, 50}}, "Reward", 34);
-  gameOver.missionReward_Text = &ui::label(scene, "MissionRewardText", panel, {{0.5f, 0.5f}, {150, 70}, {280, 50}}, "0", 38, kGold);
+  gameOver.missionReward_Text =
+      &ui::label(scene, "MissionRewardText", panel, {{0.5f, 0.5f}, {150, 70}, {280, 50}}, "0", 38, kGold);
   ui::label(scene, "TotalRewardLabel", panel, {{0.5f, 0.5f}, {-150, 0}, {280, 50}}, "Total Cash", 34);
   gameOver.TotalMissionReward_Text =
       &ui::label(scene, "TotalMissionRewardText", panel, {{0.5f, 0.5f}, {150, 0}, {280, 50}}, "0", 38, kGold);
   // Three places along the bottom; after the last level or a failure restart takes next's.
-  auto& menu = ui::button(scene, "MainMenuButton", panel, {{0.2f, 0.16f}, {0, 0}, {210, 72}}, "Main Menu",
-                          [&gameOver] { gameOver.MainMenuButton_OnClick(); }, kStopRed);
-  auto& restart = ui::button(scene, "RestartButton", panel, {{0.5f, 0.16f}, {0, 0}, {210, 72}}, "Restart",
-                             [&gameOver] { gameOver.RestartButton_OnClick(); }, kNeutral);
-  auto& next = ui::button(scene, "NextButton", panel, {{0.8f, 0.16f}, {0, 0}, {210, 72}}, "Next",
-                          [&gameOver] { gameOver.NextButton_OnClick(); }, kGo);
-  (void)menu;
+  ui::button(
+      scene, "MainMenuButton", panel, {{0.2f, 0.16f}, {0, 0}, {210, 72}}, "Main Menu",
+      [&gameOver] { gameOver.MainMenuButton_OnClick(); }, kStopRed);
+  auto& restart = ui::button(
+      scene, "RestartButton", panel, {{0.5f, 0.16f}, {0, 0}, {210, 72}}, "Restart",
+      [&gameOver] { gameOver.RestartButton_OnClick(); }, kNeutral);
+  auto& next = ui::button(
+      scene, "NextButton", panel, {{0.8f, 0.16f}, {0, 0}, {210, 72}}, "Next",
+      [&gameOver] { gameOver.NextButton_OnClick(); }, kGo);
   gameOver.restart_Button = restart.gameObject().getComponent<platform::RectTransform>();
   gameOver.next_Button = next.gameObject().getComponent<platform::RectTransform>();
   panel.setActive(false);
   gameOver.gameOver_Dialog = &panel;
 
   auto& rate = ui::image(scene, "RateUsDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {600, 320}}, kPanelLight).gameObject();
-  ui::label(scene, "RateUsText", rate, {{0.5f, 0.5f}, {0, 60}, {540, 110}}, "Enjoying Motorcade?\nRate us in the store!", 32);
-  ui::button(scene, "RateUsYesButton", rate, {{0.5f, 0.0f}, {-130, 64}, {200, 70}}, "Rate Now",
-             [&gameOver] { gameOver.RateUs_Yes(); }, kGo);
-  ui::button(scene, "RateUsNoButton", rate, {{0.5f, 0.0f}, {130, 64}, {200, 70}}, "Later",
-             [&gameOver] { gameOver.RateUs_No(); }, kNeutral);
+  ui::label(scene, "RateUsText", rate, {{0.5f, 0.5f}, {0, 60}, {540, 110}},
+            "Enjoying Motorcade?\nRate us in the store!", 32);
+  ui::button(
+      scene, "RateUsYesButton", rate, {{0.5f, 0.0f}, {-130, 64}, {200, 70}}, "Rate Now",
+      [&gameOver] { gameOver.RateUs_Yes(); }, kGo);
+  ui::button(
+      scene, "RateUsNoButton", rate, {{0.5f, 0.0f}, {130, 64}, {200, 70}}, "Later",
+      [&gameOver] { gameOver.RateUs_No(); }, kNeutral);
   rate.setActive(false);
   gameOver.rateUs_Dialog = &rate;
 
-  auto& revive = ui::image(scene, "ReviveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {640, 340}}, kPanelLight).gameObject();
+  auto& revive =
+      ui::image(scene, "ReviveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {640, 340}}, kPanelLight).gameObject();
   ui::label(scene, "ReviveTitle", revive, {{0.5f, 1.0f}, {0, -50}, {560, 60}}, "Out of time!", 42, kGold).bold = true;
   ui::label(scene, "ReviveText", revive, {{0.5f, 0.5f}, {0, 20}, {580, 90}}, "Watch a video for 60 more seconds?", 30);
-  ui::button(scene, "ReviveYesButton", revive, {{0.5f, 0.0f}, {-140, 64}, {220, 70}}, "Watch Video",
-             [&gameOver] { gameOver.Revive_Yes(); }, kGo);
-  ui::button(scene, "ReviveNoButton", revive, {{0.5f, 0.0f}, {140, 64}, {220, 70}}, "No Thanks",
-             [&gameOver] { gameOver.Revive_No(); }, kStopRed);
+  ui::button(
+      scene, "ReviveYesButton", revive, {{0.5f, 0.0f}, {-140, 64}, {220, 70}}, "Watch Video",
+      [&gameOver] { gameOver.Revive_Yes(); }, kGo);
+  ui::button(
+      scene, "ReviveNoButton", revive, {{0.5f, 0.0f}, {140, 64}, {220, 70}}, "No Thanks",
+      [&gameOver] { gameOver.Revive_No(); }, kStopRed);
   revive.setActive(false);
   gameOver.revive_Dialog = &revive;
 }
@@ -257,7 +281,8 @@ void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) 
 LoadingScript& buildLoading(Scene& scene) {
   auto& canvas = ui::canvas(scene, "LoadingCanvas", 30);
   auto& loading = canvas.gameObject().addComponent<LoadingScript>();
-  auto& bg = ui::image(scene, "LoadingBg", canvas.gameObject(), ui::kFill, platform::rgba32(10, 12, 18, 245)).gameObject();
+  auto& bg =
+      ui::image(scene, "LoadingBg", canvas.gameObject(), ui::kFill, platform::rgba32(10, 12, 18, 245)).gameObject();
   auto ring = [&](const char* name, float size, float fill) -> platform::Image& {
     auto& img = ui::image(scene, name, bg, {{0.5f, 0.5f}, {0, 20}, {size, size}}, kAccent, "circle");
     img.fillMethod = platform::FillMethod::Radial360;

@@ -73,7 +73,8 @@ TEST_F(GameOverScriptTest, UnlockLevelOnlyEverRises) {
   struct Case {
     int level, storedBefore, expected;
   };
-  for (const Case c : {Case{3, 0, 4}, Case{3, 1, 4}, Case{3, 7, 7}, Case{9, 9, 10}, Case{10, 5, 11}, Case{10, 11, 11}}) {
+  for (const Case c :
+       {Case{3, 0, 4}, Case{3, 1, 4}, Case{3, 7, 7}, Case{9, 9, 10}, Case{10, 5, 11}, Case{10, 11, 11}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", stored " << c.storedBefore);
     prefs().setInt(PrefKeys::kUnlockLevel, c.storedBefore);
     playLevel(c.level);
@@ -90,7 +91,7 @@ TEST_F(GameOverScriptTest, RatingPromptComesEveryThirdCompletionUntilAnswered) {
     int storedAfter;
   };
   const Step steps[] = {
-      {None, false, 1}, {None, false, 2}, {None, true, 2}, {No, true, 1},  {None, false, 2},
+      {None, false, 1}, {None, false, 2}, {None, true, 2},  {No, true, 1},    {None, false, 2},
       {Yes, true, 3},   {None, false, 4}, {None, false, 5}, {None, false, 6},
   };
   EXPECT_FALSE(prefs().hasKey(PrefKeys::kRateUs));
