@@ -169,9 +169,8 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
   auto& timer = ui::label(scene, "TimerText", timerPanel, ui::kFill, "0:00", 44, kWhite);
   timer.bold = true;
 
-  ui::button(
-      scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II",
-      [&gameplay] { gameplay.PauseButton_OnClick(); }, kPanel);
+  ui::button(scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II", kPanel,
+             [&gameplay] { gameplay.PauseButton_OnClick(); });
 
   auto& miniMap = ui::image(scene, "MiniMap", hud, {{0.0f, 1.0f}, {112, -112}, {196, 196}},
                             platform::rgba32(46, 70, 52, 220), "minimap")
@@ -200,23 +199,19 @@ void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& g
       ui::image(scene, "ObjectiveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {680, 380}}, kPanel).gameObject();
   ui::label(scene, "ObjectiveTitle", objective, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "MISSION", 44, kGold).bold = true;
   gameplay.objective_Text = &ui::label(scene, "ObjectiveText", objective, {{0.5f, 0.5f}, {0, 10}, {620, 120}}, "", 34);
-  ui::button(
-      scene, "OkObjectiveButton", objective, {{0.5f, 0.0f}, {0, 70}, {220, 72}}, "OK",
-      [&gameplay] { gameplay.OkObjectiveButton_OnClick(); }, kGo);
+  ui::button(scene, "OkObjectiveButton", objective, {{0.5f, 0.0f}, {0, 70}, {220, 72}}, "OK", kGo,
+             [&gameplay] { gameplay.OkObjectiveButton_OnClick(); });
   gameplay.objective_UI = &objective;
 
   auto& pause = ui::image(scene, "PauseDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 420}}, kPanel).gameObject();
   ui::label(scene, "PauseTitle", pause, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "PAUSED", 46, kGold).bold = true;
   gameplay.pause_Text = &ui::label(scene, "PauseText", pause, {{0.5f, 0.5f}, {0, 30}, {680, 100}}, "", 32);
-  ui::button(
-      scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume",
-      [&gameplay] { gameplay.ResumeButton_OnClick(); }, kGo);
-  ui::button(
-      scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart",
-      [&gameplay] { gameplay.RestartButton_OnClick(); }, kNeutral);
-  ui::button(
-      scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu",
-      [&gameplay] { gameplay.MainMenuButton_OnClick(); }, kStopRed);
+  ui::button(scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume", kGo,
+             [&gameplay] { gameplay.ResumeButton_OnClick(); });
+  ui::button(scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart", kNeutral,
+             [&gameplay] { gameplay.RestartButton_OnClick(); });
+  ui::button(scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu", kStopRed,
+             [&gameplay] { gameplay.MainMenuButton_OnClick(); });
   gameplay.pauseDialog_UI = &pause;  // level start hides it
 
   auto& prompt =
@@ -238,15 +233,12 @@ void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) 
   gameOver.TotalMissionReward_Text =
       &ui::label(scene, "TotalMissionRewardText", panel, {{0.5f, 0.5f}, {150, 0}, {280, 50}}, "0", 38, kGold);
   // Three places along the bottom; after the last level or a failure restart takes next's.
-  ui::button(
-      scene, "MainMenuButton", panel, {{0.2f, 0.16f}, {0, 0}, {210, 72}}, "Main Menu",
-      [&gameOver] { gameOver.MainMenuButton_OnClick(); }, kStopRed);
-  auto& restart = ui::button(
-      scene, "RestartButton", panel, {{0.5f, 0.16f}, {0, 0}, {210, 72}}, "Restart",
-      [&gameOver] { gameOver.RestartButton_OnClick(); }, kNeutral);
-  auto& next = ui::button(
-      scene, "NextButton", panel, {{0.8f, 0.16f}, {0, 0}, {210, 72}}, "Next",
-      [&gameOver] { gameOver.NextButton_OnClick(); }, kGo);
+  ui::button(scene, "MainMenuButton", panel, {{0.2f, 0.16f}, {0, 0}, {210, 72}}, "Main Menu", kStopRed,
+             [&gameOver] { gameOver.MainMenuButton_OnClick(); });
+  auto& restart = ui::button(scene, "RestartButton", panel, {{0.5f, 0.16f}, {0, 0}, {210, 72}}, "Restart", kNeutral,
+                             [&gameOver] { gameOver.RestartButton_OnClick(); });
+  auto& next = ui::button(scene, "NextButton", panel, {{0.8f, 0.16f}, {0, 0}, {210, 72}}, "Next", kGo,
+                          [&gameOver] { gameOver.NextButton_OnClick(); });
   gameOver.restart_Button = restart.gameObject().getComponent<platform::RectTransform>();
   gameOver.next_Button = next.gameObject().getComponent<platform::RectTransform>();
   panel.setActive(false);
@@ -255,12 +247,10 @@ void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) 
   auto& rate = ui::image(scene, "RateUsDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {600, 320}}, kPanelLight).gameObject();
   ui::label(scene, "RateUsText", rate, {{0.5f, 0.5f}, {0, 60}, {540, 110}},
             "Enjoying Motorcade?\nRate us in the store!", 32);
-  ui::button(
-      scene, "RateUsYesButton", rate, {{0.5f, 0.0f}, {-130, 64}, {200, 70}}, "Rate Now",
-      [&gameOver] { gameOver.RateUs_Yes(); }, kGo);
-  ui::button(
-      scene, "RateUsNoButton", rate, {{0.5f, 0.0f}, {130, 64}, {200, 70}}, "Later",
-      [&gameOver] { gameOver.RateUs_No(); }, kNeutral);
+  ui::button(scene, "RateUsYesButton", rate, {{0.5f, 0.0f}, {-130, 64}, {200, 70}}, "Rate Now", kGo,
+             [&gameOver] { gameOver.RateUs_Yes(); });
+  ui::button(scene, "RateUsNoButton", rate, {{0.5f, 0.0f}, {130, 64}, {200, 70}}, "Later", kNeutral,
+             [&gameOver] { gameOver.RateUs_No(); });
   rate.setActive(false);
   gameOver.rateUs_Dialog = &rate;
 
@@ -268,12 +258,10 @@ void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) 
       ui::image(scene, "ReviveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {640, 340}}, kPanelLight).gameObject();
   ui::label(scene, "ReviveTitle", revive, {{0.5f, 1.0f}, {0, -50}, {560, 60}}, "Out of time!", 42, kGold).bold = true;
   ui::label(scene, "ReviveText", revive, {{0.5f, 0.5f}, {0, 20}, {580, 90}}, "Watch a video for 60 more seconds?", 30);
-  ui::button(
-      scene, "ReviveYesButton", revive, {{0.5f, 0.0f}, {-140, 64}, {220, 70}}, "Watch Video",
-      [&gameOver] { gameOver.Revive_Yes(); }, kGo);
-  ui::button(
-      scene, "ReviveNoButton", revive, {{0.5f, 0.0f}, {140, 64}, {220, 70}}, "No Thanks",
-      [&gameOver] { gameOver.Revive_No(); }, kStopRed);
+  ui::button(scene, "ReviveYesButton", revive, {{0.5f, 0.0f}, {-140, 64}, {220, 70}}, "Watch Video", kGo,
+             [&gameOver] { gameOver.Revive_Yes(); });
+  ui::button(scene, "ReviveNoButton", revive, {{0.5f, 0.0f}, {140, 64}, {220, 70}}, "No Thanks", kStopRed,
+             [&gameOver] { gameOver.Revive_No(); });
   revive.setActive(false);
   gameOver.revive_Dialog = &revive;
 }

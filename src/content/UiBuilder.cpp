@@ -43,8 +43,8 @@ platform::Text& label(platform::Scene& scene, const std::string& name, platform:
 }
 
 platform::Button& button(platform::Scene& scene, const std::string& name, platform::GameObject& parent,
-                         const Place& place, const std::string& caption, std::function<void()> onClick,
-                         platform::Color color) {
+                         const Place& place, const std::string& caption, platform::Color color,
+                         std::function<void()> onClick) {
   auto& look = image(scene, name, parent, place, color);
   auto& b = look.gameObject().addComponent<platform::Button>();
   b.addListener(std::move(onClick));

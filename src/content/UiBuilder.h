@@ -36,7 +36,7 @@ platform::Text& label(platform::Scene& scene, const std::string& name, platform:
                       platform::Color color = {1, 1, 1, 1});
 /// A panel-coloured button with a centred caption, calling `onClick`.
 platform::Button& button(platform::Scene& scene, const std::string& name, platform::GameObject& parent,
-                         const Place& place, const std::string& caption, std::function<void()> onClick,
-                         platform::Color color);
+                         const Place& place, const std::string& caption, platform::Color color,
+                         std::function<void()> onClick);
 
 }  // namespace content::ui
