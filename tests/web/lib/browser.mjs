@@ -47,7 +47,12 @@ export async function openGame(browser, url) {
   const report = { console: [], errors: [], failedRequests: [] };
   page.on('console', (message) => report.console.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => report.errors.push(String(error)));
-  page.on('requestfailed', (request) => report.failedRequests.push(request.url()));
+  // Chromium sometimes reports a fetch that the page read to its end as aborted (seen under load on
+  // the streamed wasm download); an abort is the page's own doing, so only real failures count.
+  page.on('requestfailed', (request) => {
+    const reason = request.failure()?.errorText ?? 'failed';
+    if (reason !== 'net::ERR_ABORTED') report.failedRequests.push(`${request.url()} (${reason})`);
+  });
   page.on('response', (response) => {
     if (response.status() >= 400) report.failedRequests.push(`${response.status()} ${response.url()}`);
   });
