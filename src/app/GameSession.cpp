@@ -5,6 +5,7 @@
 
 #include "content/AdServicesObject.h"
 #include "content/Scenes.h"
+#include "gameplay/GamePlayScript.h"
 #include "platform/audio/OpenAlMixer.h"
 #include "platform/services/UrlOpener.h"
 #include "state/GameConstants.h"
@@ -69,7 +70,16 @@ void GameSession::frame(double seconds) { engine_->frameSeconds(std::clamp(secon
 
 void GameSession::fixedFrame() { engine_->frame(platform::Engine::fixedFrameTicks(fixedFrames_++)); }
 
-void GameSession::pauseLevel() {}
+void GameSession::pauseLevel() {
+  // Only a level in play: not before its objective is confirmed, not once it has ended, and not
+  // while the game already stands still (paused, or frozen for the revive offer).
+  if (!GameConstants::isGameStarted || GameConstants::isGameOver || GameConstants::isGamePause ||
+      GameConstants::levelComplete || GameConstants::levelFailed || engine_->time().timeScale() <= 0.0f)
+    return;
+  platform::Scene* scene = engine_->scenes().activeScene();
+  platform::GameObject* holder = scene ? scene->find("GamePlayScript") : nullptr;
+  if (auto* gameplay = holder ? holder->getComponent<GamePlayScript>() : nullptr) gameplay->PauseButton_OnClick();
+}
 
 void GameSession::setScreenSize(int width, int height) {
   engine_->screen().width = std::max(width, 1);
