@@ -1,5 +1,10 @@
 #include "render/WorldRenderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/GlProgram.h"
@@ -45,8 +50,8 @@ void main() {
   float sun = max(dot(n, -uSunDir), 0.0);
   vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 c = vColor.rgb * (hemi * 0.62 + uSunColor * sun * 0.62);
-  float rim = pow(1.0 - max(dot(n, normalize(toEye)), 0.0), 3.0);
-  c += uSky * rim * 0.06;
+  float rim = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+  c += uSky * (rim * rim * rim * 0.06);
   float f = smoothstep(uFog.x, uFog.y, length(toEye));
   outColor = vec4(mix(c, uHorizon, f), 1.0);
 }
@@ -103,11 +108,13 @@ WorldRenderer::~WorldRenderer() {
   for (auto* s : {&shadowDisc_}) {
     glDeleteBuffers(1, &s->vertices);
     glDeleteBuffers(1, &s->instances);
+    glDeleteBuffers(1, &s->indices);
     glDeleteVertexArrays(1, &s->vao);
   }
   for (auto& s : shapes_) {
     glDeleteBuffers(1, &s.vertices);
     glDeleteBuffers(1, &s.instances);
+    glDeleteBuffers(1, &s.indices);
     glDeleteVertexArrays(1, &s.vao);
   }
   glDeleteVertexArrays(1, &skyVao_);
@@ -123,14 +130,27 @@ bool WorldRenderer::init(std::string& error) {
   if (!skyProgram_) return false;
 
   auto makeShape = [](ShapeBuffers& s, const std::vector<glm::vec3>& tris) {
+    // Facet normals come from the fragment shader, so corners can be shared: indexed meshes
+    // let the vertex stage (the CPU's work on Mesa) shade each corner once.
+    std::vector<glm::vec3> corners;
+    std::vector<uint16_t> indices;
+    std::map<std::array<float, 3>, uint16_t> seen;
+    for (const glm::vec3& p : tris) {
+      auto [it, added] = seen.try_emplace({p.x, p.y, p.z}, uint16_t(corners.size()));
+      if (added) corners.push_back(p);
+      indices.push_back(it->second);
+    }
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, s.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris.size() * sizeof(glm::vec3)), tris.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(glm::vec3)), corners.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-    s.vertexCount = GLsizei(tris.size());
+    glGenBuffers(1, &s.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    s.vertexCount = GLsizei(indices.size());
     glGenBuffers(1, &s.instances);
     glBindBuffer(GL_ARRAY_BUFFER, s.instances);
     for (GLuint i = 0; i < 5; ++i) {
@@ -164,18 +184,6 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
 
-  glUseProgram(skyProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
-                     glm::value_ptr(glm::inverse(viewProj)));
-  setVec3(skyProgram_, "uEye", view.eye);
-  setVec3(skyProgram_, "uSunDir", sunDir);
-  setVec3(skyProgram_, "uSunColor", light.sunColor);
-  setVec3(skyProgram_, "uSky", light.skyColor);
-  setVec3(skyProgram_, "uHorizon", light.horizonColor);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
-
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   setVec3(meshProgram_, "uEye", view.eye);
@@ -188,11 +196,31 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
   for (size_t i = 0; i < shapes_.size(); ++i) {
     const auto& list = batch.meshes[i];
     if (list.empty()) continue;
-    upload(shapes_[i], list);
+    // Near to far, so that hidden surfaces fail the depth test before they are shaded.
+    sorted_.assign(list.begin(), list.end());
+    std::sort(sorted_.begin(), sorted_.end(), [&](const Instance& a, const Instance& b) {
+      return glm::dot(glm::vec3(a.model[3]) - view.eye, glm::vec3(a.model[3]) - view.eye) <
+             glm::dot(glm::vec3(b.model[3]) - view.eye, glm::vec3(b.model[3]) - view.eye);
+    });
+    upload(shapes_[i], sorted_);
     glBindVertexArray(shapes_[i].vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, shapes_[i].vertexCount, GLsizei(list.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, shapes_[i].vertexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
     ++drawCalls_;
   }
+
+  // The sky last, at the far plane: only the pixels that nothing covers pay for it.
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
+                     glm::value_ptr(glm::inverse(viewProj)));
+  setVec3(skyProgram_, "uEye", view.eye);
+  setVec3(skyProgram_, "uSunDir", sunDir);
+  setVec3(skyProgram_, "uSunColor", light.sunColor);
+  setVec3(skyProgram_, "uSky", light.skyColor);
+  setVec3(skyProgram_, "uHorizon", light.horizonColor);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+
 
   if (!batch.shadows.empty()) {
     glUseProgram(shadowProgram_);
@@ -206,7 +234,8 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
     glPolygonOffset(-1.0f, -4.0f);
     upload(shadowDisc_, batch.shadows);
     glBindVertexArray(shadowDisc_.vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, shadowDisc_.vertexCount, GLsizei(batch.shadows.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, shadowDisc_.vertexCount, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(batch.shadows.size()));
     ++drawCalls_;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

@@ -32,8 +32,8 @@ class WorldRenderer {
 
  private:
   struct ShapeBuffers {
-    GLuint vao = 0, vertices = 0, instances = 0;
-    GLsizei vertexCount = 0;
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei vertexCount = 0;  ///< indices drawn per instance
   };
   void upload(ShapeBuffers& shape, const std::vector<Instance>& instances);
 
@@ -41,6 +41,7 @@ class WorldRenderer {
   GLuint skyVao_ = 0;
   std::array<ShapeBuffers, platform::kMeshShapeCount> shapes_{};
   ShapeBuffers shadowDisc_{};
+  std::vector<Instance> sorted_;
   int drawCalls_ = 0;
 };
 

@@ -1,0 +1,129 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "content/Scenes.h"
+#include "platform/audio/RecordingMixer.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/services/FakeAdService.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/visual/CarVisual.h"
+#include "platform/visual/Figure.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/Palette.h"
+#include "render/EglContext.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#include "state/GameConstants.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+/// The gameplay scene of level 1 in play, drawn offscreen at 1280x720 with Mesa (llvmpipe
+/// here: the CPU draws). Skipped where no GLES 3 context can be had.
+struct DrawnGame {
+  render::EglContext context;
+  render::OffscreenTarget target;
+  render::Renderer renderer;
+  platform::Engine engine;
+  platform::FakeAdService ads{engine.events()};
+  platform::RecordingMixer mixer;
+  platform::UiSystem ui{engine};
+  int64_t frames = 0;
+  std::string error;
+
+  bool start() {
+    if (!context.create(error) || !target.create(kWidth, kHeight, error) || !renderer.init(error)) return false;
+    engine.services().ads = &ads;
+    engine.services().audio = &mixer;
+    engine.addSystem(ui);
+    engine.screen() = {kWidth, kHeight};
+    content::registerScenes(engine.scenes());
+    GameConstants::levelNo = 1;
+    engine.scenes().loadNow(content::kGamePlayScene);
+    for (int i = 0; i < 30; ++i) step();
+    ui.click("OkObjectiveButton");  // the level runs: countdown, HUD, no dialog
+    for (int i = 0; i < 30; ++i) step();
+    return true;
+  }
+  void step() { engine.frame(platform::Engine::fixedFrameTicks(frames++)); }
+  void draw() {
+    target.bind();
+    renderer.drawFrame(engine, kWidth, kHeight);
+    glFinish();  // the frame is drawn, not only queued
+  }
+  ~DrawnGame() {
+    engine.scenes().unloadAll();
+    GameConstants::ResetForTests();
+  }
+};
+
+void report(benchmark::State& state, const render::Renderer& r) {
+  state.counters["draw_calls"] = r.stats().drawCalls;
+  state.counters["instances"] = double(r.stats().instances);
+  state.counters["ui_vertices"] = double(r.stats().uiVertices);
+}
+
+void BM_RenderGamePlayFrame(benchmark::State& state) {
+  DrawnGame game;
+  if (!game.start()) {
+    state.SkipWithError(("no offscreen GLES 3 context: " + game.error).c_str());
+    return;
+  }
+  for (auto _ : state) game.draw();
+  report(state, game.renderer);
+}
+BENCHMARK(BM_RenderGamePlayFrame)->Unit(benchmark::kMillisecond);
+
+// What a player waits for each frame: the game's frame and its drawing together.
+void BM_GameAndRenderFrame(benchmark::State& state) {
+  DrawnGame game;
+  if (!game.start()) {
+    state.SkipWithError(("no offscreen GLES 3 context: " + game.error).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    game.step();
+    game.draw();
+  }
+  report(state, game.renderer);
+}
+BENCHMARK(BM_GameAndRenderFrame)->Unit(benchmark::kMillisecond);
+
+// A city block of 3000 parts and 40 people and cars under one camera: a handful of draws.
+void BM_RenderCityBlockOf3000Parts(benchmark::State& state) {
+  DrawnGame game;
+  if (!game.start()) {
+    state.SkipWithError(("no offscreen GLES 3 context: " + game.error).c_str());
+    return;
+  }
+  game.engine.scenes().registerScene("Block", [](platform::Scene& s) {
+    auto& camera = s.createObject("Camera");
+    camera.setPosition({0, 14, -30});
+    camera.lookAt({0, 0, 20});
+    camera.addComponent<platform::Camera>();
+    s.createObject("Ground").addComponent<platform::MeshRenderer>(platform::MeshShape::Plane, platform::palette::kGrass,
+                                                                   glm::vec3(300, 1, 300));
+    for (int i = 0; i < 3000; ++i) {
+      auto& part = s.createObject("Part");
+      part.setPosition({float(i % 50) * 2.0f - 50.0f, 0, float(i / 50) * 2.0f});
+      const auto shape = platform::MeshShape(i % 5);
+      part.addComponent<platform::MeshRenderer>(shape, platform::palette::kBuildingCream, glm::vec3(1.2f, 1.0f + float(i % 7), 1.2f),
+                                                glm::vec3(0, 0.5f + float(i % 7) * 0.5f, 0));
+    }
+    for (int i = 0; i < 20; ++i) {
+      s.createObject("Walker").addComponent<platform::Figure>().gameObject().setPosition({float(i) - 10.0f, 0, -4});
+      s.createObject("Car").addComponent<platform::CarVisual>().gameObject().setPosition({float(i) * 5.0f - 50.0f, 0, -10});
+    }
+  });
+  game.engine.scenes().loadNow("Block");
+  game.step();
+  for (auto _ : state) game.draw();
+  report(state, game.renderer);
+}
+BENCHMARK(BM_RenderCityBlockOf3000Parts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
