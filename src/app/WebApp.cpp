@@ -204,6 +204,27 @@ EMSCRIPTEN_KEEPALIVE int motorcade_pressButton(const char* name) {
   return w.session && w.session->ui().click(name) ? 1 : 0;
 }
 
+/// Where a shown UI element (by object name) lies on the canvas, in CSS pixels from the top-left:
+/// x, y, width, height, for the page's own overlays and its tests; all 0 when it is not shown.
+EMSCRIPTEN_KEEPALIVE const float* motorcade_elementBox(const char* name) {
+  static float box[4];  // read by the page right after the call
+  box[0] = box[1] = box[2] = box[3] = 0.0f;
+  auto& w = app::web();
+  if (!w.session) return box;
+  double cssW = 1, cssH = 1;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const float kx = float(cssW) / float(std::max(w.width, 1)), ky = float(cssH) / float(std::max(w.height, 1));
+  for (const platform::UiElement& e : w.session->ui().layout()) {
+    if (e.object->name() != name) continue;
+    box[0] = e.rect.min.x * kx;
+    box[1] = (float(w.height) - e.rect.max.y) * ky;
+    box[2] = e.rect.size().x * kx;
+    box[3] = e.rect.size().y * ky;
+    break;
+  }
+  return box;
+}
+
 /// Switches between keyboard (1) and touch (2) controls.
 EMSCRIPTEN_KEEPALIVE void motorcade_setControlMode(int mode) {
   auto& w = app::web();

@@ -13,11 +13,15 @@ if (!existsSync(`${root}/motorcade.js`)) {
   process.exit(1);
 }
 
-// At the 1280x720 reference size the objective dialog (680x380) sits in the middle of the
-// screen and its OK button 70 units above the dialog's bottom edge: 480 pixels from the top.
-const kOkButton = { x: 640, y: 480 };
-// The countdown's panel at the top centre of the HUD.
-const kTimer = { x: 560, y: 0, width: 160, height: 80 };
+// Where the game laid an element out on the canvas, in page pixels.
+async function box(page, name) {
+  const b = await page.evaluate((n) => {
+    const at = Module.ccall('motorcade_elementBox', 'number', ['string'], [n]) >> 2;
+    return Array.from(Module.HEAPF32.subarray(at, at + 4));
+  }, name);
+  if (!(b[2] > 0 && b[3] > 0)) throw new Error(`${name} is not on the screen: ${b}`);
+  return { x: b[0], y: b[1], width: b[2], height: b[3] };
+}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failed = false;
@@ -32,15 +36,20 @@ try {
   // No ads: the banner would lie over the countdown.
   const { page, report } = await openGame(browser, `${server.url}?scene=GamePlay&level=1&ads=off`);
   await waitForLine(report, /Scene loaded: GamePlay/, 30000);
-  const timer = () => page.screenshot({ clip: kTimer });
-
+  // Before the objective is confirmed the countdown stands, shown or not.
   await sleep(500);
-  const before = await timer();
-  await sleep(1500);
-  if (!before.equals(await timer())) fail('the countdown ran before the objective was confirmed');
+  const hidden = await box(page, 'TimerText').catch(() => null);
+  if (hidden) {
+    const before = await page.screenshot({ clip: hidden });
+    await sleep(1500);
+    if (!before.equals(await page.screenshot({ clip: hidden }))) fail('the countdown ran before the objective was confirmed');
+  }
 
-  await page.mouse.click(kOkButton.x, kOkButton.y);
+  const ok = await box(page, 'OkObjectiveButton');
+  await page.mouse.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
   await sleep(300);
+  const timerBox = await box(page, 'TimerText');
+  const timer = () => page.screenshot({ clip: timerBox });
   const started = await timer();
   await sleep(1500);
   const later = await timer();
