@@ -27,7 +27,7 @@ int runScreenshot(const Options& options) {
   }
   render::OffscreenTarget target;
   render::Renderer renderer;
-  if (!target.create(options.width, options.height, error) || !renderer.init(error)) {
+  if (!target.create(options.width, options.height, error, 4) || !renderer.init(error)) {
     std::fprintf(stderr, "motorcade: cannot render offscreen: %s\n", error.c_str());
     return 1;
   }

@@ -14,7 +14,8 @@ class OffscreenTarget {
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-  bool create(int width, int height, std::string& error);
+  /// With `samples` > 1 it draws multisampled (smooth edges) and resolves when read.
+  bool create(int width, int height, std::string& error, int samples = 1);
   void bind() const;
   int width() const { return width_; }
   int height() const { return height_; }
@@ -23,6 +24,7 @@ class OffscreenTarget {
 
  private:
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;  // single-sampled copy of a multisampled target
   int width_ = 0, height_ = 0;
 };
 

@@ -17,7 +17,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
 
   const platform::Scene* scene = engine.scenes().activeScene();
   if (scene) {
-    if (auto view = findView(*scene, height > 0 ? float(width) / float(height) : 1.0f)) {
+    if (auto view = findView(*scene)) {
       collectWorld(*scene, batch_);
       world_.draw(batch_, *view);
       stats_.world = true;
@@ -32,7 +32,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   if (!uiBatch_.empty()) ++stats_.drawCalls;
 }
 
-std::optional<View> findView(const platform::Scene& scene, float) {
+std::optional<View> findView(const platform::Scene& scene) {
   // The enabled camera drawn last (highest depth) is the one the player sees.
   const platform::Camera* best = nullptr;
   for (const auto* camera : scene.findComponents<platform::Camera>())

@@ -42,7 +42,8 @@ class Renderer {
   FrameStats stats_;
 };
 
-/// The view of the scene's first active, enabled camera; none when it has no camera.
-std::optional<View> findView(const platform::Scene& scene, float aspect);
+/// The view of the scene's enabled camera of highest depth (its projection follows the engine's
+/// screen); none when the scene has no camera.
+std::optional<View> findView(const platform::Scene& scene);
 
 }  // namespace render
