@@ -50,6 +50,8 @@ void main() {
   float sun = max(dot(n, -uSunDir), 0.0);
   vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 c = vColor.rgb * (hemi * 0.62 + uSunColor * sun * 0.62);
+  // Walls darken a little towards the ground they stand on: cheap contact shading.
+  c *= mix(1.0, mix(0.74, 1.0, smoothstep(0.0, 0.9, vWorld.y)), step(abs(n.y), 0.5));
   float rim = 1.0 - max(dot(n, normalize(toEye)), 0.0);
   c += uSky * (rim * rim * rim * 0.06);
   float f = smoothstep(uFog.x, uFog.y, length(toEye));
