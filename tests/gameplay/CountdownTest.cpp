@@ -96,7 +96,9 @@ TEST_F(CountdownTest, RunningOutCallsTheLevelEndOnceAndHalts) {
   countdown().startTimer(1.0f);
   runFor(1.5);
   EXPECT_TRUE(countdown().stop);
-  EXPECT_TRUE(GameConstants::timeup);  // no video ready: failed on time
+  EXPECT_TRUE(GameConstants::timeup);  // no video ready: failed on time, no revive offered
+  EXPECT_FALSE(shown("ReviveDialog"));
+  EXPECT_TRUE(shown("GameOverDialog"));
   EXPECT_EQ(logs->count("Scene loaded: GamePlay"), 1);
   EXPECT_EQ(played(sound().levelFailed_Clip), 1);
   const float halted = countdown().timeLeft;

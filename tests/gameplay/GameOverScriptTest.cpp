@@ -360,13 +360,18 @@ TEST_F(GameOverScriptTest, RestartReplaysTheLevelJustPlayed) {
       gameplay().startSequence(gameplay().CallLevelFailed(0.5f));
       runFor(0.6);
     }
+    // At half speed the 2 s take 4; the time scale comes back to 1 only with the load.
+    engine->time().setTimeScale(0.5f);
     ASSERT_TRUE(click("RestartButton"));
     EXPECT_EQ(GameConstants::levelNo, c.level);
     EXPECT_FALSE(GameConstants::levelComplete);
     EXPECT_FALSE(GameConstants::levelFailed);
     EXPECT_TRUE(shown("LoadingBg"));
     const int loads = scenesLoaded("GamePlay");
-    runFor(2.1);
+    runFor(3.9);
+    EXPECT_EQ(scenesLoaded("GamePlay"), loads);
+    EXPECT_EQ(engine->time().timeScale(), 0.5f);
+    runFor(0.2);
     EXPECT_EQ(scenesLoaded("GamePlay"), loads + 1);
     EXPECT_EQ(engine->time().timeScale(), 1.0f);
     EXPECT_TRUE(object("Level" + std::to_string(c.level)).activeSelf());
@@ -377,8 +382,10 @@ TEST_F(GameOverScriptTest, MainMenuShowsTheBannerAndLoadsTheMenuAfterTwoSeconds)
   playLevel(4);
   completeLevel();
   GameConstants::goingToLevelSelection = true;
+  engine->time().setTimeScale(0.5f);
   ads.clearCalls();
   ASSERT_TRUE(click("MainMenuButton"));
+  EXPECT_EQ(engine->time().timeScale(), 1.0f);
   EXPECT_EQ(GameConstants::levelNo, 0);
   EXPECT_FALSE(GameConstants::goingToLevelSelection);
   EXPECT_FALSE(GameConstants::isGameOver);

@@ -52,6 +52,18 @@ TEST_F(GamePlayScriptTest, LevelStartSetsUpTheChosenLevelOnly) {
   }
 }
 
+TEST_F(GamePlayScriptTest, LevelStartLeavesTheOtherLevelsAsTheSceneHoldsThem) {
+  engine->scenes().registerScene("GamePlayWithLevel3Shown", [](platform::Scene& s) {
+    content::buildGamePlay(s);
+    s.find("Level3")->setActive(true);
+  });
+  GameConstants::levelNo = 5;
+  ASSERT_TRUE(engine->scenes().loadNow("GamePlayWithLevel3Shown"));
+  step();
+  for (int level = 1; level <= LevelConstants::kLevelCount; ++level)
+    EXPECT_EQ(levelRoot(level).activeSelf(), level == 3 || level == 5) << level;
+}
+
 TEST_F(GamePlayScriptTest, ReadyAdsAreNotLoadedAgain) {
   ads.setInitialized(true);
   setReady(kInterstitialUnit, true);
@@ -206,6 +218,7 @@ TEST_F(GamePlayScriptTest, RestartFromPauseReplaysTheSameLevelAfterTwoSecondsBeh
 TEST_F(GamePlayScriptTest, MainMenuFromPauseLeavesNoLevelChosen) {
   playLevel(3);
   GameConstants::goingToLevelSelection = true;
+  setReady(kInterstitialUnit, true);
   ASSERT_TRUE(click("PauseButton"));
   ASSERT_TRUE(click("PauseMainMenuButton"));
   EXPECT_EQ(engine->time().timeScale(), 1.0f);
@@ -213,7 +226,7 @@ TEST_F(GamePlayScriptTest, MainMenuFromPauseLeavesNoLevelChosen) {
   EXPECT_FALSE(GameConstants::goingToLevelSelection);
   EXPECT_FALSE(GameConstants::isGamePause);
   EXPECT_TRUE(shown("LoadingBg"));
-  EXPECT_EQ(ads.count(AdCallKind::ShowInterstitial), 0);  // none ready
+  EXPECT_EQ(ads.count(AdCallKind::ShowInterstitial, kInterstitialUnit), 1);
   runFor(1.9);
   EXPECT_EQ(scenesLoaded("MainMenu"), 0);
   runFor(0.2);

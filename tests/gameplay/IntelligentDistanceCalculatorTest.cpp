@@ -8,6 +8,7 @@
 #include "common/GamePlayFixture.h"
 #include "gameplay/CameraSmoothFollow.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
+#include "platform/camera/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -91,6 +92,22 @@ TEST_F(IntelligentDistanceCalculatorTest, ModesAndTextsFollowWhereTheTargetIs) {
       EXPECT_EQ(text("PlayerArrowDistance"), c.text);
       EXPECT_LT(arrowOffFrom(c.arrow), 0.05f);
     }
+  }
+}
+
+TEST_F(IntelligentDistanceCalculatorTest, TheSidesOfTheViewCountAsInIt) {
+  // The x at which the target projects exactly onto a side of the view, 10 units ahead.
+  const auto& camera = component<platform::Camera>("MainCamera");
+  const float side = 10.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) * camera.aspect();
+  struct Case {
+    float x;
+    bool onScreen;
+  };
+  for (const Case c : {Case{side, true}, Case{-side, true}, Case{side * 1.001f, false}, Case{-side * 1.001f, false}}) {
+    SCOPED_TRACE(c.x);
+    aimAt({c.x, 0, 10});
+    EXPECT_EQ(markerMode(), c.onScreen);
+    EXPECT_EQ(arrowMode(), !c.onScreen);
   }
 }
 
