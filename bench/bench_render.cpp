@@ -64,6 +64,7 @@ struct DrawnGame {
 void report(benchmark::State& state, const render::Renderer& r) {
   state.counters["draw_calls"] = r.stats().drawCalls;
   state.counters["instances"] = double(r.stats().instances);
+  state.counters["drawn"] = double(r.stats().instancesDrawn);
   state.counters["ui_vertices"] = double(r.stats().uiVertices);
 }
 
@@ -110,7 +111,13 @@ void BM_RenderCityBlockOf3000Parts(benchmark::State& state) {
     for (int i = 0; i < 3000; ++i) {
       auto& part = s.createObject("Part");
       part.setPosition({float(i % 50) * 2.0f - 50.0f, 0, float(i / 50) * 2.0f});
-      const auto shape = platform::MeshShape(i % 5);
+      // Mostly boxes (walls, windows, kerbs), some poles, trees and lamps.
+      static constexpr platform::MeshShape kShapes[] = {
+          platform::MeshShape::Box,      platform::MeshShape::Box,      platform::MeshShape::Box,
+          platform::MeshShape::Box,      platform::MeshShape::Box,      platform::MeshShape::Box,
+          platform::MeshShape::Cylinder, platform::MeshShape::Cylinder, platform::MeshShape::Cone,
+          platform::MeshShape::Sphere};
+      const auto shape = kShapes[i % 10];
       part.addComponent<platform::MeshRenderer>(shape, platform::palette::kBuildingCream, glm::vec3(1.2f, 1.0f + float(i % 7), 1.2f),
                                                 glm::vec3(0, 0.5f + float(i % 7) * 0.5f, 0));
     }

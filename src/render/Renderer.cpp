@@ -23,6 +23,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
       stats_.world = true;
       stats_.drawCalls += world_.lastDrawCalls();
       stats_.instances = batch_.instanceCount();
+      stats_.instancesDrawn = world_.lastInstancesDrawn();
     }
   }
   uiBatch_.clear();

@@ -17,7 +17,8 @@ namespace render {
 /// What the last frame drew.
 struct FrameStats {
   int drawCalls = 0;
-  size_t instances = 0;
+  size_t instances = 0;       ///< gathered from the scene
+  size_t instancesDrawn = 0;  ///< of those, in view
   size_t uiVertices = 0;
   bool world = false;  ///< false when the scene had no camera
 };

@@ -68,16 +68,16 @@ std::vector<glm::vec3> buildShapeMesh(platform::MeshShape shape) {
   using platform::MeshShape;
   switch (shape) {
     case MeshShape::Box: return box();
-    case MeshShape::Cylinder: return lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, 14);
-    case MeshShape::Cone: return lathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, 14);
+    case MeshShape::Cylinder: return lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, 12);
+    case MeshShape::Cone: return lathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, 12);
     case MeshShape::Sphere: {
       std::vector<glm::vec2> p;
-      for (int k = 0; k <= 8; ++k) {
-        const float a = glm::pi<float>() * (float(k) / 8.0f - 0.5f);
+      for (int k = 0; k <= 7; ++k) {
+        const float a = glm::pi<float>() * (float(k) / 7.0f - 0.5f);
         p.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
       }
       p.front().x = p.back().x = 0.0f;
-      return lathe(p, 14);
+      return lathe(p, 12);
     }
     case MeshShape::Capsule: {
       // Caps take a quarter of the height at each end, so a long thin capsule keeps round ends.
@@ -88,7 +88,7 @@ std::vector<glm::vec3> buildShapeMesh(platform::MeshShape shape) {
       p.push_back({0.5f, 0.25f});
       dome(p, 3, 0.25f, 0.25f, 1.0f);
       p.front().x = p.back().x = 0.0f;
-      return lathe(p, 12);
+      return lathe(p, 10);
     }
     case MeshShape::Plane: {
       Tris t;

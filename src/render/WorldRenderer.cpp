@@ -100,6 +100,25 @@ void main() {
 }
 )";
 
+// The six planes of a view-projection's frustum, each as (normal, distance), normals inwards.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+  return p;
+}
+
+// A unit shape's bounding sphere under `model` against the frustum and the fog.
+bool visible(const Instance& inst, const std::array<glm::vec4, 6>& frustum, glm::vec3 eye, float fogEnd) {
+  const glm::vec3 centre(inst.model[3]);
+  const float radius = 0.87f * std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                                         glm::length(glm::vec3(inst.model[2]))});
+  if (glm::length(centre - eye) - radius > fogEnd) return false;
+  for (const glm::vec4& plane : frustum)
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+  return true;
+}
+
 void setVec3(GLuint program, const char* name, glm::vec3 v) {
   glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
 }
@@ -176,9 +195,11 @@ void WorldRenderer::upload(ShapeBuffers& shape, const std::vector<Instance>& ins
 
 void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
   drawCalls_ = 0;
+  instancesDrawn_ = 0;
   const Lighting& light = batch.lighting;
   const glm::mat4 viewProj = view.projection * view.view;
   const glm::vec3 sunDir = glm::normalize(light.sunDirection);
+  const auto frustum = frustumPlanes(viewProj);
 
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -198,8 +219,13 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
   for (size_t i = 0; i < shapes_.size(); ++i) {
     const auto& list = batch.meshes[i];
     if (list.empty()) continue;
-    // Near to far, so that hidden surfaces fail the depth test before they are shaded.
-    sorted_.assign(list.begin(), list.end());
+    // Only what the camera can see (in the view and nearer than the fog's end), near to far so
+    // that hidden surfaces fail the depth test before they are shaded.
+    sorted_.clear();
+    for (const Instance& inst : list)
+      if (visible(inst, frustum, view.eye, light.fogEnd)) sorted_.push_back(inst);
+    if (sorted_.empty()) continue;
+    instancesDrawn_ += sorted_.size();
     std::sort(sorted_.begin(), sorted_.end(), [&](const Instance& a, const Instance& b) {
       return glm::dot(glm::vec3(a.model[3]) - view.eye, glm::vec3(a.model[3]) - view.eye) <
              glm::dot(glm::vec3(b.model[3]) - view.eye, glm::vec3(b.model[3]) - view.eye);
@@ -235,6 +261,7 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     upload(shadowDisc_, batch.shadows);
+    instancesDrawn_ += batch.shadows.size();
     glBindVertexArray(shadowDisc_.vao);
     glDrawElementsInstanced(GL_TRIANGLES, shadowDisc_.vertexCount, GL_UNSIGNED_SHORT, nullptr,
                             GLsizei(batch.shadows.size()));

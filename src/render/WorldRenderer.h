@@ -29,6 +29,8 @@ class WorldRenderer {
   bool init(std::string& error);
   void draw(const WorldBatch& batch, const View& view);
   int lastDrawCalls() const { return drawCalls_; }
+  /// Instances the last draw sent, after those out of view were left out.
+  size_t lastInstancesDrawn() const { return instancesDrawn_; }
 
  private:
   struct ShapeBuffers {
@@ -43,6 +45,7 @@ class WorldRenderer {
   ShapeBuffers shadowDisc_{};
   std::vector<Instance> sorted_;
   int drawCalls_ = 0;
+  size_t instancesDrawn_ = 0;
 };
 
 }  // namespace render
