@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/GlProgram.h"
+#include "render/ViewVolume.h"
 #include "render/ShapeMesh.h"
 
 namespace render {
@@ -100,25 +101,6 @@ void main() {
 }
 )";
 
-// The six planes of a view-projection's frustum, each as (normal, distance), normals inwards.
-std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
-  const glm::mat4 t = glm::transpose(m);
-  std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-  for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
-  return p;
-}
-
-// A unit shape's bounding sphere under `model` against the frustum and the fog.
-bool visible(const Instance& inst, const std::array<glm::vec4, 6>& frustum, glm::vec3 eye, float fogEnd) {
-  const glm::vec3 centre(inst.model[3]);
-  const float radius = 0.87f * std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
-                                         glm::length(glm::vec3(inst.model[2]))});
-  if (glm::length(centre - eye) - radius > fogEnd) return false;
-  for (const glm::vec4& plane : frustum)
-    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
-  return true;
-}
-
 void setVec3(GLuint program, const char* name, glm::vec3 v) {
   glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
 }
@@ -199,7 +181,7 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
   const Lighting& light = batch.lighting;
   const glm::mat4 viewProj = view.projection * view.view;
   const glm::vec3 sunDir = glm::normalize(light.sunDirection);
-  const auto frustum = frustumPlanes(viewProj);
+  const ViewVolume volume(viewProj, view.eye, light.fogEnd);
 
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -223,7 +205,7 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
     // that hidden surfaces fail the depth test before they are shaded.
     sorted_.clear();
     for (const Instance& inst : list)
-      if (visible(inst, frustum, view.eye, light.fogEnd)) sorted_.push_back(inst);
+      if (volume.sees(inst)) sorted_.push_back(inst);
     if (sorted_.empty()) continue;
     instancesDrawn_ += sorted_.size();
     std::sort(sorted_.begin(), sorted_.end(), [&](const Instance& a, const Instance& b) {
