@@ -76,7 +76,8 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
     engine.services().ads = noAds_.get();
     log.info("Ads: off");
   }
-  if (settings_.testIdentifiers) log.info("Ads: running with the test identifiers (no ad identifiers set)");
+  if (settings_.testIdentifiers)
+    log.info("Ads: running with the marked test identifiers (no valid set of ad identifiers was given)");
 
   analytics_ = std::make_unique<platform::LocalAnalytics>((folder / "analytics.jsonl").string(),
                                                            settings_.analyticsStatus);

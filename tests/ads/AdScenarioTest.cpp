@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/MaxListener.h"
 #include "common/GamePlayFixture.h"
 #include "content/AdServicesObject.h"
 #include "platform/services/AdRevenueReport.h"
@@ -169,6 +170,29 @@ TEST_F(AdScenarioTest, ImpressionsOfAllThreeFormatsReachTheAnalyticsFileAndItsRe
     EXPECT_GE(report.byFormat.at(format).impressions, 1) << format;
     EXPECT_GT(report.byFormat.at(format).revenue, 0.0) << format;
   }
+}
+
+/// From the first scene to the level, every scene change keeps exactly one enabled listener, and
+/// the start-up it finishes happens once.
+TEST_F(AdScenarioTest, EveryScenesRunHasExactlyOneEnabledListener) {
+  startNetwork(instantAds());
+  auto enabledListeners = [this] {
+    int n = 0;
+    engine->scenes().forEachLive([&](platform::Scene& s) {
+      for (auto* l : s.findComponents<MaxListener>()) n += l->isActiveAndEnabled();
+    });
+    return n;
+  };
+  ASSERT_TRUE(engine->scenes().loadNow(content::kSplashScene));
+  EXPECT_EQ(enabledListeners(), 1);
+  runFor(3.0);  // the splash hands over to the main menu
+  ASSERT_EQ(engine->scenes().activeScene()->name(), content::kMainMenuScene);
+  EXPECT_EQ(enabledListeners(), 1);
+  playLevel(1);
+  runFor(1.0);
+  EXPECT_EQ(enabledListeners(), 1);
+  EXPECT_EQ(logs->count("************* SDK Initialzed ************"), 1);
+  EXPECT_EQ(logs->count("Creating Banner......."), 1);
 }
 
 /// Everything the ad flow writes, with the frame it came in.

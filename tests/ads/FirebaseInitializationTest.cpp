@@ -20,11 +20,17 @@ class FirebaseInitializationTest : public testing_support::EngineFixture {
     logs->clear();  // the scene manager's line
     step();
     analytics.setStatus(status);
+    const int sink = engine->log().addSink([this](const platform::LogLine&) {
+      linesOffThread += std::this_thread::get_id() != mainThread;
+    });
     std::thread([this] { analytics.completeDependencyChecks(); }).join();
     step();
+    engine->log().removeSink(sink);
   }
 
   platform::FakeAnalyticsService analytics;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  int linesOffThread = 0;  ///< the log is the main thread's: the check's thread must not write to it
 };
 
 TEST_F(FirebaseInitializationTest, AvailableStartsTheDefaultInstanceAndWritesNothing) {
@@ -35,17 +41,27 @@ TEST_F(FirebaseInitializationTest, AvailableStartsTheDefaultInstanceAndWritesNot
 }
 
 TEST_F(FirebaseInitializationTest, UnavailableWritesOneErrorLineWithTheStatusName) {
-  for (auto status : {DependencyStatus::UnavailableMissing, DependencyStatus::UnavailableUpdaterequired}) {
+  struct Case {
+    DependencyStatus status;
+    const char* line;
+  };
+  const Case cases[] = {
+      {DependencyStatus::UnavailableDisabled, "Could not resolve all Firebase dependencies: UnavailableDisabled"},
+      {DependencyStatus::UnavailableMissing, "Could not resolve all Firebase dependencies: UnavailableMissing"},
+      {DependencyStatus::UnavailableUpdaterequired,
+       "Could not resolve all Firebase dependencies: UnavailableUpdaterequired"},
+      {DependencyStatus::UnavailableOther, "Could not resolve all Firebase dependencies: UnavailableOther"},
+  };
+  for (const auto& c : cases) {
     resetEngine();
     engine->services().analytics = &analytics;
-    runCheck(status);
-    ASSERT_EQ(logs->lines().size(), 1u);
+    runCheck(c.status);
+    ASSERT_EQ(logs->lines().size(), 1u) << c.line;
     EXPECT_EQ(logs->lines()[0].level, platform::LogLevel::Error);
-    EXPECT_EQ(logs->lines()[0].text,
-              "Could not resolve all Firebase dependencies: " + platform::dependencyStatusName(status));
+    EXPECT_EQ(logs->lines()[0].text, c.line);
   }
   EXPECT_EQ(analytics.defaultInstanceCalls(), 0);
-  EXPECT_EQ(platform::dependencyStatusName(DependencyStatus::UnavailableMissing), "UnavailableMissing");
+  EXPECT_EQ(linesOffThread, 0);
 }
 
 TEST_F(FirebaseInitializationTest, ChecksAgainEachTimeItsSceneLoads) {

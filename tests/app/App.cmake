@@ -1,2 +1,4 @@
 # The command line is tested on its own, without the program around it.
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/CommandLine.cpp)
+# The services as the program builds them from its options.
+target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/AppServices.cpp)

@@ -20,9 +20,10 @@ void add(AdRevenueTotals& t, double revenue) {
 }
 
 std::string row(const std::string& name, const AdRevenueTotals& t) {
-  char text[160];
-  std::snprintf(text, sizeof text, "  %-20s %6d impressions  %12.6f USD\n", name.c_str(), t.impressions, t.revenue);
-  return text;
+  // The name comes from the file and may be of any length: it is never cut, nor its line.
+  char figures[96];
+  std::snprintf(figures, sizeof figures, " %6d impressions  %12.6f USD\n", t.impressions, t.revenue);
+  return "  " + name + std::string(name.size() < 20 ? 20 - name.size() : 0, ' ') + figures;
 }
 
 }  // namespace

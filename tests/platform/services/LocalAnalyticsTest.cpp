@@ -139,4 +139,15 @@ TEST(AdRevenueReportTest, AddsUpImpressionsAndSkipsDamagedLines) {
   EXPECT_NE(text.find("  REWARDED                  1 impressions      1.000000 USD\n"), std::string::npos) << text;
 }
 
+TEST(AdRevenueReportTest, ANetworkNameOfAnyLengthKeepsItsWholeRow) {
+  const std::string network(300, 'n');
+  std::stringstream file(LocalAnalytics::formatLine("t", "ad_impression",
+                                                    {{"ad_source", network},
+                                                     {"ad_format", std::string("INTER")},
+                                                     {"value", 0.25}}) +
+                         "\n");
+  const std::string text = platform::formatAdRevenueReport(platform::summariseAdRevenue(file));
+  EXPECT_NE(text.find("  " + network + "      1 impressions      0.250000 USD\nTotal:\n"), std::string::npos) << text;
+}
+
 }  // namespace
