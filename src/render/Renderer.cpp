@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "render/UiPainter.h"
@@ -16,21 +18,67 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const platform::Scene* scene = engine.scenes().activeScene();
-  if (scene) {
-    if (auto view = findView(*scene)) {
-      collectWorld(*scene, batch_);
-      world_.draw(batch_, *view);
-      stats_.world = true;
-      stats_.drawCalls += world_.lastDrawCalls();
-      stats_.instances = batch_.instanceCount();
-      stats_.instancesDrawn = world_.lastInstancesDrawn();
-    }
+  std::optional<View> view = scene ? findView(*scene) : std::nullopt;
+  if (view) {
+    collectWorld(*scene, batch_);
+    world_.draw(batch_, *view);
+    stats_.world = true;
+    stats_.drawCalls += world_.lastDrawCalls();
+    stats_.instances = batch_.instanceCount();
+    stats_.instancesDrawn = world_.lastInstancesDrawn();
   }
   uiBatch_.clear();
-  paintUi(engine, width, height, uiBatch_);
-  ui_.draw(uiBatch_, width, height);
+  paintUi(engine, width, height, uiBatch_, &maps_);
+  // The interface in order, each map drawn where it lies in it: what is over a map stays over.
+  size_t drawn = 0;
+  if (view) {
+    for (const MapSpot& map : maps_) {
+      ui_.draw(uiBatch_, width, height, drawn, map.firstAbove - drawn);
+      drawn = map.firstAbove;
+      drawMap(map.rect, *view, width, height);
+      stats_.drawCalls += 2;
+    }
+  }
+  ui_.draw(uiBatch_, width, height, drawn);
   stats_.uiVertices = uiBatch_.vertices().size();
   if (!uiBatch_.empty()) ++stats_.drawCalls;
+}
+
+void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height) {
+  const int x = int(rect.x), w = int(rect.z), h = int(rect.w), y = height - int(rect.y) - h;
+  if (w <= 4 || h <= 4 || x >= width || y >= height) return;
+  // The city from above around the camera, the way it looks pointing up.
+  const glm::mat4 toWorld = glm::inverse(camera.view);
+  const glm::vec3 eye(toWorld[3]);
+  glm::vec3 ahead = -glm::vec3(toWorld[2]);  // the camera looks along its -Z
+  ahead.y = 0.0f;
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+  View top;
+  top.eye = glm::vec3(eye.x, eye.y + kMapHeight, eye.z);
+  top.view = glm::lookAt(top.eye, glm::vec3(eye.x, eye.y, eye.z), ahead);
+  const float halfW = kMapRadius * float(w) / float(std::max(w, h)), halfH = kMapRadius * float(h) / float(std::max(w, h));
+  top.projection = glm::ortho(-halfW, halfW, -halfH, halfH, 1.0f, kMapHeight + 60.0f);
+  WorldBatch& batch = batch_;
+  const Lighting seen = batch.lighting;
+  batch.lighting.fogStart = batch.lighting.fogEnd = 1e6f;  // a map shows everything in it alike
+
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glViewport(x, y, w, h);
+  glClearColor(0.18f, 0.24f, 0.20f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  world_.draw(batch, top, false);
+  stats_.drawCalls += world_.lastDrawCalls();
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  batch.lighting = seen;
+
+  // Where the player stands: a marker in the middle, over a thin frame.
+  mapBatch_.clear();
+  const glm::vec2 c(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f);
+  mapBatch_.panel({c.x - 9, c.y - 9, 18, 18}, {1, 1, 1, 1}, 9);
+  mapBatch_.panel({c.x - 6, c.y - 6, 12, 12}, {0.98f, 0.72f, 0.18f, 1}, 6);
+  ui_.draw(mapBatch_, width, height);
 }
 
 std::optional<View> findView(const platform::Scene& scene) {

@@ -2,9 +2,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render/SceneCollector.h"
 #include "render/UiBatch.h"
+#include "render/UiPainter.h"
 #include "render/WorldRenderer.h"
 
 namespace platform {
@@ -36,10 +38,16 @@ class Renderer {
   static constexpr float kClearColor[3] = {0.11f, 0.14f, 0.20f};
 
  private:
+  void drawMap(glm::vec4 rect, const View& camera, int width, int height);
+
+  static constexpr float kMapHeight = 120.0f;  ///< metres above the camera the map looks down from
+  static constexpr float kMapRadius = 70.0f;   ///< metres from the centre to the map's longer edge
+
   WorldRenderer world_;
   UiRenderer ui_;
   WorldBatch batch_;
-  UiBatch uiBatch_;
+  UiBatch uiBatch_, mapBatch_;
+  std::vector<MapSpot> maps_;
   FrameStats stats_;
 };
 

@@ -1,5 +1,6 @@
 #include "render/UiBatch.h"
 
+#include <algorithm>
 #include <string>
 
 #include "render/Font.h"
@@ -160,8 +161,10 @@ bool UiRenderer::init(std::string& error) {
   return true;
 }
 
-void UiRenderer::draw(const UiBatch& batch, int width, int height) {
-  if (batch.empty()) return;
+void UiRenderer::draw(const UiBatch& batch, int width, int height, size_t first, size_t count) {
+  const auto& all = batch.vertices();
+  if (first >= all.size()) return;
+  count = std::min(count, all.size() - first);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -173,9 +176,8 @@ void UiRenderer::draw(const UiBatch& batch, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto& v = batch.vertices();
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiBatch::Vertex)), v.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(UiBatch::Vertex)), all.data() + first, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +56,8 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool init(std::string& error);
-  void draw(const UiBatch& batch, int width, int height);
+  /// Draws `count` vertices of the batch from `first` (all of them unless told).
+  void draw(const UiBatch& batch, int width, int height, size_t first = 0, size_t count = SIZE_MAX);
 
  private:
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;

@@ -178,11 +178,13 @@ void paintTouchStick(Painter& p, const platform::Input& input) {
 
 }  // namespace
 
-void paintUi(platform::Engine& engine, int width, int height, UiBatch& out) {
+void paintUi(platform::Engine& engine, int width, int height, UiBatch& out, std::vector<MapSpot>* maps) {
   Painter p{out, width, height};
+  if (maps) maps->clear();
   if (const auto* ui = engine.system<platform::UiSystem>()) {
     for (const platform::UiElement& e : ui->layout()) {
       if (e.image) paintImage(p, e, *ui);
+      if (e.image && maps && e.image->sprite == "minimap") maps->push_back({p.topLeft(e.rect), out.vertices().size()});
       if (e.text) paintText(p, e);
     }
   }

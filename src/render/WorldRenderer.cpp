@@ -175,7 +175,22 @@ void WorldRenderer::upload(ShapeBuffers& shape, const std::vector<Instance>& ins
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
 
-void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
+void WorldRenderer::drawSky(const View& view, const glm::mat4& viewProj, const Lighting& light, glm::vec3 sunDir) {
+  glUseProgram(skyProgram_);
+
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
+                     glm::value_ptr(glm::inverse(viewProj)));
+  setVec3(skyProgram_, "uEye", view.eye);
+  setVec3(skyProgram_, "uSunDir", sunDir);
+  setVec3(skyProgram_, "uSunColor", light.sunColor);
+  setVec3(skyProgram_, "uSky", light.skyColor);
+  setVec3(skyProgram_, "uHorizon", light.horizonColor);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
+void WorldRenderer::draw(const WorldBatch& batch, const View& view, bool sky) {
   drawCalls_ = 0;
   instancesDrawn_ = 0;
   const Lighting& light = batch.lighting;
@@ -219,17 +234,7 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view) {
   }
 
   // The sky last, at the far plane: only the pixels that nothing covers pay for it.
-  glUseProgram(skyProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
-                     glm::value_ptr(glm::inverse(viewProj)));
-  setVec3(skyProgram_, "uEye", view.eye);
-  setVec3(skyProgram_, "uSunDir", sunDir);
-  setVec3(skyProgram_, "uSunColor", light.sunColor);
-  setVec3(skyProgram_, "uSky", light.skyColor);
-  setVec3(skyProgram_, "uHorizon", light.horizonColor);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
+  if (sky) drawSky(view, viewProj, light, sunDir);
 
 
   if (!batch.shadows.empty()) {

@@ -27,7 +27,8 @@ class WorldRenderer {
 
   /// False (with the reason in `error`) when the context cannot run our shaders.
   bool init(std::string& error);
-  void draw(const WorldBatch& batch, const View& view);
+  /// With `sky` false the pixels nothing covers keep what they had (a map over the interface).
+  void draw(const WorldBatch& batch, const View& view, bool sky = true);
   int lastDrawCalls() const { return drawCalls_; }
   /// Instances the last draw sent, after those out of view were left out.
   size_t lastInstancesDrawn() const { return instancesDrawn_; }
@@ -38,6 +39,7 @@ class WorldRenderer {
     GLsizei vertexCount = 0;  ///< indices drawn per instance
   };
   void upload(ShapeBuffers& shape, const std::vector<Instance>& instances);
+  void drawSky(const View& view, const glm::mat4& viewProj, const Lighting& light, glm::vec3 sunDir);
 
   GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
   GLuint skyVao_ = 0;

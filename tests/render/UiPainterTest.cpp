@@ -95,3 +95,26 @@ TEST_F(UiPainterTest, ARadialFillSweepsFromItsOrigin) {
     }
   EXPECT_TRUE(radial);
 }
+
+TEST_F(UiPainterTest, AMapIsLeftForTheWorldViewWithWhatLiesOverItAfter) {
+  loadScene("Map", [](platform::Scene& s) {
+    auto& canvas = s.createObject("Canvas");
+    canvas.addComponent<platform::Canvas>();
+    auto& map = s.createObject("MiniMap", &canvas);
+    auto& rect = map.addComponent<platform::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 1};  // top-left corner
+    rect.pivot = {0, 1};
+    rect.sizeDelta = {200, 150};
+    map.addComponent<platform::Image>().sprite = "minimap";
+    auto& label = s.createObject("North", &map);
+    label.addComponent<platform::Text>().text = "N";
+  });
+  step();
+  render::UiBatch batch;
+  std::vector<render::MapSpot> maps;
+  render::paintUi(*engine, 1280, 720, batch, &maps);
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(maps[0].rect, glm::vec4(0, 0, 200, 150));
+  EXPECT_GT(maps[0].firstAbove, 0u);                  // the map's own panel comes first
+  EXPECT_LT(maps[0].firstAbove, batch.vertices().size());  // the label is drawn over the map
+}
