@@ -1,5 +1,6 @@
 // The gameplay scene in Chromium: the countdown stands until the objective's OK button is
-// clicked on the canvas, then runs; hiding the page pauses the level and stops the countdown.
+// clicked on the canvas, then runs, and the sound starts with that first click; hiding the
+// page pauses the level and stops the countdown.
 // Saves a screenshot of the level in play next to the build (build/web-test/gameplay.png).
 import { existsSync, mkdirSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
@@ -48,6 +49,9 @@ try {
   const ok = await box(page, 'OkObjectiveButton');
   await page.mouse.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
   await sleep(300);
+  // That first click also let the sound start (browsers hold it until a gesture).
+  const sound = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+  if (sound !== 'running') fail(`the sound did not start with the first click: ${sound}`);
   const timerBox = await box(page, 'TimerText');
   const timer = () => page.screenshot({ clip: timerBox });
   const started = await timer();
