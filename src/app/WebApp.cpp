@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
+#include "platform/services/UrlOpener.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -27,8 +28,33 @@ EM_JS(int, touchScreen, (), {
   return (window.matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) ? 1 : 0;
 });
 
+// Opens a checked address in a new tab; the browser may block it outside a gesture.
+EM_JS(int, openInNewTab, (const char* url), {
+  try {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+class WebUrlOpener : public platform::UrlOpener {
+ public:
+  explicit WebUrlOpener(platform::Log& log) : log_(log) {}
+  bool open(const std::string& url) override {
+    if (const std::string why = platform::urlRefusal(url); !why.empty()) {
+      log_.info("Not opening the address: " + why);
+      return false;
+    }
+    return openInNewTab(url.c_str()) != 0;
+  }
+
+ private:
+  platform::Log& log_;
+};
+
 struct Web {
   std::unique_ptr<GameSession> session;
+  std::unique_ptr<WebUrlOpener> urlOpener;
   render::Renderer renderer;
   double lastMs = 0.0;
   int width = 1, height = 1;
@@ -121,6 +147,10 @@ void frame() {
   fitCanvas();
   w.session->frame(dt);
   w.renderer.drawFrame(w.session->engine(), w.width, w.height);
+  if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
+    w.session->engine().prefs().flush();
+    emscripten_cancel_main_loop();
+  }
 }
 
 }  // namespace
@@ -152,6 +182,8 @@ int runWeb() {
     return 1;
   }
   w.session = std::make_unique<GameSession>(parsed.options, makePreferencesBackend(parsed.options), true);
+  w.urlOpener = std::make_unique<WebUrlOpener>(w.session->engine().log());
+  w.session->engine().services().urlOpener = w.urlOpener.get();
   if (touchScreen()) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
   if (!w.session->start()) return 1;
