@@ -11,9 +11,9 @@ struct FigureLook;
 enum class FigureAction {
   Idle,
   Walk,          ///< phase: the walk cycle
-  Sit,           ///< on a chair or as a passenger
-  Drive,         ///< at the wheel of a car
-  Ride,          ///< on a bike, hands on the bars
+  Sit,           ///< on a chair or as a passenger: hips 0.48 m (for 1.8 m) over the origin, feet ahead
+  Drive,         ///< at the wheel of a car, seated as Sit with the hands forward
+  Ride,          ///< on a bike, hands on the bars: hips 0.87 m over the origin (BikeVisual::seatPoint)
   OpenDoor,      ///< standing at a car, pulling its door open
   GetIn,         ///< from standing beside the seat to seated
   PullDoorShut,  ///< seated, reaching out for the door
