@@ -11,6 +11,7 @@
 
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
+#include "platform/services/SystemUrlOpener.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -156,6 +157,7 @@ int runDesktop(const Options& options) {
       code = 1;
     } else {
       GameSession session(options, makePreferencesBackend(options), true);
+      session.setUrlOpener(std::make_unique<platform::SystemUrlOpener>(session.engine().log()));
       Desktop desktop;
       desktop.session = &session;
       desktop.window = window;

@@ -10,9 +10,6 @@
 #include "platform/services/UrlOpener.h"
 #include "state/GameConstants.h"
 
-#ifndef __EMSCRIPTEN__
-#include "platform/services/SystemUrlOpener.h"
-#endif
 
 namespace app {
 
@@ -33,10 +30,6 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Prefe
     engine_->services().audio = sound_.get();
   }
   services_ = std::make_unique<AppServices>(options, *engine_);
-#ifndef __EMSCRIPTEN__
-  urlOpener_ = std::make_unique<platform::SystemUrlOpener>(engine_->log());
-  engine_->services().urlOpener = urlOpener_.get();
-#endif
   engine_->services().quit = &quit_;
   // The script feeds this frame's input before the UI turns presses into clicks.
   engine_->addSystem(script_);
@@ -54,6 +47,12 @@ GameSession::~GameSession() {
   engine_->shutdown();  // the scenes let go of the services first
   services_->stop();
   engine_->services().audio = nullptr;
+  engine_->services().urlOpener = nullptr;
+}
+
+void GameSession::setUrlOpener(std::unique_ptr<platform::UrlOpener> opener) {
+  urlOpener_ = std::move(opener);
+  engine_->services().urlOpener = urlOpener_.get();
 }
 
 void GameSession::setSoundPaused(bool paused) {

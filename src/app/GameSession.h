@@ -36,6 +36,8 @@ class GameSession {
   void fixedFrame();
   /// Pauses the level being played through its own pause dialog; nothing when none is played.
   void pauseLevel();
+  /// Where the game's web addresses go; headless runs and screenshots open none.
+  void setUrlOpener(std::unique_ptr<platform::UrlOpener> opener);
   /// Holds every sound (window or page hidden) or lets them go on.
   void setSoundPaused(bool paused);
   /// True once the game asked to quit.

@@ -54,7 +54,6 @@ class WebUrlOpener : public platform::UrlOpener {
 
 struct Web {
   std::unique_ptr<GameSession> session;
-  std::unique_ptr<WebUrlOpener> urlOpener;
   render::Renderer renderer;
   double lastMs = 0.0;
   int width = 1, height = 1;
@@ -182,8 +181,7 @@ int runWeb() {
     return 1;
   }
   w.session = std::make_unique<GameSession>(parsed.options, makePreferencesBackend(parsed.options), true);
-  w.urlOpener = std::make_unique<WebUrlOpener>(w.session->engine().log());
-  w.session->engine().services().urlOpener = w.urlOpener.get();
+  w.session->setUrlOpener(std::make_unique<WebUrlOpener>(w.session->engine().log()));
   if (touchScreen()) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
   if (!w.session->start()) return 1;
