@@ -2,71 +2,85 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 
+#include <type_traits>
+
+static_assert(std::is_same_v<decltype(GameConstants::levelNo), int32_t>);
+static_assert(std::is_same_v<decltype(GameConstants::carNo), int32_t>);
+static_assert(std::is_same_v<decltype(GameConstants::hitCount), int32_t>);
+static_assert(std::is_same_v<std::remove_cvref_t<decltype(LevelConstants::levelReward)>::value_type, int32_t>);
+static_assert(std::is_same_v<std::remove_cvref_t<decltype(LevelConstants::levelTime)>::value_type, int32_t>);
+
 namespace {
 
-// A field set to a non-initial value, and whether each reset must put it back.
+// One field: its initial value, how to move it off it, how to read it, and what each reset
+// leaves in it (nullopt: the reset leaves it as it was).
 struct FieldCase {
   const char* name;
+  int initial;
   std::function<void()> dirty;
-  std::function<bool()> isDirty;
-  bool clearedByReset;   // ResetAllStatic
-  bool clearedByReset2;  // ResetAllStatic2
+  std::function<int()> read;
+  std::optional<int> afterReset;   // ResetAllStatic
+  std::optional<int> afterReset2;  // ResetAllStatic2
 };
+
+constexpr std::nullopt_t kKept = std::nullopt;
 
 std::vector<FieldCase> fieldCases() {
   using G = GameConstants;
   return {
-      {"isGameOver", [] { G::isGameOver = true; }, [] { return G::isGameOver; }, true, true},
-      {"isGamePause", [] { G::isGamePause = true; }, [] { return G::isGamePause; }, true, true},
-      {"isGameStarted", [] { G::isGameStarted = true; }, [] { return G::isGameStarted; }, false, true},
-      {"levelNo", [] { G::levelNo = 7; }, [] { return G::levelNo == 7; }, true, false},
-      {"carNo", [] { G::carNo = 4; }, [] { return G::carNo == 4; }, true, false},
-      {"hitCount", [] { G::hitCount = 3; }, [] { return G::hitCount == 3; }, true, true},
-      {"levelComplete", [] { G::levelComplete = true; }, [] { return G::levelComplete; }, true, true},
-      {"levelFailed", [] { G::levelFailed = true; }, [] { return G::levelFailed; }, true, true},
-      {"timeup", [] { G::timeup = true; }, [] { return G::timeup; }, true, true},
-      {"crashed", [] { G::crashed = true; }, [] { return G::crashed; }, true, true},
-      {"isGameMusic", [] { G::isGameMusic = false; }, [] { return !G::isGameMusic; }, false, false},
-      {"isGameSound", [] { G::isGameSound = false; }, [] { return !G::isGameSound; }, false, false},
-      {"goingToLevelSelection", [] { G::goingToLevelSelection = true; }, [] { return G::goingToLevelSelection; },
-       false, false},
+      {"isGameOver", 0, [] { G::isGameOver = true; }, [] { return int(G::isGameOver); }, 0, 0},
+      {"isGamePause", 0, [] { G::isGamePause = true; }, [] { return int(G::isGamePause); }, 0, 0},
+      {"isGameStarted", 0, [] { G::isGameStarted = true; }, [] { return int(G::isGameStarted); }, kKept, 0},
+      {"levelNo", 1, [] { G::levelNo = 7; }, [] { return G::levelNo; }, 0, kKept},
+      {"carNo", 1, [] { G::carNo = 4; }, [] { return G::carNo; }, 1, kKept},
+      {"hitCount", 0, [] { G::hitCount = 3; }, [] { return G::hitCount; }, 0, 0},
+      {"levelComplete", 0, [] { G::levelComplete = true; }, [] { return int(G::levelComplete); }, 0, 0},
+      {"levelFailed", 0, [] { G::levelFailed = true; }, [] { return int(G::levelFailed); }, 0, 0},
+      {"timeup", 0, [] { G::timeup = true; }, [] { return int(G::timeup); }, 0, 0},
+      {"crashed", 0, [] { G::crashed = true; }, [] { return int(G::crashed); }, 0, 0},
+      {"isGameMusic", 1, [] { G::isGameMusic = false; }, [] { return int(G::isGameMusic); }, kKept, kKept},
+      {"isGameSound", 1, [] { G::isGameSound = false; }, [] { return int(G::isGameSound); }, kKept, kKept},
+      {"goingToLevelSelection", 0, [] { G::goingToLevelSelection = true; }, [] { return int(G::goingToLevelSelection); },
+       kKept, kKept},
   };
 }
 
 }  // namespace
 
+// Read before anything writes them when the test runs in a process of its own, as CTest runs it.
 TEST(GameConstantsTest, InitialValues) {
-  GameConstants::ResetForTests();
-  EXPECT_FALSE(GameConstants::isGameOver);
-  EXPECT_FALSE(GameConstants::isGameStarted);
-  EXPECT_EQ(GameConstants::levelNo, 1);
-  EXPECT_EQ(GameConstants::carNo, 1);
-  EXPECT_TRUE(GameConstants::isGameMusic);
-  EXPECT_TRUE(GameConstants::isGameSound);
-  EXPECT_FALSE(GameConstants::goingToLevelSelection);
+  for (const bool afterTestReset : {false, true}) {
+    if (afterTestReset) GameConstants::ResetForTests();
+    for (const auto& f : fieldCases()) EXPECT_EQ(f.read(), f.initial) << f.name;
+  }
 }
 
-TEST(GameConstantsTest, EachResetClearsExactlyItsFields) {
-  for (const auto& reset : {std::make_pair("ResetAllStatic", &GameConstants::ResetAllStatic),
-                            std::make_pair("ResetAllStatic2", &GameConstants::ResetAllStatic2)}) {
-    const bool first = reset.second == &GameConstants::ResetAllStatic;
-    for (const auto& f : fieldCases()) {
-      SCOPED_TRACE(std::string(reset.first) + " / " + f.name);
+// Each reset from two starting points, every field at its initial value and every field moved
+// off it, so that a reset that writes a field it must leave shows in one of the two.
+TEST(GameConstantsTest, EachResetWritesExactlyItsFields) {
+  const auto cases = fieldCases();
+  for (const bool second : {false, true})
+    for (const bool dirtied : {false, true}) {
       GameConstants::ResetForTests();
-      f.dirty();
-      reset.second();
-      EXPECT_EQ(f.isDirty(), !(first ? f.clearedByReset : f.clearedByReset2));
+      if (dirtied)
+        for (const auto& f : cases) f.dirty();
+      std::vector<int> before;
+      for (const auto& f : cases) before.push_back(f.read());
+      second ? GameConstants::ResetAllStatic2() : GameConstants::ResetAllStatic();
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& f = cases[i];
+        SCOPED_TRACE(std::string(second ? "ResetAllStatic2, " : "ResetAllStatic, ") + (dirtied ? "moved " : "initial ") +
+                     f.name);
+        EXPECT_EQ(f.read(), (second ? f.afterReset2 : f.afterReset).value_or(before[i]));
+      }
     }
-  }
-  GameConstants::levelNo = 5;
-  GameConstants::carNo = 3;
-  GameConstants::ResetAllStatic();
-  EXPECT_EQ(GameConstants::levelNo, 0);
-  EXPECT_EQ(GameConstants::carNo, 1);
   GameConstants::ResetForTests();
 }
 

@@ -55,14 +55,18 @@ void Component::runStart() {
   onStart();
 }
 
-void Component::destroyNow() {
-  if (destroyed_) return;
+bool Component::destroyNow() {
+  if (destroyed_) return false;
   deactivate();
   destroyed_ = true;
   if (created_) onDestroy();
+  // A sequence started by onDisable or onDestroy would outlive the component.
+  stopAllSequences();
+  return true;
 }
 
 void Component::startSequence(Sequence sequence) {
+  if (destroyed_) return;  // from its own onDestroy: nothing may run on it afterwards
   if (!gameObject_->activeInHierarchy()) {
     log().error("sequence not started: \"" + gameObject_->name() + "\" is inactive");
     return;

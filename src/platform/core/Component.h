@@ -68,7 +68,7 @@ class Component {
   void activate();    // object became active in a live scene
   void deactivate();  // object stopped being active
   void runStart();
-  void destroyNow();
+  bool destroyNow();  // false when it already was
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

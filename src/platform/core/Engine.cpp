@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <cmath>
+
 namespace platform {
 
 Engine::Engine(std::unique_ptr<PreferencesBackend> prefsBackend) {
@@ -41,12 +43,15 @@ void Engine::physicsSteps() {
 }
 
 int64_t Engine::fixedFrameTicks(int64_t n) {
-  // Frame n runs from n/60 s to (n+1)/60 s, rounded to ticks.
-  return (n + 1) * Time::kTicksPerSecond / 60 - n * Time::kTicksPerSecond / 60;
+  // Frame n runs from n/60 s to (n+1)/60 s, rounded to ticks; whole seconds drop out, so that
+  // no frame number is too large.
+  const int64_t k = (n % 60 + 60) % 60;
+  return (k + 1) * Time::kTicksPerSecond / 60 - k * Time::kTicksPerSecond / 60;
 }
 
 void Engine::runFor(double seconds) {
-  const int64_t frames = int64_t(seconds * 60.0 + 0.5);
+  if (!(seconds > 0.0)) return;
+  const int64_t frames = int64_t(std::fmin(seconds, 1e12) * 60.0 + 0.5);
   for (int64_t i = 0; i < frames; ++i) frame(fixedFrameTicks(fixedFrames_++));
 }
 

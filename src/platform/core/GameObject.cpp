@@ -160,8 +160,10 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   if (activeInHierarchy_) components_.back()->activate();
 }
 
-void GameObject::destroyComponents() {
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->destroyNow();
+bool GameObject::destroyComponents() {
+  bool any = false;
+  for (size_t i = 0; i < components_.size(); ++i) any = components_[i]->destroyNow() || any;
+  return any;
 }
 
 void GameObject::markDestroyPending() {

@@ -123,7 +123,7 @@ class GameObject {
   friend class Scene;
   void attach(std::unique_ptr<Component> component);
   void refreshActive();  // recomputes activeInHierarchy for this subtree and runs the hooks
-  void destroyComponents();
+  bool destroyComponents();  // true when one was not destroyed yet
   void markDestroyPending();
 
   Scene* scene_;

@@ -91,12 +91,30 @@ void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
   for (auto* c : root.children()) collectSubtree(*c, out);
 }
 
+void Scene::runDestroyHooks(bool everything) {
+  // Passes until one runs no hook: onDisable and onDestroy may destroy more objects, hang objects
+  // under doomed ones, or add components to them, and all of those go with this pass too.
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject& o = *objects_[i];
+      if (!o.destroyPending()) {
+        const GameObject* p = o.parent();
+        while (p && !p->destroyPending()) p = p->parent();
+        if (!everything && !p) continue;
+        o.destroyPending_ = true;
+      }
+      again = o.destroyComponents() || again;
+    }
+  }
+}
+
 void Scene::applyDestroys() {
   if (!destroyPending_) return;
   destroyPending_ = false;
   // Hooks first, for every doomed object, then free them; onDestroy may still read its peers.
-  for (size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i]->destroyPending()) objects_[i]->destroyComponents();
+  runDestroyHooks(false);
+  destroyPending_ = false;
   for (auto& o : objects_) {
     if (!o->destroyPending()) continue;
     if (o->parent() && !o->parent()->destroyPending()) std::erase(o->parent_->children_, o.get());
@@ -106,7 +124,7 @@ void Scene::applyDestroys() {
 }
 
 void Scene::unload() {
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->destroyComponents();
+  runDestroyHooks(true);
   pendingStarts_.clear();
   live_ = false;
   objects_.clear();

@@ -78,6 +78,8 @@ class Scene {
   template <class Hook>
   void visit(Hook hook);
   void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+  /// onDisable and onDestroy of the doomed objects (every object when `everything`).
+  void runDestroyHooks(bool everything);
 
   std::string name_;
   Engine& engine_;

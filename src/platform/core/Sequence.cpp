@@ -30,7 +30,7 @@ void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
   auto& p = h.promise();
   const Time& time = p.scheduler->time();
   p.waitsForTime = true;
-  p.resumeAtTicks = time.scaledTicks() + Time::ticksFromSeconds(seconds);
+  p.resumeAtTicks = Time::addTicks(time.scaledTicks(), Time::ticksFromSeconds(seconds));
   p.suspendedOnFrame = time.frameCount();
 }
 

@@ -11,6 +11,8 @@ class Time {
   static constexpr int kMaxPhysicsStepsPerFrame = 8;
 
   static int64_t ticksFromSeconds(double seconds);
+  /// a + b for non-negative tick counts, held at the largest count instead of overflowing.
+  static int64_t addTicks(int64_t a, int64_t b);
   static double secondsFromTicks(int64_t ticks) { return double(ticks) / kTicksPerSecond; }
 
   /// Seconds of scaled time of this frame; inside a physics step, the physics step.

@@ -20,9 +20,11 @@ struct Grid {
   float cell = 1.0f;
   int nx = 0, nz = 0;
 
-  int64_t span(const Bounds& b) const {
-    return (int64_t(std::floor(b.max.x / cell)) - int64_t(std::floor(b.min.x / cell)) + 1) *
-           (int64_t(std::floor(b.max.z / cell)) - int64_t(std::floor(b.min.z / cell)) + 1);
+  /// Cells that b covers; in double, as far-off bounds give counts no integer holds.
+  double span(const Bounds& b) const {
+    const double c = cell;
+    return (std::floor(b.max.x / c) - std::floor(b.min.x / c) + 1.0) *
+           (std::floor(b.max.z / c) - std::floor(b.min.z / c) + 1.0);
   }
   int index(float v, float o, int n) const { return int(std::clamp(std::floor((v - o) / cell), 0.0f, float(n - 1))); }
   /// The cells that b meets, as x0, x1, z0, z1; false when it misses the grid.
@@ -34,6 +36,12 @@ struct Grid {
     return true;
   }
 };
+
+bool finite(const Bounds& b) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -146,8 +154,11 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pair
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
     const WorldShape s = c->worldShape();
+    const Bounds b = boundsOf(s);
+    // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
+    if (!finite(b)) continue;
     if (c->isTrigger) small.push_back(int(placed_.size()));
-    placed_.push_back({c, s, boundsOf(s)});
+    placed_.push_back({c, s, b});
   }
   if (small.empty()) return;
 
@@ -168,9 +179,12 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pair
     }
     grid.origin = {area.min.x, area.min.z};
     for (;;) {
-      grid.nx = int(std::floor((area.max.x - area.min.x) / grid.cell)) + 1;
-      grid.nz = int(std::floor((area.max.z - area.min.z) / grid.cell)) + 1;
-      if (int64_t(grid.nx) * grid.nz <= kMaxGridCells) break;
+      const double nx = std::floor((double(area.max.x) - area.min.x) / grid.cell) + 1.0;
+      const double nz = std::floor((double(area.max.z) - area.min.z) / grid.cell) + 1.0;
+      if (nx * nz <= double(kMaxGridCells)) {
+        grid.nx = int(nx), grid.nz = int(nz);
+        break;
+      }
       grid.cell *= 2.0f;
     }
     // Each cell's triggers, as ranges of one array.

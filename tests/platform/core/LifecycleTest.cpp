@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,47 @@ TEST_F(LifecycleTest, UnknownSceneIsLoggedNotLoaded) {
   step(1);
   EXPECT_EQ(engine->scenes().activeScene()->name(), "First");
   EXPECT_TRUE(logs->contains("no scene named \"Nowhere\" is registered"));
+}
+
+// What an onDestroy does to its scene as the frame ends goes in the same frame: objects it
+// destroys, objects it hangs under a doomed one, components it adds to ones already done.
+TEST_F(LifecycleTest, WhatOnDestroyDoomsGoesWithTheSameFrame) {
+  struct Last : Component {
+    std::function<void()> then;
+    void onDestroy() override { then(); }
+  };
+  auto& j = journal;
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "scene unloaded" : "object destroyed");
+    journal.clear();
+    Scene& scene = loadScene("s", [&j](Scene& s) {
+      s.createObject("A").addComponent<Recorder>(j, "a");
+      s.createObject("B").addComponent<Recorder>(j, "b");
+      s.createObject("C").addComponent<Last>();
+    });
+    GameObject& a = *scene.find("A");
+    GameObject& b = *scene.find("B");
+    GameObject& c = *scene.find("C");
+    c.getComponent<Last>()->then = [&] {
+      if (!unload) scene.destroy(a);
+      b.setParent(&c);
+      a.addComponent<Recorder>(j, "late");
+    };
+    step(1);
+    journal.clear();
+    unload ? engine->scenes().unloadAll() : scene.destroy(c);
+    if (!unload) step(1);
+    const std::vector<std::string> expected =
+        unload ? std::vector<std::string>{"a.disable", "a.destroy", "b.disable", "b.destroy", "late.create",
+                                          "late.enable", "late.disable", "late.destroy"}
+               : std::vector<std::string>{"a.physics", "b.physics", "a.frame", "b.frame", "a.late", "b.late",
+                                          "late.create", "late.enable", "a.disable", "a.destroy", "late.disable",
+                                          "late.destroy", "b.disable", "b.destroy"};
+    EXPECT_EQ(journal, expected);
+    if (!unload) {
+      EXPECT_EQ(scene.objects().size(), 0u);
+    }
+  }
 }
 
 TEST(TransformTest, WorldAndLocalAgreeThroughAParent) {

@@ -149,3 +149,25 @@ TEST_F(SequenceTest, TimeScaleZeroStopsPhysicsSteps) {
   EXPECT_EQ(p->steps, 50);
   EXPECT_FLOAT_EQ(engine->time().deltaTime(), 0.0f);
 }
+
+TEST_F(SequenceTest, ASequenceStartedAsItsObjectGoesDoesNotOutliveIt) {
+  struct Farewell : Component {
+    int* resumed = nullptr;
+    Sequence later() {
+      co_await platform::nextFrame();
+      ++*resumed;
+    }
+    void onDisable() override { startSequence(later()); }
+    void onDestroy() override { startSequence(later()); }
+  };
+  int resumed = 0;
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "scene unloaded" : "object destroyed");
+    Scene& s = loadScene("s", [&](Scene& scene) { scene.createObject("F").addComponent<Farewell>().resumed = &resumed; });
+    if (unload) engine->scenes().unloadAll();
+    else s.destroy(*s.find("F"));
+    step(3);
+    EXPECT_EQ(engine->sequences().running(), 0);
+    EXPECT_EQ(resumed, 0);
+  }
+}

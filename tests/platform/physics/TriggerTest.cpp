@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,28 @@ TEST_F(TriggerTest, ASceneChangeEmptiesTheWorld) {
   loadScene("Empty", [](Scene&) {});
   physicsStep();
   EXPECT_EQ(PhysicsWorld::of(*engine).colliderCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriggerTest, CollidersFarAwayOrNowhereAreLeftOutOfTheOverlaps) {
+  const float inf = std::numeric_limits<float>::infinity();
+  Scene& scene = *engine->scenes().activeScene();
+  walker->setPosition({0, 0, 0});
+  for (glm::vec3 p : {glm::vec3(3e30f, 0, -3e30f), glm::vec3(inf, 0, 0), glm::vec3(std::nanf(""), 0, 0)}) {
+    auto& lost = scene.createObject("Lost");
+    lost.setPosition(p);
+    lost.addComponent<SphereCollider>().isTrigger = true;
+    lost.addComponent<Recorder>();
+  }
+  auto& far = scene.createObject("Far");
+  far.setPosition({-2e30f, 0, 2e30f});
+  far.addComponent<BoxCollider>().isTrigger = true;
+  physicsStep();
+  physicsStep();
+  EXPECT_EQ(take(), (Events{"enter Walker", "stay Walker"}));
 }
 
 }  // namespace
