@@ -61,7 +61,9 @@ bool ClipAnimation::isPlaying(std::string_view name) const {
 }
 
 void ClipAnimation::update(float seconds) {
-  for (auto& s : clips_) {
+  // Index loop: a clip's sample may add clips, which moves a deque's iterators (not its elements).
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    ClipState& s = clips_[i];
     if (!s.playing) continue;
     s.time += seconds * s.speed;
     if (s.loop && s.length > 0.0f) {

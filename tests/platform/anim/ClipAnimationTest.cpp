@@ -69,3 +69,19 @@ TEST_F(ClipAnimationTest, AFinishedClipPlaysAgainFromItsStartAndAnUnknownOneIsRe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipAnimationTest, ASampleThatAddsClipsOrPlaysAnotherLeavesTheOthersWhole) {
+  int added = 0;
+  animation->state("CarDoorAnimation")->sample = [&](float) {
+    for (int i = 0; i < 40; ++i) animation->addClip("extra" + std::to_string(added++), 1.0f);
+  };
+  animation->play("CarDoorAnimation");
+  runFor(0.5);
+  EXPECT_TRUE(animation->isPlaying("CarDoorAnimation"));
+  EXPECT_NEAR(animation->state("CarDoorAnimation")->time, 0.5f, 1e-4f);
+  EXPECT_NE(animation->state("extra0"), nullptr);
+}
+
+}  // namespace

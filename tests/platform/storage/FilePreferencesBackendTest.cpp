@@ -216,7 +216,13 @@ class SaveInterruptedTest : public FilePreferencesBackendTest {
     script->arm(ScriptedFileOps::Fault::None);
     ASSERT_TRUE(counted.save(kOld, log));
     operations = script->calls;
-    ASSERT_GE(operations.size(), 7u);
+    // The new bytes are on the disk before they take the old file's name, and the names are on
+    // the disk before the save reports success: no power cut can leave anything else.
+    ASSERT_EQ(operations, (std::vector<std::string>{"makeFolders " + folder.name(), "openForWrite preferences.dat.tmp",
+                                                    "writeAll", "syncFile", "closeFile",
+                                                    "rename preferences.dat preferences.dat.bak",
+                                                    "rename preferences.dat.tmp preferences.dat",
+                                                    "syncFolder " + folder.name()}));
   }
   void startOver() {
     folder.clear();

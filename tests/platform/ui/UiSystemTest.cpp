@@ -214,3 +214,19 @@ TEST_F(UiSystemTest, LayoutListsOnlyShownElementsBackToFront) {
   for (const UiElement& e : ui->layout()) names.push_back(e.object->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Panel", "OkButton", "PauseButton", "Dialog", "DialogOk"}));
 }
+
+TEST_F(UiSystemTest, HandlersBoundWhenTheClickBeganAllRunWhateverTheyDo) {
+  std::vector<std::string> order;
+  ok->removeAllListeners();
+  ok->addListener([&] {
+    order.push_back("first");
+    for (int i = 0; i < 16; ++i) ok->addListener([&] { order.push_back("late"); });
+    ok->gameObject().setActive(false);
+    engine->scenes().activeScene()->destroy(ok->gameObject());
+  });
+  ok->addListener([&] { order.push_back("second"); });
+  EXPECT_TRUE(ui->click("OkButton"));
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  step();
+  EXPECT_EQ(engine->scenes().find("OkButton"), nullptr);
+}
