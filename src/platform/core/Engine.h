@@ -39,9 +39,12 @@ class Engine {
   /// Systems run in the order added; the engine does not own them.
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
   /// The system of type T, made, owned and added on first use (the physics world, for one).
+  /// Only owned systems are searched: components call this as they are torn down, when a
+  /// system that someone else owns may already be gone.
   template <class T>
   T& ensureSystem() {
-    if (auto* t = system<T>()) return *t;
+    for (auto& s : ownedSystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     ownedSystems_.push_back(std::move(owned));

@@ -64,6 +64,7 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
   assert(parent != this && (parent == nullptr || !parent->isChildOf(*this)) && "cycle in hierarchy");
+  assert((parent == nullptr || parent->scene_ == scene_) && "parent belongs to another scene");
   if (parent == parent_) return;
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();

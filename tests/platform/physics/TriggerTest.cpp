@@ -196,3 +196,26 @@ TEST_F(TriggerTest, CollidersFarAwayOrNowhereAreLeftOutOfTheOverlaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// As in fixtures that hold a system as a member: it goes before the engine, which then unloads
+// the scene, and the colliders that leave the world must not look through the gone system.
+TEST(PhysicsWorldTest, CollidersTornDownAfterASystemTheEngineDoesNotOwn) {
+  struct Counter : EngineSystem {
+    int frames = 0;
+    void endFrame(Engine&) override { ++frames; }
+  };
+  auto engine = std::make_unique<Engine>();
+  auto counter = std::make_unique<Counter>();
+  engine->addSystem(*counter);
+  engine->scenes().registerScene("s", [](Scene& s) { s.createObject("Box").addComponent<BoxCollider>(); });
+  engine->scenes().loadNow("s");
+  engine->runFor(0.1);
+  EXPECT_EQ(counter->frames, 6);
+  EXPECT_EQ(PhysicsWorld::of(*engine).colliderCount(), 1u);
+  counter.reset();
+  engine.reset();
+}
+
+}  // namespace
