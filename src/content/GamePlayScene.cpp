@@ -3,6 +3,7 @@
 
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
+#include "content/City.h"
 #include "content/Scenes.h"
 #include "content/SoundBank.h"
 #include "content/UiBuilder.h"
@@ -49,18 +50,20 @@ struct LevelStart {
   glm::vec3 carCameraPoint;
 };
 
-// One start per level, spread over the city so that each level opens on its own streets.
+// One start per level, spread over the city so that each level opens on its own streets: the
+// hero on the sidewalk, his car in the parking lane beside him facing the way he looks, and
+// the point the car is sent to a block or more down the same street, in the driving lane.
 constexpr std::array<LevelStart, LevelConstants::kLevelCount> kLevelStarts = {{
-    {{0, 0, 0}, 0, {3.5f, 0, 4}, 0, {0, 0, 90}},
-    {{60, 0, -20}, 90, {64, 0, -16}, 90, {140, 0, -20}},
-    {{-60, 0, 30}, 180, {-56, 0, 26}, 180, {-60, 0, -60}},
-    {{120, 0, 60}, 270, {116, 0, 64}, 270, {30, 0, 60}},
-    {{-120, 0, -60}, 0, {-116, 0, -56}, 0, {-120, 0, 40}},
-    {{30, 0, 140}, 90, {34, 0, 144}, 90, {130, 0, 140}},
-    {{-30, 0, -140}, 270, {-34, 0, -136}, 270, {-130, 0, -140}},
-    {{150, 0, -120}, 0, {154, 0, -116}, 0, {150, 0, -20}},
-    {{-150, 0, 120}, 180, {-146, 0, 116}, 180, {-150, 0, 20}},
-    {{90, 0, -180}, 0, {94, 0, -176}, 0, {90, 0, -80}},
+    {{68, 0, 84}, 0, {64.75f, 0, 88}, 0, {61.75f, 0, 210}},
+    {{-36, 0, 112}, 90, {-32, 0, 115.25f}, 90, {90, 0, 118.25f}},
+    {{-128, 0, 156}, 180, {-124.75f, 0, 152}, 180, {-121.75f, 0, 30}},
+    {{156, 0, -52}, 270, {152, 0, -55.25f}, 270, {30, 0, -58.25f}},
+    {{-172, 0, -36}, 0, {-175.25f, 0, -32}, 0, {-178.25f, 0, 90}},
+    {{-96, 0, 172}, 90, {-92, 0, 174.75f}, 90, {30, 0, 178.25f}},
+    {{36, 0, -172}, 270, {32, 0, -175.25f}, 270, {-90, 0, -178.25f}},
+    {{128, 0, -156}, 0, {124.75f, 0, -152}, 0, {121.75f, 0, -30}},
+    {{216, 0, 8}, 270, {212, 0, 4.75f}, 270, {90, 0, 1.75f}},
+    {{-112, 0, -216}, 0, {-115.25f, 0, -212}, 0, {-118.25f, 0, -30}},
 }};
 
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
@@ -74,14 +77,7 @@ GameObject& point(Scene& scene, const std::string& name, GameObject& parent, glm
 
 void buildWorld(Scene& scene) {
   scene.createObject("Environment").addComponent<platform::Environment>();
-  auto& ground = scene.createObject("Ground");
-  ground.addComponent<platform::MeshRenderer>(platform::MeshShape::Plane, platform::palette::kGrass,
-                                              glm::vec3(500, 1, 500));
-  auto& roads = scene.createObject("Roads");
-  roads.addComponent<platform::MeshRenderer>(platform::MeshShape::Box, platform::palette::kAsphalt,
-                                             glm::vec3(12, 0.02f, 420), glm::vec3(0, 0.01f, 0));
-  roads.addComponent<platform::MeshRenderer>(platform::MeshShape::Box, platform::palette::kAsphalt,
-                                             glm::vec3(420, 0.02f, 12), glm::vec3(0, 0.01f, 0));
+  buildCity(scene);
 }
 
 /// The ten level roots, inactive: level start turns on the one being played.

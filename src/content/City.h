@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace platform {
+class Scene;
+}
+
+namespace content {
+
+/// A street's centre line, from one end to the other; streets run along x or along z.
+struct Street {
+  glm::vec2 from;  ///< x, z in metres
+  glm::vec2 to;
+};
+
+/// The city's street grid: what level content needs to put zones, paths and people on streets.
+///
+/// Streets cross every `kPitch` metres from -kPitch * kRingLine to +kPitch * kRingLine on both
+/// axes (the outermost pair is a ring road); the two avenues through the centre (x = 0 and z = 0)
+/// run on into the country. Between the streets lie square blocks: a sidewalk of
+/// `kSidewalkWidth` all round, inside it the lot with buildings, a park, the plaza or the river.
+/// Traffic keeps to the right; each side has a driving lane and a parking lane at the kerb.
+struct CityLayout {
+  static constexpr float kPitch = 60.0f;          ///< metres between neighbouring parallel streets
+  static constexpr int kRingLine = 4;             ///< streets at -4..4 times the pitch each way
+  static constexpr float kRoadWidth = 12.0f;      ///< kerb to kerb, metres
+  static constexpr float kLaneWidth = 3.5f;       ///< each driving lane beside the centre line
+  static constexpr float kSidewalkWidth = 4.0f;   ///< kerb to the lot, metres
+  static constexpr float kCityEdge = kPitch * kRingLine + kRoadWidth / 2;  ///< the ring's outer kerb
+  static constexpr float kAvenueEnd = 700.0f;     ///< where the avenues stop, far in the fog
+
+  std::vector<Street> streets;
+  std::vector<glm::vec2> junctions;  ///< x, z of every crossing of two streets
+  glm::vec4 river{0.0f};             ///< water as x0, z0, x1, z1; runs across the whole map
+
+  /// On the asphalt of a street (kerb to kerb, junctions included). Heights are ignored.
+  bool onRoad(glm::vec3 p) const;
+  /// On a sidewalk: between a kerb and a lot, inside the ring road.
+  bool onSidewalk(glm::vec3 p) const;
+  /// The unit direction (x, z) of the street whose asphalt or sidewalk holds p; zero for none.
+  /// At a junction, the street whose centre line is nearer.
+  glm::vec2 streetDirection(glm::vec3 p) const;
+};
+
+/// The grid on its own, without building anything.
+CityLayout cityLayout();
+
+/// Builds the city under a root object "City": ground, streets with lane marks and crossings,
+/// blocks of buildings (each with a static box collider), parks, a plaza, the river with its
+/// bridges, lamps, benches and bus stops. The same every time. Returns its layout.
+CityLayout buildCity(platform::Scene& scene);
+
+}  // namespace content
