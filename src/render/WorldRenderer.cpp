@@ -229,7 +229,7 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view, bool sky) {
     });
     upload(shapes_[i], sorted_);
     glBindVertexArray(shapes_[i].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, shapes_[i].vertexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, shapes_[i].vertexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(sorted_.size()));
     ++drawCalls_;
   }
 
