@@ -145,14 +145,19 @@ std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root)
   return moved;
 }
 
-void Scene::adopt(std::unique_ptr<GameObject> object) {
-  object->scene_ = this;
-  GameObject& o = *object;
-  objects_.push_back(std::move(object));
-  for (size_t i = 0; i < o.componentCount(); ++i) {
-    Component& c = o.componentAt(i);
-    if (c.live_ && !c.started_) queueStart(c);
+void Scene::adopt(std::vector<std::unique_ptr<GameObject>> subtree) {
+  std::vector<GameObject*> roots;
+  for (auto& object : subtree) {
+    object->scene_ = this;
+    GameObject& o = *object;
+    objects_.push_back(std::move(object));
+    if (!o.parent()) roots.push_back(&o);
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+      Component& c = o.componentAt(i);
+      if (c.live_ && !c.started_) queueStart(c);
+    }
   }
+  for (GameObject* root : roots) root->refreshActive();
 }
 
 }  // namespace platform

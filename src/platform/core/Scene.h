@@ -71,7 +71,8 @@ class Scene {
   void unload();
   /// Takes a root object and its descendants out of this scene, in creation order.
   std::vector<std::unique_ptr<GameObject>> releaseSubtree(GameObject& root);
-  void adopt(std::unique_ptr<GameObject> object);
+  /// Takes in what releaseSubtree gave out; from a scene not live yet, it wakes here.
+  void adopt(std::vector<std::unique_ptr<GameObject>> subtree);
   void queueStart(Component& component) { pendingStarts_.push_back(&component); }
 
  private:

@@ -53,7 +53,7 @@ bool SceneManager::loadNow(const std::string& name) {
 void SceneManager::markPersistent(GameObject& root) {
   Scene& from = root.scene();
   if (&from == persistent_.get()) return;
-  for (auto& object : from.releaseSubtree(root.root())) persistent_->adopt(std::move(object));
+  persistent_->adopt(from.releaseSubtree(root.root()));
 }
 
 GameObject* SceneManager::find(std::string_view name) const {
@@ -64,7 +64,10 @@ GameObject* SceneManager::find(std::string_view name) const {
 
 void SceneManager::unloadAll() {
   active_.reset();
-  if (persistent_) persistent_->unload();
+  if (persistent_) {
+    persistent_->unload();
+    persistent_->goLive();  // empty, and ready for what a later load marks persistent
+  }
   pendingName_.clear();
 }
 

@@ -168,6 +168,26 @@ TEST_F(LifecycleTest, PersistentObjectSurvivesALoad) {
   EXPECT_EQ(engine->scenes().activeScene()->find("Keeper"), nullptr);
 }
 
+// Marked from its scene's builder (before the scene is live), or after the engine has unloaded
+// everything once: either way the object runs its hooks in the persistent scene.
+TEST_F(LifecycleTest, AnObjectMarkedPersistentBeforeItsSceneIsLiveOrAfterAnUnloadRuns) {
+  auto& j = journal;
+  for (const bool afterUnload : {false, true}) {
+    SCOPED_TRACE(afterUnload ? "after an unload" : "from the builder");
+    resetEngine();
+    if (afterUnload) engine->scenes().unloadAll();
+    journal.clear();
+    loadScene("s", [&j](Scene& s) {
+      auto& keeper = s.createObject("Keeper");
+      keeper.addComponent<Recorder>(j, "k");
+      s.scenes().markPersistent(keeper);
+    });
+    step(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"k.create", "k.enable", "k.start", "k.frame", "k.late"}));
+    EXPECT_EQ(&engine->scenes().find("Keeper")->scene(), &engine->scenes().persistentScene());
+  }
+}
+
 TEST_F(LifecycleTest, UnknownSceneIsLoggedNotLoaded) {
   loadScene("First", [](Scene&) {});
   engine->scenes().loadScene("Nowhere");

@@ -32,15 +32,17 @@ namespace {
 
 struct Chaos {
   std::mt19937 rng;
-  Scene* scene = nullptr;  // the live scene; set after each load
+  SceneManager* scenes = nullptr;
   int created = 0, destroyed = 0;
   int loads = 0, triggers = 0, clicks = 0, entries = 0, resumes = 0;  // what the run went through
   std::vector<std::unique_ptr<AudioClip>> clips;
 
   int below(int n) { return n <= 0 ? 0 : int(rng() % unsigned(n)); }
   bool chance(int percent) { return below(100) < percent; }
+  /// An object of the active scene (none while it is torn down).
   GameObject* anyObject() {
-    const auto& objects = scene->objects();
+    if (!scenes->activeScene()) return nullptr;
+    const auto& objects = scenes->activeScene()->objects();
     return objects.empty() ? nullptr : objects[size_t(below(int(objects.size())))].get();
   }
   void toggleAnyComponent(GameObject* o) {
@@ -195,6 +197,7 @@ class LifetimeStressTest : public testing_support::EngineFixture {
   void SetUp() override {
     engine->screen() = {1280, 720};
     engine->services().audio = &mixer;
+    chaos.scenes = &engine->scenes();
     ui = std::make_unique<UiSystem>(*engine);
     engine->addSystem(*ui);
     for (int i = 0; i < 3; ++i)
@@ -202,7 +205,6 @@ class LifetimeStressTest : public testing_support::EngineFixture {
     engine->scenes().registerScene("Chaos", [this](Scene& s) {
       GameObject& canvas = s.createObject("Canvas");
       canvas.addComponent<Canvas>();
-      chaos.scene = &s;
       for (int i = 0; i < 40; ++i) spawn(chaos, s, &canvas);
     });
   }
@@ -227,7 +229,6 @@ class LifetimeStressTest : public testing_support::EngineFixture {
   void frameOfChaos() {
     Scene* live = engine->scenes().activeScene();
     ASSERT_NE(live, nullptr);
-    chaos.scene = live;
     for (int op = 0; op < 6; ++op) {
       GameObject* o = chaos.anyObject();
       if (!o) break;
@@ -252,7 +253,12 @@ class LifetimeStressTest : public testing_support::EngineFixture {
           }
           break;
         case 8: if (auto* b = o->getComponent<Busy>(); b && o->activeInHierarchy()) b->act(); break;
-        default: if (chaos.chance(3)) engine->time().setTimeScale(chaos.chance(50) ? 0.0f : 1.0f); break;
+        default:
+          if (chaos.chance(3)) engine->time().setTimeScale(chaos.chance(50) ? 0.0f : 1.0f);
+          if (chaos.chance(2) && !o->destroyPending() && o->name() != "Canvas" &&
+              engine->scenes().persistentScene().objects().size() < 12)
+            engine->scenes().markPersistent(*o);
+          break;
       }
     }
     engine->frameSeconds(chaos.chance(20) ? 0.07 : 1.0 / 60.0);
@@ -265,13 +271,13 @@ class LifetimeStressTest : public testing_support::EngineFixture {
 };
 
 TEST_F(LifetimeStressTest, RandomLifetimesUnderHandlersThatChangeTheScene) {
-  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     chaos.rng.seed(seed);
     chaos.created = chaos.destroyed = 0;
     engine->time().setTimeScale(1.0f);
     engine->scenes().loadNow("Chaos");
-    for (int frame = 0; frame < 400 && !HasFailure(); ++frame) frameOfChaos();
+    for (int frame = 0; frame < 500 && !HasFailure(); ++frame) frameOfChaos();
     engine->scenes().unloadAll();
     EXPECT_EQ(chaos.created, chaos.destroyed) << "every created component is told of its end";
     EXPECT_EQ(engine->sequences().running(), 0);
