@@ -18,7 +18,8 @@ void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system);
 void Engine::frame(int64_t unscaledTicks) {
   time_.beginFrame(unscaledTicks);
   input_.beginFrame();
-  for (auto* s : systems_) s->beginFrame(*this);
+  // Index loops over the systems: what they run may add one (a first collider makes the physics world).
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
   events_.drain();
   scenes_->forEachLive([](Scene& s) { s.runPendingStarts(); });
   physicsSteps();
@@ -28,7 +29,7 @@ void Engine::frame(int64_t unscaledTicks) {
   scenes_->forEachLive([](Scene& s) { s.lateFrame(); });
   scenes_->forEachLive([](Scene& s) { s.applyDestroys(); });
   scenes_->applyPendingLoad();
-  for (auto* s : systems_) s->endFrame(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
   prefs_->flushIfDirty();
 }
 
@@ -37,7 +38,7 @@ void Engine::physicsSteps() {
   for (int i = 0; i < steps && time_.timeScale() > 0.0f; ++i) {
     time_.setInPhysicsStep(true);
     scenes_->forEachLive([](Scene& s) { s.physicsStep(); });
-    for (auto* s : systems_) s->physicsStep(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this);
     time_.setInPhysicsStep(false);
   }
 }

@@ -219,3 +219,28 @@ TEST(PhysicsWorldTest, CollidersTornDownAfterASystemTheEngineDoesNotOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system's pass that brings the first collider to life adds the physics world to the systems
+// being walked.
+TEST(PhysicsWorldTest, TheFirstColliderMayComeFromASystemsPass) {
+  struct Spawner : EngineSystem {
+    int calls = 0;
+    void beginFrame(Engine& engine) override {
+      if (++calls == 2) engine.scenes().activeScene()->createObject("Box").addComponent<BoxCollider>();
+    }
+  };
+  Engine engine;
+  std::vector<std::unique_ptr<Spawner>> spawners;
+  for (int i = 0; i < 4; ++i) engine.addSystem(*spawners.emplace_back(std::make_unique<Spawner>()));
+  engine.scenes().registerScene("s", [](Scene&) {});
+  engine.scenes().loadNow("s");
+  engine.runFor(0.1);
+  EXPECT_EQ(PhysicsWorld::of(engine).colliderCount(), 4u);
+  for (const auto& s : spawners) EXPECT_EQ(s->calls, 6);
+  engine.shutdown();
+  for (const auto& s : spawners) engine.removeSystem(*s);
+}
+
+}  // namespace
