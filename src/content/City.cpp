@@ -263,7 +263,7 @@ struct BuildingSpec {
   glm::vec3 wall, glass, cap;
   Windows windows;
   bool shop;        // a glazed ground floor
-  int streetSide;   // index into kSides of the face on a street, or -1
+  uint8_t streetSides;  // bit k: the face towards kSides[k] is on a street
   glm::vec3 awning;
   bool tower;
 };
@@ -278,22 +278,24 @@ void windows(GameObject& b, const BuildingSpec& s) {
     for (int f = 0; f < floors; ++f)
       box(b, s.glass, {s.w + e, s.floor * 0.5f, s.d + e}, {0, bottom + (float(f) + 0.5f) * s.floor, 0});
   if (s.windows == Windows::Bands) return;
-  // Columns of glass, or wall piers over the bands that cut them into windows.
+  // Columns of glass, or wall piers over the bands that cut them into windows; both run down
+  // through the ground floor and frame its shop windows.
   const bool piers = s.windows == Windows::Grid;
   const glm::vec3 colour = piers ? s.wall : s.glass;
   const float spacing = piers ? 5.0f : 3.4f;
   const float out = piers ? 2 * e : e;
-  const float y = bottom + span / 2;
+  const float low = s.shop ? 0.4f : bottom, high = bottom + span;
+  const float y = (low + high) / 2;
   const int nx = std::max(1, int(s.w / spacing)), nz = std::max(1, int(s.d / spacing));
   const float px = s.w / float(nx), pz = s.d / float(nz);
   const float wide = piers ? 0.9f : 0.55f;  // share of a column
   for (int i = piers ? 1 : 0; i < nx; ++i) {
     const float x = -s.w / 2 + px * (float(i) + (piers ? 0.0f : 0.5f));
-    box(b, colour, {piers ? wide : px * wide, span, s.d + out}, {x, y, 0});
+    box(b, colour, {piers ? wide : px * wide, high - low, s.d + out}, {x, y, 0});
   }
   for (int i = piers ? 1 : 0; i < nz; ++i) {
     const float z = -s.d / 2 + pz * (float(i) + (piers ? 0.0f : 0.5f));
-    box(b, colour, {s.w + out, span, piers ? wide : pz * wide}, {0, y, z});
+    box(b, colour, {s.w + out, high - low, piers ? wide : pz * wide}, {0, y, z});
   }
 }
 
@@ -306,28 +308,37 @@ void rooftop(GameObject& b, const BuildingSpec& s, Rng& rng) {
     box(b, pal::kMetal, {0.25f, 8.0f, 0.25f}, {-s.w * 0.2f, top + 4.0f, s.d * 0.2f});
   if (!s.tower && rng.chance(0.45f)) {  // a wooden water tank
     const glm::vec3 at{s.w * 0.22f, top, -s.d * 0.2f};
-    part(b, MeshShape::Cylinder, pal::kWood, {2.4f, 2.6f, 2.4f}, at + glm::vec3(0, 1.9f, 0));
+    part(b, MeshShape::Cylinder, pal::kWood, {2.4f, 3.2f, 2.4f}, at + glm::vec3(0, 1.6f, 0));
     part(b, MeshShape::Cone, pal::kRoof, {2.6f, 1.0f, 2.6f}, at + glm::vec3(0, 3.7f, 0));
-    box(b, kDarkMetal, {1.8f, 0.6f, 1.8f}, at + glm::vec3(0, 0.3f, 0));
   }
-  if (rng.chance(0.7f)) box(b, pal::kMetal, {2.2f, 1.1f, 1.6f}, {-s.w * 0.25f, top + 0.55f, -s.d * 0.22f});
+  if (rng.chance(0.5f)) box(b, pal::kMetal, {2.2f, 1.1f, 1.6f}, {-s.w * 0.25f, top + 0.55f, -s.d * 0.22f});
 }
 
-void awning(GameObject& b, const BuildingSpec& s) {
-  const Side& side = kSides[size_t(s.streetSide)];
+/// The shop front on the street: a door, and an awning or a name board over the windows.
+void shopFront(GameObject& b, const BuildingSpec& s, const Side& side, Rng& rng) {
   const bool facesX = std::fabs(side.n.x) > 0.5f;
   const float face = facesX ? s.w / 2 : s.d / 2;
-  const float length = (facesX ? s.d : s.w) * 0.6f;
-  const glm::vec2 c = side.n * (face + 0.7f);
-  box(b, s.awning, side.size(length, 0.15f, 1.4f), {c.x, 3.05f, c.y});
+  const float length = facesX ? s.d : s.w;
+  auto on = [&](float along, float out, float y) {
+    const glm::vec2 p = side.t * along + side.n * (face + out);
+    return glm::vec3(p.x, y, p.y);
+  };
+  if (s.windows == Windows::Bands)  // the other styles' piers or columns already frame the windows
+    for (float along = -length / 2 + 4.5f; along < length / 2 - 1; along += 4.5f)
+      box(b, s.wall, side.size(0.7f, 2.6f, 0.4f), on(along, 0, 1.5f));
+  box(b, pal::kWood * 0.6f, side.size(1.6f, 2.5f, 0.4f), on(length * rng.range(-0.3f, 0.3f), 0, 1.25f));
+  if (rng.chance(0.5f)) box(b, s.awning, side.size(length * 0.6f, 0.15f, 1.4f), on(0, 0.7f, 3.05f));
+  else if (s.windows == Windows::Bands) box(b, s.awning, side.size(length * 0.7f, 0.7f, 0.3f), on(0, 0, 3.15f));
 }
 
 void building(GameObject& block, glm::vec2 at, const BuildingSpec& s, Rng& rng) {
   auto& b = block.scene().createObject("Building", &block);
   b.setLocalPosition({at.x, 0, at.y});
   box(b, s.wall, {s.w, s.h, s.d}, {0, s.h / 2, 0});
-  if (s.shop) box(b, kShopGlass, {s.w + 0.14f, 2.4f, s.d + 0.14f}, {0, 1.6f, 0});
-  if (s.shop && s.streetSide >= 0 && rng.chance(0.5f)) awning(b, s);
+  if (s.shop && s.windows != Windows::Columns)
+    box(b, kShopGlass, {s.w + 0.14f, 2.4f, s.d + 0.14f}, {0, 1.6f, 0});
+  for (size_t k = 0; k < kSides.size(); ++k)
+    if (s.shop && (s.streetSides >> k & 1u)) shopFront(b, s, kSides[k], rng);
   windows(b, s);
   rooftop(b, s, rng);
 }
@@ -335,13 +346,9 @@ void building(GameObject& block, glm::vec2 at, const BuildingSpec& s, Rng& rng) 
 struct Cell {
   float x0, z0, x1, z1;
   static constexpr float kNear = kLotHalf - 1.0f;  // a face this far out is on a street
-  bool onEdge() const { return streetSide() >= 0; }
-  int streetSide() const {
-    if (z1 >= kNear) return 0;
-    if (x1 >= kNear) return 1;
-    if (z0 <= -kNear) return 2;
-    if (x0 <= -kNear) return 3;
-    return -1;
+  bool onEdge() const { return streetSides() != 0; }
+  uint8_t streetSides() const {
+    return uint8_t((z1 >= kNear ? 1 : 0) | (x1 >= kNear ? 2 : 0) | (z0 <= -kNear ? 4 : 0) | (x0 <= -kNear ? 8 : 0));
   }
 };
 
@@ -381,7 +388,7 @@ void urbanLot(GameObject& block, Rng& rng, bool downtown) {
       if (downtown) s.windows = style < 0.6f ? Windows::Columns : Windows::Bands;
       else s.windows = style < 0.5f ? Windows::Grid : style < 0.8f ? Windows::Bands : Windows::Columns;
       s.shop = true;
-      s.streetSide = c.streetSide();
+      s.streetSides = c.streetSides();
       s.awning = rng.pick(kAwnings);
       building(block, {(x0 + x1) / 2, (z0 + z1) / 2}, s, rng);
       tallest = std::max(tallest, s.h);
@@ -405,7 +412,7 @@ void house(GameObject& block, glm::vec2 at, Rng& rng) {
   roof.setLocalRotation(glm::angleAxis(glm::radians(45.0f), ridgeAlongZ ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0)));
   const glm::vec3 roofSize = ridgeAlongZ ? glm::vec3(a, a, l + 0.6f) : glm::vec3(l + 0.6f, a, a);
   box(roof, rng.pick(kHouseRoofs), roofSize, glm::vec3(0));
-  box(h, kBrick, {0.7f, 2.6f, 0.7f}, {size.x * 0.25f, wall + 1.8f, size.z * 0.22f});  // chimney
+  if (rng.chance(0.5f)) box(h, kBrick, {0.7f, 2.6f, 0.7f}, {size.x * 0.25f, wall + 1.8f, size.z * 0.22f});
 }
 
 void housesLot(GameObject& block, Rng& rng) {
@@ -492,9 +499,10 @@ void buildRiver(GameObject& root) {
 
 void streetFurniture(GameObject& block, Lot lot, Rng& rng) {
   if (lot == Lot::River) return;
-  for (const Side& s : kSides) {
-    lamp(block, s, 15);
-    if (lot == Lot::Midtown && rng.chance(0.7f)) tree(block, s.at(-15, 1.4f, kSidewalkTop), rng, 0.8f);
+  for (size_t k = 0; k < kSides.size(); ++k) {
+    const Side& s = kSides[k];
+    if (lot != Lot::Houses || k % 2 == 0) lamp(block, s, 15);  // the suburbs are lit more sparingly
+    if (lot == Lot::Midtown && rng.chance(0.6f)) tree(block, s.at(-15, 1.4f, kSidewalkTop), rng, 0.8f);
   }
 }
 
@@ -536,7 +544,7 @@ void buildCountry(GameObject& root, const CityLayout& layout) {
     slab(country, pal::kWater, (x0 + x1) / 2, (r.y + r.w) / 2, x1 - x0, r.w - r.y, 0, kLotTop - 0.03f);
   }
   Rng rng(4242);
-  for (int k = 0; k < 48; ++k) {
+  for (int k = 0; k < 36; ++k) {
     const float a = rng.range(-330, 330), b = kEdge + rng.range(6, 70);
     const int side = rng.below(4);
     const glm::vec3 p = side == 0   ? glm::vec3(a, 0, b)
