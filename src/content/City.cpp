@@ -35,7 +35,7 @@ constexpr float kCountryDashesEnd = 400.0f;  // past this the avenues are fog
 constexpr float kRoadTop = 0.02f;
 constexpr float kSidewalkTop = 0.025f;
 constexpr float kMarkBottom = 0.024f, kMarkTop = 0.034f;
-constexpr float kLotTop = 0.07f;  // lawns, paving and water, over the block's sidewalk slab
+constexpr float kLotTop = 0.07f;  // lawns, paving and water inside the lots
 constexpr float kKerbHeight = 0.15f, kKerbWidth = 0.3f;
 
 // Colours of our own, mixed from the palette so the city stays in one family.
@@ -486,7 +486,7 @@ void riverStretch(GameObject& root, int fromLine, int toLine) {
     if (std::fabs(s.n.y) < 0.5f) continue;  // a bridge's footway
     for (float along = -hx + 15; along < hx; along += 30) {
       lamp(stretch, s, along);
-      bench(stretch, s.at(along + 8, 3.2f, kSidewalkTop), -s.n);
+      bench(stretch, s.at(along - 8, 3.2f, kSidewalkTop), -s.n);
     }
   }
 }
