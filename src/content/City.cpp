@@ -88,6 +88,8 @@ glm::vec2 blockCentre(int i, int j) { return {lineAt(i - kRing) + kPitch / 2, li
 
 enum class Lot { Downtown, Midtown, Houses, Park, Plaza, River };
 
+// The suburbs all round, towers within two blocks of the centre, shops and flats between;
+// three parks and the plaza placed by hand.
 Lot lotOf(int i, int j) {
   if (j == kRiverRow) return Lot::River;
   if (i == 0 || j == 0 || i == kBlocks - 1 || j == kBlocks - 1) return Lot::Houses;

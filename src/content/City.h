@@ -20,7 +20,9 @@ struct Street {
 /// Streets cross every `kPitch` metres from -kPitch * kRingLine to +kPitch * kRingLine on both
 /// axes (the outermost pair is a ring road); the two avenues through the centre (x = 0 and z = 0)
 /// run on into the country. Between the streets lie square blocks: a sidewalk of
-/// `kSidewalkWidth` all round, inside it the lot with buildings, a park, the plaza or the river.
+/// `kSidewalkWidth` all round, inside it the lot with buildings, a park or the plaza. One row of
+/// blocks is the river instead: every other street crosses it on a bridge, the others end at
+/// the roads along its banks (so such a street is two entries in `streets`).
 /// Traffic keeps to the right; each side has a driving lane and a parking lane at the kerb.
 struct CityLayout {
   static constexpr float kPitch = 60.0f;          ///< metres between neighbouring parallel streets
