@@ -259,7 +259,7 @@ void sidewalk(GameObject& block, const std::array<Side, 4>& sides = kSides) {
 
 enum class Windows { Bands, Columns, Grid };
 
-struct BuildingSpec {
+struct BuildingPlan {
   float w, d, h;    // x, z, height in metres
   float floor;      // storey height
   glm::vec3 wall, glass, cap;
@@ -270,7 +270,7 @@ struct BuildingSpec {
   bool tower;
 };
 
-void windows(GameObject& b, const BuildingSpec& s) {
+void windows(GameObject& b, const BuildingPlan& s) {
   const float bottom = s.shop ? 3.6f : 1.2f;
   const float top = s.h - 1.2f;
   const int floors = std::max(1, int((top - bottom) / s.floor));
@@ -301,7 +301,7 @@ void windows(GameObject& b, const BuildingSpec& s) {
   }
 }
 
-void rooftop(GameObject& b, const BuildingSpec& s, Rng& rng) {
+void rooftop(GameObject& b, const BuildingPlan& s, Rng& rng) {
   box(b, s.cap, {s.w + 0.3f, 0.6f, s.d + 0.3f}, {0, s.h, 0});
   const float top = s.h + 0.3f;
   if (s.tower && rng.chance(0.6f))
@@ -317,7 +317,7 @@ void rooftop(GameObject& b, const BuildingSpec& s, Rng& rng) {
 }
 
 /// The shop front on the street: a door, and an awning or a name board over the windows.
-void shopFront(GameObject& b, const BuildingSpec& s, const Side& side, Rng& rng) {
+void shopFront(GameObject& b, const BuildingPlan& s, const Side& side, Rng& rng) {
   const bool facesX = std::fabs(side.n.x) > 0.5f;
   const float face = facesX ? s.w / 2 : s.d / 2;
   const float length = facesX ? s.d : s.w;
@@ -333,7 +333,7 @@ void shopFront(GameObject& b, const BuildingSpec& s, const Side& side, Rng& rng)
   else if (s.windows == Windows::Bands) box(b, s.awning, side.size(length * 0.7f, 0.7f, 0.3f), on(0, 0, 3.15f));
 }
 
-void building(GameObject& block, glm::vec2 at, const BuildingSpec& s, Rng& rng) {
+void building(GameObject& block, glm::vec2 at, const BuildingPlan& s, Rng& rng) {
   auto& b = block.scene().createObject("Building", &block);
   b.setLocalPosition({at.x, 0, at.y});
   box(b, s.wall, {s.w, s.h, s.d}, {0, s.h / 2, 0});
@@ -377,7 +377,7 @@ void urbanLot(GameObject& block, Rng& rng, bool downtown) {
     for (auto [z0, z1] : strips(nz, rng, 1.2f)) {
       const Cell c{x0, z0, x1, z1};
       if (!c.onEdge()) continue;  // a courtyard nobody sees
-      BuildingSpec s{};
+      BuildingPlan s{};
       s.w = x1 - x0;
       s.d = z1 - z0;
       s.tower = downtown;
