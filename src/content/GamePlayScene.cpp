@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "platform/visual/Figure.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/Palette.h"
+#include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 
 namespace content {
@@ -317,6 +319,18 @@ SoundManagerScript& buildSound(Scene& scene) {
   return manager;
 }
 
+/// The level the scene opens on, so that its first frame already looks at that level's hero; level
+/// start itself checks levelNo and logs a number out of range.
+size_t levelIndexToBuildFor() {
+  return size_t(std::clamp(GameConstants::levelNo, 1, LevelConstants::kLevelCount) - 1);
+}
+
+void placeBehind(GameObject& camera, const GameObject& spawn, float distance, float height) {
+  const glm::vec3 at = spawn.position();
+  camera.setPosition(at - spawn.forward() * distance + glm::vec3(0, height, 0));
+  camera.lookAt(at + glm::vec3(0, 1.5f, 0));
+}
+
 }  // namespace
 
 void buildGamePlay(Scene& scene) {
@@ -338,7 +352,7 @@ void buildGamePlay(Scene& scene) {
   follow.height = 3.0f;
   follow.rotationDamping = 3.0f;
   follow.heightDamping = 2.0f;
-  mainCamera.setPosition(gameplay.LevelSpawnPoint[0]->position() + glm::vec3(0, 3, -6));
+  placeBehind(mainCamera, *gameplay.LevelSpawnPoint[levelIndexToBuildFor()], follow.distance, follow.height);
 
   // The driving camera and its indicator are switched on by boarding a vehicle.
   auto& vehicleCamera = scene.createObject("VehicleCamera");
