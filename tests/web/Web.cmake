@@ -1,7 +1,21 @@
-# Browser tests: they drive the web build in build/web/ (./dev test builds it first) in Chromium.
+# Browser tests: each drives the web build in build/web/ (./dev test builds it first) in Chromium,
+# one browser at a time.
 find_program(MOTORCADE_NODE node)
 if(MOTORCADE_NODE)
-  add_test(NAME web.smoke
-    COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/smoke.mjs ${PROJECT_SOURCE_DIR}/build/web)
-  set_tests_properties(web.smoke PROPERTIES TIMEOUT 120 LABELS browser RESOURCE_LOCK browser)
+  function(motorcade_browser_test name)
+    add_test(NAME web.${name}
+      COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.mjs ${PROJECT_SOURCE_DIR}/build/web)
+    set_tests_properties(web.${name} PROPERTIES TIMEOUT 120 LABELS browser RESOURCE_LOCK browser)
+  endfunction()
+
+  # The page loads without errors and the splash hands over to the main menu after 2.5 s.
+  motorcade_browser_test(smoke)
+  # The canvas click on the objective's OK button starts the countdown; a hidden page pauses it.
+  motorcade_browser_test(gameplay)
+  # Saved preferences in the browser's local storage across reloads.
+  motorcade_browser_test(preferences)
+
+  # The web download stays under 2 MB; no browser needed.
+  add_test(NAME web.size COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/size.mjs ${PROJECT_SOURCE_DIR}/build/web)
+  set_tests_properties(web.size PROPERTIES LABELS browser)
 endif()

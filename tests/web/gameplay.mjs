@@ -2,17 +2,10 @@
 // clicked on the canvas, then runs, and the sound starts with that first click; hiding the
 // page pauses the level and stops the countdown.
 // Saves a screenshot of the level in play next to the build (build/web-test/gameplay.png).
-import { existsSync, mkdirSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
-import { serve } from './lib/server.mjs';
-import { launch, openGame, waitForLine } from './lib/browser.mjs';
-
-const root = resolve(process.argv[2] ?? 'build/web');
-const shots = resolve(root, '..', 'web-test');
-if (!existsSync(`${root}/motorcade.js`)) {
-  console.error(`no web build in ${root}: run ./dev build web`);
-  process.exit(1);
-}
+import { mkdirSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { hidePage, openGame, waitForLine } from './lib/browser.mjs';
+import { failOnPageErrors, runBrowserTest } from './lib/run.mjs';
 
 // Where the game laid an element out on the canvas, in page pixels.
 async function box(page, name) {
@@ -25,15 +18,9 @@ async function box(page, name) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let failed = false;
-const fail = (message) => {
-  console.error(`FAIL: ${message}`);
-  failed = true;
-};
 
-const server = await serve(root);
-const browser = await launch();
-try {
+await runBrowserTest(async ({ root, server, browser, fail }) => {
+  const shots = resolve(root, '..', 'web-test');
   // No ads: the banner would lie over the countdown.
   const { page, report } = await openGame(browser, `${server.url}?scene=GamePlay&level=1&ads=off`);
   await waitForLine(report, /Scene loaded: GamePlay/, 30000);
@@ -63,23 +50,13 @@ try {
   await page.screenshot({ path: `${shots}/gameplay.png` });
 
   // The page is hidden: the level pauses through its own dialog, so the countdown stands.
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await hidePage(page);
   await sleep(300);
   const paused = await timer();
   await sleep(1500);
   if (!paused.equals(await timer())) fail('the countdown went on while the page was hidden');
   await page.screenshot({ path: `${shots}/paused.png` });
 
-  for (const error of report.errors) fail(`page error: ${error}`);
-  for (const l of report.console.filter((c) => c.type === 'error')) fail(`console error: ${l.text}`);
-  console.log(`screenshots in ${dirname(`${shots}/x`)}`);
-} catch (error) {
-  fail(error.message);
-} finally {
-  await browser.close();
-  await server.close();
-}
-process.exit(failed ? 1 : 0);
+  failOnPageErrors(report, fail);
+  console.log(`screenshots in ${shots}`);
+});

@@ -1,28 +1,9 @@
 // Saved preferences in the browser: what the game keeps in local storage is read back after a
 // reload and saved again when the page is hidden; a damaged entry is set aside, not lost.
-import { existsSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { serve } from './lib/server.mjs';
-import { launch, openGame, waitForLine } from './lib/browser.mjs';
+import { hidePage as hide, openGame, waitForLine } from './lib/browser.mjs';
+import { failOnPageErrors, runBrowserTest } from './lib/run.mjs';
 
-const root = resolve(process.argv[2] ?? 'build/web');
-if (!existsSync(`${root}/motorcade.js`)) {
-  console.error(`no web build in ${root}: run ./dev build web`);
-  process.exit(1);
-}
 const kKey = 'motorcade.preferences';
-let failed = false;
-const fail = (message) => {
-  console.error(`FAIL: ${message}`);
-  failed = true;
-};
-
-// Hides the page as a switch to another tab does: the game saves before the handler returns.
-const hide = (page) =>
-  page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
 const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
 
 // Leaving the game saves it (the page is hidden), so an earlier visit's save is put in place
@@ -35,9 +16,7 @@ async function visitWithSave(page, report, base, text) {
   await waitForLine(report, /Scene loaded: GamePlay/, 30000);
 }
 
-const server = await serve(root);
-const browser = await launch();
-try {
+await runBrowserTest(async ({ server, browser, fail }) => {
   const { page, report } = await openGame(browser, `${server.url}?scene=GamePlay&level=1&ads=off`);
   await waitForLine(report, /Scene loaded: GamePlay/, 30000);
 
@@ -64,11 +43,5 @@ try {
     if (saved.ints?.cash !== 4321 || saved.ints?.unlocklevel !== 3 || saved.strings?.steeringmode !== 'wheel')
       fail(`visit ${visit + 2}: the saved progress did not come back: ${JSON.stringify(saved)}`);
   }
-  for (const error of report.errors) fail(`page error: ${error}`);
-} catch (error) {
-  fail(error.message);
-} finally {
-  await browser.close();
-  await server.close();
-}
-process.exit(failed ? 1 : 0);
+  failOnPageErrors(report, fail);
+});

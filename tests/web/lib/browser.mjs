@@ -73,3 +73,11 @@ export async function waitForLine(report, pattern, timeoutMs) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
+
+// Hides the page as a switch to another tab does; the game's handler runs before this returns.
+export function hidePage(page) {
+  return page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
