@@ -33,13 +33,12 @@ std::string describe(const platform::AdNetworkSettings& s) {
 }  // namespace
 
 std::string dataFolder(const Options& options) {
-  if (!options.dataDir.empty()) return options.dataDir;
 #ifdef __EMSCRIPTEN__
-  return "/tmp/motorcade";  // the browser's in-memory files; saved progress lives in local storage
-#else
-  const std::string folder = platform::dataFolder("");
-  return folder.empty() ? "motorcade-data" : folder;
+  // The browser's in-memory files; saved progress lives in local storage.
+  if (options.dataDir.empty()) return "/tmp/motorcade";
 #endif
+  const std::string folder = platform::dataFolder(options.dataDir);
+  return folder.empty() ? "motorcade-data" : folder;
 }
 
 AppServices::AppServices(const Options& options, platform::Engine& engine) : engine_(engine) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 
+#include "platform/services/SettingItems.h"
+
 namespace platform {
 
 namespace {
@@ -71,12 +73,6 @@ const std::vector<Key>& keys() {
   return table;
 }
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
 std::string applyOne(const std::string& item, AdNetworkSettings& s, std::vector<std::string>& given) {
   if (item == "off") {
     s.enabled = false;
@@ -88,8 +84,8 @@ std::string applyOne(const std::string& item, AdNetworkSettings& s, std::vector<
   }
   const auto eq = item.find('=');
   if (eq == std::string::npos) return "ad setting \"" + item + "\" needs the form key=value";
-  const std::string key = trim(item.substr(0, eq));
-  const std::string value = trim(item.substr(eq + 1));
+  const std::string key = trimBlanks(item.substr(0, eq));
+  const std::string value = trimBlanks(item.substr(eq + 1));
   given.push_back(key);
   for (const auto& k : keys())
     if (key == k.name)
@@ -111,17 +107,8 @@ std::string applyAdNetworkSettings(const std::string& text, AdNetworkSettings& s
   AdNetworkSettings next = settings;
   std::vector<std::string> given;
   const char separator = text.find('\n') != std::string::npos ? '\n' : ',';
-  size_t begin = 0;
-  while (begin <= text.size()) {
-    size_t end = text.find(separator, begin);
-    if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(begin, end - begin);
-    if (const auto hash = item.find('#'); hash != std::string::npos) item.resize(hash);
-    item = trim(item);
-    if (!item.empty())
-      if (std::string error = applyOne(item, next, given); !error.empty()) return error;
-    begin = end + 1;
-  }
+  for (const auto& item : settingItems(text, separator))
+    if (std::string error = applyOne(item.text, next, given); !error.empty()) return error;
   auto has = [&](const char* key) { return std::find(given.begin(), given.end(), key) != given.end(); };
   // A bound given alone moves the other one with it; both given the wrong way round is an error.
   auto order = [&](const char* lo, const char* hi, double& min, double& max) -> std::string {

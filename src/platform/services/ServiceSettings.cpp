@@ -4,7 +4,8 @@
 #include <array>
 #include <cctype>
 #include <map>
-#include <sstream>
+
+#include "platform/services/SettingItems.h"
 
 namespace platform {
 
@@ -36,12 +37,6 @@ std::string envName(const char* key) {
   std::string name = "MOTORCADE_";
   for (const char* c = key; *c; ++c) name += char(std::toupper(static_cast<unsigned char>(*c)));
   return name;
-}
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
 bool allOf(const std::string& s, bool (*ok)(char)) { return std::all_of(s.begin(), s.end(), ok); }
@@ -120,22 +115,17 @@ ServiceSettingsResult loadServiceSettings(const std::string& fileText, const std
                                           const EnvLookup& env) {
   ServiceSettingsResult r;
   std::map<std::string, std::pair<std::string, std::string>> given;  // key -> (value, where from)
-  std::istringstream lines(fileText);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    line = trim(line);
-    if (line.empty()) continue;
+  for (const auto& [number, line] : settingItems(fileText, '\n')) {
     const std::string where = fileName + " line " + std::to_string(number);
     const auto eq = line.find('=');
-    const std::string key = trim(line.substr(0, eq));
+    const std::string key = trimBlanks(line.substr(0, eq));
     const bool known = key == kAnalyticsKey || std::any_of(fields().begin(), fields().end(),
                                                            [&](const Field& f) { return key == f.key; });
     if (eq == std::string::npos || !known) {
       r.problems.push_back(where + ": expected one of the known settings as key = value");
       continue;
     }
-    given[key] = {trim(line.substr(eq + 1)), where};
+    given[key] = {trimBlanks(line.substr(eq + 1)), where};
   }
   if (env) {
     for (const auto& f : fields())

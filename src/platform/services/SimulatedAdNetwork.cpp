@@ -123,6 +123,8 @@ void SimulatedAdNetwork::schedule(double delaySeconds, Job job) {
 
 double SimulatedAdNetwork::uniform() { return double(rng_()) / 4294967296.0; }
 
+double SimulatedAdNetwork::between(double min, double max) { return min + uniform() * (max - min); }
+
 void SimulatedAdNetwork::raise(AdEventKind kind, const std::string& adUnitId, AdInfo info, AdErrorInfo error) {
   AdEventData data;
   data.adUnitId = adUnitId;
@@ -138,8 +140,7 @@ AdInfo SimulatedAdNetwork::drawImpression(const std::string& adUnitId, AdFormat 
   info.adFormat = adFormatName(format);
   info.networkName = kNetworks[size_t(uniform() * kNetworks.size()) % kNetworks.size()];
   // Whole micro-dollars, so that the figures read back from a file add up exactly.
-  const double dollars = settings_.revenueMin + uniform() * (settings_.revenueMax - settings_.revenueMin);
-  info.revenue = std::round(dollars * 1e6) / 1e6;
+  info.revenue = std::round(between(settings_.revenueMin, settings_.revenueMax) * 1e6) / 1e6;
   return info;
 }
 
@@ -205,8 +206,7 @@ void SimulatedAdNetwork::load(const std::string& adUnitId, AdFormat format) {
   unit.format = format;
   unit.state = UnitState::Loading;
   const uint64_t token = ++unit.token;
-  const double latency =
-      settings_.loadLatencyMin + uniform() * (settings_.loadLatencyMax - settings_.loadLatencyMin);
+  const double latency = between(settings_.loadLatencyMin, settings_.loadLatencyMax);
   const bool filled = uniform() < settings_.fillRate;
   const double kind = uniform();
   const AdErrorCode code = kind < 0.7 ? AdErrorCode::NoFill
@@ -334,8 +334,7 @@ void SimulatedAdNetwork::createBanner(const std::string& adUnitId, BannerPositio
   b.token = banner_ ? banner_->token + 1 : 1;
   banner_ = b;
   const uint64_t token = b.token;
-  const double latency =
-      settings_.loadLatencyMin + uniform() * (settings_.loadLatencyMax - settings_.loadLatencyMin);
+  const double latency = between(settings_.loadLatencyMin, settings_.loadLatencyMax);
   const bool filled = uniform() < settings_.fillRate;
   AdInfo info = drawImpression(adUnitId, AdFormat::Banner);
   schedule(latency, [this, adUnitId, token, filled, info] {

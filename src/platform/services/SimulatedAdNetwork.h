@@ -153,6 +153,7 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   void raise(AdEventKind kind, const std::string& adUnitId, AdInfo info = {}, AdErrorInfo error = {});
   AdInfo drawImpression(const std::string& adUnitId, AdFormat format);
   double uniform();
+  double between(double min, double max);  ///< uniform, from min to max
   AdRect bannerRect() const;
   void workerLoop();
   void takePresses(Input& input, const Screen& screen);

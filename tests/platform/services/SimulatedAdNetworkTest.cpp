@@ -39,9 +39,20 @@ class SimulatedAdNetworkTest : public testing_support::EngineFixture {
     engine->addSystem(*net);
     subscribeAll();
   }
-  ~SimulatedAdNetworkTest() override {
-    if (net) engine->removeSystem(*net);
+  /// A fresh engine and network, with nothing written down yet.
+  void restart(AdNetworkSettings settings) {
+    drop();
+    resetEngine();
+    events.clear();
+    revenues.clear();
+    start(settings);
   }
+  void drop() {
+    if (!net) return;
+    engine->removeSystem(*net);
+    net.reset();
+  }
+  ~SimulatedAdNetworkTest() override { drop(); }
 
   int count(const std::string& event) const {
     int n = 0;
@@ -115,11 +126,9 @@ TEST_F(SimulatedAdNetworkTest, LoadAnswersAfterItsLatencyByTheFillRate) {
     bool ready;
   };
   for (const Case c : {Case{1.0, "InterstitialLoaded", true}, Case{0.0, "InterstitialLoadFailed", false}}) {
-    resetEngine();
-    events.clear();
     auto s = quickSettings();
     s.fillRate = c.fill;
-    start(s);
+    restart(s);
     net->loadInterstitial(kInter);
     net->loadInterstitial(kInter);  // already loading: ignored
     runFor(0.15);
@@ -128,8 +137,6 @@ TEST_F(SimulatedAdNetworkTest, LoadAnswersAfterItsLatencyByTheFillRate) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find(c.event), std::string::npos) << events[0];
     EXPECT_EQ(net->isInterstitialReady(kInter), c.ready);
-    engine->removeSystem(*net);
-    net.reset();
   }
 }
 
@@ -178,11 +185,8 @@ TEST_F(SimulatedAdNetworkTest, ShowFailsWhenNotReadyOrAnotherAdIsOnScreenOrByThe
   EXPECT_EQ(count("RewardedDisplayFailed"), 1);
   EXPECT_TRUE(net->isRewardedAdReady(kReward));  // still there for later
 
-  resetEngine();
-  events.clear();
-  revenues.clear();
   s.displayFailureRate = 1.0;
-  start(s);
+  restart(s);
   net->loadRewardedAd(kReward);
   runFor(0.3);
   net->showRewardedAd(kReward, "", "");
@@ -211,12 +215,10 @@ TEST_F(SimulatedAdNetworkTest, RewardComesOnceAndOnlyForAVideoWatchedToItsEnd) {
       {true, true, 3.0, rewardThenHidden},  {false, true, 3.0, hiddenThenReward},
   };
   for (const auto& c : cases) {
-    resetEngine();
-    events.clear();
     auto s = quickSettings();
     s.rewardBeforeClose = c.rewardFirst;
     s.autoClose = c.autoClose;
-    start(s);
+    restart(s);
     net->loadRewardedAd(kReward);
     runFor(0.3);
     events.clear();
@@ -232,8 +234,6 @@ TEST_F(SimulatedAdNetworkTest, RewardComesOnceAndOnlyForAVideoWatchedToItsEnd) {
     EXPECT_EQ(got, c.expected) << "reward first " << c.rewardFirst << ", auto close " << c.autoClose
                                << ", close after " << c.closeAfter;
     EXPECT_EQ(offThread, 0);
-    engine->removeSystem(*net);
-    net.reset();
   }
 }
 
@@ -320,10 +320,7 @@ TEST_F(SimulatedAdNetworkTest, DebuggerListsUnitsWithTheirStates) {
 }
 
 std::vector<std::string> scriptedRun(SimulatedAdNetworkTest& t, AdNetworkSettings s) {
-  t.resetEngine();
-  t.events.clear();
-  t.revenues.clear();
-  t.start(s);
+  t.restart(s);
   t.net->initializeSdk();
   t.net->createBanner(kBanner, platform::BannerPosition::TopCenter);
   t.net->showBanner(kBanner);
@@ -338,8 +335,7 @@ std::vector<std::string> scriptedRun(SimulatedAdNetworkTest& t, AdNetworkSetting
   }
   auto out = t.events;
   for (double r : t.revenues) out.push_back(std::to_string(r));
-  t.engine->removeSystem(*t.net);
-  t.net.reset();
+  t.drop();
   return out;
 }
 
