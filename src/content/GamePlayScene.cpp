@@ -143,7 +143,6 @@ void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud,
 }
 
 struct Hud {
-  platform::Canvas* canvas;
   GameObject* miniMap;
   platform::Text* timer;
 };
@@ -189,7 +188,7 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
   buildIndicatorUi(scene, "Player", hud, onFoot, -200);
   buildIndicatorUi(scene, "Vehicle", hud, driving, -200);
   gameplay.canvas_UI = &canvas;
-  return {&canvas, &miniMap, &timer};
+  return {&miniMap, &timer};
 }
 
 void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& gameplay) {

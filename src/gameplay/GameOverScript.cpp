@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ads/MaxManager.h"
-#include "frontend/GameUtilities.h"
 #include "audio/SoundManagerScript.h"
+#include "frontend/GameUtilities.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/LoadingScript.h"
@@ -33,6 +33,10 @@ void setText(platform::Text* text, const std::string& value) {
   if (text) text->text = value;
 }
 
+void setActive(platform::GameObject* object, bool active) {
+  if (object) object->setActive(active);
+}
+
 }  // namespace
 
 void GameOverScript::onCreate() {
@@ -49,10 +53,6 @@ void GameOverScript::onDestroy() {
 
 void GameOverScript::playCue(const char* cue) {
   if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
-}
-
-void GameOverScript::setActive(platform::GameObject* object, bool active) {
-  if (object) object->setActive(active);
 }
 
 void GameOverScript::openPanel() {

@@ -66,7 +66,6 @@ class GameOverScript : public platform::Component {
   platform::Sequence TimeScaleDelay(int timeScale);
 
   void playCue(const char* cue);
-  void setActive(platform::GameObject* object, bool active);
   void openPanel();
   void putRestartWhereNextStands();
   void showCash();

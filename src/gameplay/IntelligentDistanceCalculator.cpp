@@ -44,7 +44,7 @@ void IntelligentDistanceCalculator::onFrame() {
   if (offScreen) {
     showArrow();
   } else {
-    showMarker();
+    showMarker(*camera);
   }
 }
 
@@ -61,14 +61,13 @@ void IntelligentDistanceCalculator::showArrow() {
   if (distanceWithArrow_Text) distanceWithArrow_Text->text = distanceText(totalDistance);
 }
 
-void IntelligentDistanceCalculator::showMarker() {
+void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera) {
   setActive(destinatonImage, true);
   setActive(arrowImage, false);
   if (distanceOnDestination_Text)
     distanceOnDestination_Text->text = totalDistance < kNearDistance ? " " : distanceText(totalDistance);
   setActive(distanceWithArrow_Text, false);
-  auto* camera = playerCamera->getComponent<platform::Camera>();
-  destinationPosition = camera->worldToScreenPoint(targetDestination->position());
+  destinationPosition = camera.worldToScreenPoint(targetDestination->position());
   if (destinatonImage)
     if (auto* rect = destinatonImage->gameObject().getComponent<platform::RectTransform>())
       rect->setScreenPosition({destinationPosition.x, destinationPosition.y + kMarkerLift});

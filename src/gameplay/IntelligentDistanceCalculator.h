@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 
 namespace platform {
+class Camera;
 class GameObject;
 class Image;
 class Text;
@@ -38,7 +39,7 @@ class IntelligentDistanceCalculator : public platform::Component {
 
  private:
   void showArrow();
-  void showMarker();
+  void showMarker(const platform::Camera& camera);
 
   glm::vec3 destinationPosition{0.0f};  ///< screen pixels (x, y) and depth (z)
   float totalDistance = 0.0f;           ///< world units

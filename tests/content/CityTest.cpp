@@ -7,18 +7,31 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "common/EngineFixture.h"
+#include "common/GamePlayFixture.h"
 #include "content/City.h"
-#include "content/Scenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/FakeAdService.h"
 #include "platform/visual/MeshRenderer.h"
 #include "state/LevelConstants.h"
 
 using content::CityLayout;
 
 namespace {
+
+std::vector<platform::Bounds> solids(const platform::Scene& scene) {
+  std::vector<platform::Bounds> out;
+  for (const auto& o : scene.objects())
+    for (const auto* c : o->getComponents<platform::BoxCollider>())
+      if (!c->isTrigger) out.push_back(c->bounds());
+  return out;
+}
+
+bool insideAny(const std::vector<platform::Bounds>& boxes, glm::vec3 p) {
+  for (const auto& b : boxes)
+    if (p.x > b.min.x && p.x < b.max.x && p.z > b.min.z && p.z < b.max.z) return true;
+  return false;
+}
 
 class CityTest : public testing_support::EngineFixture {
  protected:
@@ -36,20 +49,6 @@ class CityTest : public testing_support::EngineFixture {
         out << "collider " << c->size.x << ' ' << c->size.y << ' ' << c->size.z << '\n';
     }
     return out.str();
-  }
-
-  static std::vector<platform::Bounds> solids(const platform::Scene& scene) {
-    std::vector<platform::Bounds> out;
-    for (const auto& o : scene.objects())
-      for (const auto* c : o->getComponents<platform::BoxCollider>())
-        if (!c->isTrigger) out.push_back(c->bounds());
-    return out;
-  }
-
-  static bool insideAny(const std::vector<platform::Bounds>& boxes, glm::vec3 p) {
-    for (const auto& b : boxes)
-      if (p.x > b.min.x && p.x < b.max.x && p.z > b.min.z && p.z < b.max.z) return true;
-    return false;
   }
 };
 
@@ -107,12 +106,11 @@ TEST_F(CityTest, RoadsSidewalksAndLotsAreTold) {
   EXPECT_FALSE(city.onRoad({p / 2, 0, (r.y + r.w) / 2}));
 }
 
-TEST_F(CityTest, EveryLevelStartsOnTheStreetsClearOfBuildings) {
-  platform::FakeAdService ads{engine->events()};
-  engine->services().ads = &ads;
-  content::registerScenes(engine->scenes());
-  engine->scenes().loadNow(content::kGamePlayScene);
-  const platform::Scene& scene = *engine->scenes().activeScene();
+using CityInGamePlayTest = testing_support::GamePlayFixture;
+
+TEST_F(CityInGamePlayTest, EveryLevelStartsOnTheStreetsClearOfBuildings) {
+  startLevel(1);
+  const platform::Scene& scene = this->scene();
   const CityLayout city = content::cityLayout();
   const auto boxes = solids(scene);
   std::vector<glm::vec3> heroes;
@@ -135,7 +133,6 @@ TEST_F(CityTest, EveryLevelStartsOnTheStreetsClearOfBuildings) {
     for (const glm::vec3& other : heroes) EXPECT_GT(glm::distance(hero, other), 30.0f);
     heroes.push_back(hero);
   }
-  engine->scenes().unloadAll();
 }
 
 }  // namespace
