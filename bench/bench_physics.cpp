@@ -70,10 +70,6 @@ void BM_PhysicsStep1000CollidersWith50Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep1000CollidersWith50Triggers)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-namespace {
-
 /// The same block with 30 figures let go, falling among the colliders.
 void BM_PhysicsStepWith30FallingBodies(benchmark::State& state) {
   Engine engine;

@@ -1,9 +1,8 @@
 #pragma once
-#include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -81,7 +81,7 @@ void ClipAnimation::update(float seconds) {
 }
 
 void ClipAnimation::sample(ClipState& s) {
-  if (s.sample) s.sample(s.length > 0.0f ? std::clamp(s.time / s.length, 0.0f, 1.0f) : 0.0f);
+  if (s.sample) s.sample(std::clamp(s.normalizedTime(), 0.0f, 1.0f));
 }
 
 void ClipAnimation::onEnable() {

@@ -1,9 +1,8 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <deque>
-#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -35,7 +34,6 @@ class ClipAnimation : public Component {
   /// The clip state of that name, or nullptr.
   ClipState* state(std::string_view name);
   const ClipState* state(std::string_view name) const;
-  ClipState* operator[](std::string_view name) { return state(name); }
 
   /// Plays the default clip; false when there is none.
   bool play();

@@ -118,8 +118,6 @@ Penetration ballIntoShape(glm::vec3 p, float r, const WorldShape& shape) {
     if (len > 1e-6f) out.normal = d / len;
     return out;
   }
-  const glm::vec3 local = p - shape.center;
-  glm::vec3 coord{glm::dot(local, shape.axes[0]), glm::dot(local, shape.axes[1]), glm::dot(local, shape.axes[2])};
   const glm::vec3 q = closestOnBox(shape, p);
   const glm::vec3 d = p - q;
   const float len = glm::length(d);
@@ -129,6 +127,8 @@ Penetration ballIntoShape(glm::vec3 p, float r, const WorldShape& shape) {
     return out;
   }
   // Inside: leave through the nearest face.
+  const glm::vec3 local = p - shape.center;
+  const glm::vec3 coord{glm::dot(local, shape.axes[0]), glm::dot(local, shape.axes[1]), glm::dot(local, shape.axes[2])};
   int best = 0;
   float bestGap = shape.halfExtents[0] - std::abs(coord[0]);
   for (int i = 1; i < 3; ++i) {

@@ -111,14 +111,14 @@ void PhysicsWorld::step(float seconds) {
     const std::vector<uint32_t>& before = oldIt != overlaps_.end() ? oldIt->second : kNone;
     const std::vector<uint32_t>& now = newIt != next.end() ? newIt->second : kNone;
     for (uint32_t o : now)
-      if (!std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, 0});
+      if (!std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, Event::Enter});
     for (uint32_t o : now)
-      if (std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, 1});
+      if (std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, Event::Stay});
     for (uint32_t o : before) {
       const Collider* other = bySerial(o);
       // Gone with its destroyed object: dropped silently, as a disabled one is.
       if (other && !other->gameObject().destroyPending() && !std::binary_search(now.begin(), now.end(), o))
-        events.push_back({trigger, o, 2});
+        events.push_back({trigger, o, Event::Exit});
     }
   }
   // Only triggers in the world keep a set.
@@ -142,9 +142,11 @@ void PhysicsWorld::raise(const Event& e) {
     if (!trigger || !other || !object.activeInHierarchy()) return;
     Component& c = object.componentAt(i);
     if (!c.isActiveAndEnabled()) continue;
-    if (e.kind == 0) c.onTriggerEnter(*other);
-    else if (e.kind == 1) c.onTriggerStay(*other);
-    else c.onTriggerExit(*other);
+    switch (e.kind) {
+      case Event::Enter: c.onTriggerEnter(*other); break;
+      case Event::Stay: c.onTriggerStay(*other); break;
+      case Event::Exit: c.onTriggerExit(*other); break;
+    }
   }
 }
 
@@ -232,19 +234,11 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pair
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void PhysicsWorld::moveBodies(float seconds) {
   if (bodies_.empty()) return;
-  solids_.clear();
-  for (const RigidBody* body : bodies_) {
-    if (!body->isKinematic) {
-      gatherSolids();  // once per step, for all the falling bodies
-      break;
-    }
-  }
+  // Once per step, for all the falling bodies (kinematic ones never read them).
+  if (std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic; }))
+    gatherSolids();
   for (RigidBody* body : bodies_) body->advance(*this, seconds);
   // Parents first: a child's world pose is set after its parent's has moved it.
   std::vector<std::pair<int, RigidBody*>> byDepth;

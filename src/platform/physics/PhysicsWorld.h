@@ -42,7 +42,6 @@ class PhysicsWorld : public EngineSystem {
   void step(float seconds);
 
   size_t colliderCount() const { return colliders_.size(); }
-  size_t bodyCount() const { return bodies_.size(); }
 
   // Called by the components as they enter and leave the world.
   void add(Collider& collider);
@@ -52,9 +51,10 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Event {
+    enum Kind { Enter, Stay, Exit };
     uint32_t trigger;
     uint32_t other;
-    int kind;  // 0 enter, 1 stay, 2 exit
+    Kind kind;
   };
 
   friend class RigidBody;

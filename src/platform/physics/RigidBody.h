@@ -9,8 +9,8 @@ namespace platform {
 class PhysicsWorld;
 
 /// A body moved by the physics world. A kinematic body is moved by its transform alone (the
-/// animation or the game); a non-kinematic one falls with gravity, turns, and rests on the ground
-/// (y = 0) and on static colliders, using the first non-trigger collider of its own object as its
+/// animation or the game); a non-kinematic one falls with gravity, turns, and rests on the world's ground
+/// plane and on static colliders, using the first non-trigger collider of its own object as its
 /// shape. Bodies do not push each other. Velocities carry over when the kinematic flag drops, so a
 /// figure that walked on falls forwards.
 class RigidBody : public Component {
@@ -24,9 +24,6 @@ class RigidBody : public Component {
   float angularDrag = 0.05f;    ///< per second, of the angular velocity
   glm::vec3 velocity{0.0f};         ///< world units per second
   glm::vec3 angularVelocity{0.0f};  ///< radians per second about world axes
-
-  /// Adds a velocity change at once (an impulse divided by the mass).
-  void addVelocity(glm::vec3 delta) { velocity += delta; }
 
  protected:
   void onEnable() override;

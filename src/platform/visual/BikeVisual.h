@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/visual/Palette.h"
 #include "platform/visual/VisualPart.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ class BikeVisual : public Component {
   BikeVisual() = default;
   explicit BikeVisual(glm::vec3 paint) : paint(paint) {}
 
-  glm::vec3 paint{0.20f, 0.40f, 0.75f};
+  glm::vec3 paint = palette::kCarBlue;
   float wheelRadius = 0.32f;
   float wheelBase = 1.4f;  ///< metres between the axles
 

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/visual/Palette.h"
 #include "platform/visual/VisualPart.h"
 
 namespace platform {
@@ -15,9 +16,9 @@ enum class CarBody { Sedan, Suv, Limousine, Sports, Van };
 /// How a car looks. Its object's origin is on the ground under the car's centre, facing +Z.
 struct CarLook {
   CarBody body = CarBody::Sedan;
-  glm::vec3 paint{0.80f, 0.20f, 0.20f};
-  glm::vec3 glass{0.20f, 0.28f, 0.36f};
-  glm::vec3 trim{0.12f, 0.13f, 0.15f};  ///< bumpers, mirrors, the grille
+  glm::vec3 paint = palette::kCarRed;
+  glm::vec3 glass = palette::kGlass;
+  glm::vec3 trim = palette::kCarBlack;  ///< bumpers, mirrors, the grille
   float length = 4.4f;       ///< metres; Limousine and Van take more by default in `forBody`
   float width = 1.8f;
   float height = 1.45f;

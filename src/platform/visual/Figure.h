@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/visual/FigurePose.h"
+#include "platform/visual/Palette.h"
 #include "platform/visual/VisualPart.h"
 
 namespace platform {
@@ -14,12 +15,12 @@ class Animator;
 
 /// How a person looks. The colours come from the palette; `height` scales the whole body.
 struct FigureLook {
-  glm::vec3 skin{0.96f, 0.80f, 0.66f};
-  glm::vec3 hair{0.20f, 0.16f, 0.14f};
-  glm::vec3 top{0.16f, 0.17f, 0.20f};    ///< jacket, shirt or dress
-  glm::vec3 shirt{0.94f, 0.94f, 0.92f};  ///< the collar and chest under an open jacket
-  glm::vec3 legs{0.16f, 0.17f, 0.20f};   ///< trousers; with `dress`, the dress colour is `top`
-  glm::vec3 shoes{0.14f, 0.12f, 0.11f};
+  glm::vec3 skin = palette::kSkinLight;
+  glm::vec3 hair = palette::kHairDark;
+  glm::vec3 top = palette::kSuitBlack;     ///< jacket, shirt or dress
+  glm::vec3 shirt = palette::kShirtWhite;  ///< the collar and chest under an open jacket
+  glm::vec3 legs = palette::kSuitBlack;    ///< trousers; with `dress`, the dress colour is `top`
+  glm::vec3 shoes = palette::kShoes;
   float height = 1.8f;  ///< metres, from the soles to the top of the head
   bool dress = false;   ///< a skirt to the knees instead of trousers
   bool sunglasses = false;

@@ -5,7 +5,6 @@
 #include <glm/gtc/constants.hpp>
 
 #include "common/EngineFixture.h"
-#include "platform/visual/BikeVisual.h"
 #include "platform/visual/CarVisual.h"
 
 using platform::CarVisual;
