@@ -55,8 +55,9 @@ void GameOverScript::playCue(const char* cue) {
   if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
 }
 
-void GameOverScript::openPanel() {
+void GameOverScript::openPanel(bool hideNextButton) {
   setActive(MiniMap, false);
+  if (hideNextButton && next_Button) setActive(&next_Button->gameObject(), false);
   setActive(gamePlay_UI, false);
   if (gamePlayScript && gamePlayScript->canvas_UI) setActive(&gamePlayScript->canvas_UI->gameObject(), false);
   setActive(gameOver_Dialog, true);
@@ -80,7 +81,7 @@ void GameOverScript::LevelComplete() {
   playCue("levelComplete");
   GameConstants::isGameOver = true;
   GameConstants::isGameStarted = false;
-  openPanel();
+  openPanel(false);
   setText(gameOverTitle_text, "Level COMPLETE");
 
   const int32_t level = GameConstants::levelNo;
@@ -116,8 +117,7 @@ void GameOverScript::LevelComplete() {
 void GameOverScript::LevelFailed() {
   playCue("levelFailed");
   GameConstants::isGameOver = true;
-  if (next_Button) next_Button->gameObject().setActive(false);
-  openPanel();
+  openPanel(true);
   setText(gameOverTitle_text, "Level Failed");
   putRestartWhereNextStands();
   currentCash = 0;

@@ -66,7 +66,8 @@ class GameOverScript : public platform::Component {
   platform::Sequence TimeScaleDelay(int timeScale);
 
   void playCue(const char* cue);
-  void openPanel();
+  /// Hides the play HUD (and the next button after a failure) and shows the level-end panel.
+  void openPanel(bool hideNextButton);
   void putRestartWhereNextStands();
   void showCash();
 
