@@ -33,10 +33,14 @@ struct DrawnGame {
   platform::RecordingMixer mixer;
   platform::UiSystem ui{engine};
   int64_t frames = 0;
-  std::string error;
 
-  bool start() {
-    if (!context.create(error) || !target.create(kWidth, kHeight, error) || !renderer.init(error)) return false;
+  /// False, with the benchmark skipped, when there is no context to draw with.
+  bool start(benchmark::State& state) {
+    std::string error;
+    if (!context.create(error) || !target.create(kWidth, kHeight, error) || !renderer.init(error)) {
+      state.SkipWithError(("no offscreen GLES 3 context: " + error).c_str());
+      return false;
+    }
     engine.services().ads = &ads;
     engine.services().audio = &mixer;
     engine.addSystem(ui);
@@ -70,10 +74,7 @@ void report(benchmark::State& state, const render::Renderer& r) {
 
 void BM_RenderGamePlayFrame(benchmark::State& state) {
   DrawnGame game;
-  if (!game.start()) {
-    state.SkipWithError(("no offscreen GLES 3 context: " + game.error).c_str());
-    return;
-  }
+  if (!game.start(state)) return;
   for (auto _ : state) game.draw();
   report(state, game.renderer);
 }
@@ -82,10 +83,7 @@ BENCHMARK(BM_RenderGamePlayFrame)->Unit(benchmark::kMillisecond);
 // What a player waits for each frame: the game's frame and its drawing together.
 void BM_GameAndRenderFrame(benchmark::State& state) {
   DrawnGame game;
-  if (!game.start()) {
-    state.SkipWithError(("no offscreen GLES 3 context: " + game.error).c_str());
-    return;
-  }
+  if (!game.start(state)) return;
   for (auto _ : state) {
     game.step();
     game.draw();
@@ -97,10 +95,7 @@ BENCHMARK(BM_GameAndRenderFrame)->Unit(benchmark::kMillisecond);
 // A city block of 3000 parts and 40 people and cars under one camera: a handful of draws.
 void BM_RenderCityBlockOf3000Parts(benchmark::State& state) {
   DrawnGame game;
-  if (!game.start()) {
-    state.SkipWithError(("no offscreen GLES 3 context: " + game.error).c_str());
-    return;
-  }
+  if (!game.start(state)) return;
   game.engine.scenes().registerScene("Block", [](platform::Scene& s) {
     auto& camera = s.createObject("Camera");
     camera.setPosition({0, 14, -30});

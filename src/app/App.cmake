@@ -17,8 +17,8 @@ if(EMSCRIPTEN)
   set_target_properties(motorcade PROPERTIES SUFFIX ".js")
   target_link_options(motorcade PRIVATE
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,HEAPF32]
-    -sEXPORTED_FUNCTIONS=[_main,_motorcade_pageHidden,_motorcade_pageShown,_motorcade_setTouchAxis,_motorcade_pressButton,_motorcade_setControlMode,_motorcade_elementBox]
+    -sEXPORTED_RUNTIME_METHODS=[ccall,HEAPF32]
+    -sEXPORTED_FUNCTIONS=[_main,_motorcade_pageHidden,_motorcade_pageShown,_motorcade_elementBox]
     -sENVIRONMENT=web)
   # The page and its assets go next to motorcade.js/.wasm in build/web/.
   set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/web)

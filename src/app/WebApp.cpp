@@ -203,7 +203,7 @@ int runWeb() {
 
 }  // namespace app
 
-// The page's own controls call these (web/index.html).
+// The page (web/index.html) and its tests call these.
 extern "C" {
 
 /// The page was hidden: the level pauses through its dialog and the preferences are saved
@@ -222,20 +222,8 @@ EMSCRIPTEN_KEEPALIVE void motorcade_pageShown() {
   if (w.session) w.session->setSoundPaused(false);
 }
 
-/// A virtual axis from the touch controls: "Horizontal", "Vertical" or "Mouse X", -1..1.
-EMSCRIPTEN_KEEPALIVE void motorcade_setTouchAxis(const char* axis, float value) {
-  auto& w = app::web();
-  if (w.session) w.session->engine().input().setAxisSource(axis, "touch", std::clamp(value, -1.0f, 1.0f));
-}
-
-/// A button of the scene pressed by name, as from the touch controls; 1 when there was one.
-EMSCRIPTEN_KEEPALIVE int motorcade_pressButton(const char* name) {
-  auto& w = app::web();
-  return w.session && w.session->ui().click(name) ? 1 : 0;
-}
-
 /// Where a shown UI element (by object name) lies on the canvas, in CSS pixels from the top-left:
-/// x, y, width, height, for the page's own overlays and its tests; all 0 when it is not shown.
+/// x, y, width, height, for the page's tests; all 0 when it is not shown.
 EMSCRIPTEN_KEEPALIVE const float* motorcade_elementBox(const char* name) {
   static float box[4];  // read by the page right after the call
   box[0] = box[1] = box[2] = box[3] = 0.0f;
@@ -253,12 +241,6 @@ EMSCRIPTEN_KEEPALIVE const float* motorcade_elementBox(const char* name) {
     break;
   }
   return box;
-}
-
-/// Switches between keyboard (1) and touch (2) controls.
-EMSCRIPTEN_KEEPALIVE void motorcade_setControlMode(int mode) {
-  auto& w = app::web();
-  if (w.session) w.session->engine().input().setControlMode(mode);
 }
 
 }  // extern "C"

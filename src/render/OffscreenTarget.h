@@ -17,8 +17,6 @@ class OffscreenTarget {
   /// With `samples` > 1 it draws multisampled (smooth edges) and resolves when read.
   bool create(int width, int height, std::string& error, int samples = 1);
   void bind() const;
-  int width() const { return width_; }
-  int height() const { return height_; }
   /// RGBA rows, top row first.
   std::vector<unsigned char> readPixels() const;
 

@@ -4,7 +4,6 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
-#include "render/UiPainter.h"
 
 namespace render {
 
@@ -58,20 +57,19 @@ void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height
   top.view = glm::lookAt(top.eye, glm::vec3(eye.x, eye.y, eye.z), ahead);
   const float halfW = kMapRadius * float(w) / float(std::max(w, h)), halfH = kMapRadius * float(h) / float(std::max(w, h));
   top.projection = glm::ortho(-halfW, halfW, -halfH, halfH, 1.0f, kMapHeight + 60.0f);
-  WorldBatch& batch = batch_;
-  const Lighting seen = batch.lighting;
-  batch.lighting.fogStart = batch.lighting.fogEnd = 1e6f;  // a map shows everything in it alike
+  const Lighting seen = batch_.lighting;
+  batch_.lighting.fogStart = batch_.lighting.fogEnd = 1e6f;  // a map shows everything in it alike
 
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
   glViewport(x, y, w, h);
   glClearColor(0.18f, 0.24f, 0.20f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  world_.draw(batch, top, false);
+  world_.draw(batch_, top, false);
   stats_.drawCalls += world_.lastDrawCalls();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  batch.lighting = seen;
+  batch_.lighting = seen;
 
   // Where the player stands: a marker in the middle, over a thin frame.
   mapBatch_.clear();

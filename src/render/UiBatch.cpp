@@ -74,51 +74,60 @@ void UiBatch::quad(glm::vec2 min, glm::vec2 max, glm::vec2 lmin, glm::vec2 lmax,
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
-void UiBatch::panel(glm::vec4 rect, glm::vec4 color, float cornerRadius) {
+void UiBatch::rectQuad(glm::vec4 rect, glm::vec4 color, glm::vec4 params) {
   if (rect.z <= 0 || rect.w <= 0 || color.a <= 0) return;
   const glm::vec2 half(rect.z * 0.5f, rect.w * 0.5f);
   // One pixel of margin so that the antialiased edge is not cut.
   const glm::vec2 min(rect.x - 1, rect.y - 1), max(rect.x + rect.z + 1, rect.y + rect.w + 1);
-  quad(min, max, -half - 1.0f, half + 1.0f, color, {0, 0, cornerRadius, 0}, half);
+  quad(min, max, -half - 1.0f, half + 1.0f, color, params, half);
+}
+
+void UiBatch::panel(glm::vec4 rect, glm::vec4 color, float cornerRadius) {
+  rectQuad(rect, color, {0, 0, cornerRadius, 0});
 }
 
 void UiBatch::radial(glm::vec4 rect, glm::vec4 color, float fill, float cornerRadius, float start, bool clockwise) {
-  if (rect.z <= 0 || rect.w <= 0 || color.a <= 0 || fill <= 0.0f) return;
-  const glm::vec2 half(rect.z * 0.5f, rect.w * 0.5f);
-  const glm::vec2 min(rect.x - 1, rect.y - 1), max(rect.x + rect.z + 1, rect.y + rect.w + 1);
-  quad(min, max, -half - 1.0f, half + 1.0f, color, {clockwise ? 2.0f : 3.0f, glm::clamp(fill, 0.0f, 1.0f), cornerRadius, start}, half);
+  if (fill <= 0.0f) return;
+  rectQuad(rect, color, {clockwise ? 2.0f : 3.0f, glm::clamp(fill, 0.0f, 1.0f), cornerRadius, start});
+}
+
+float alignedX(glm::vec4 rect, TextAlign align) {
+  return align == TextAlign::Left ? rect.x : align == TextAlign::Center ? rect.x + rect.z * 0.5f : rect.x + rect.z;
 }
 
 void UiBatch::text(std::string_view utf8, glm::vec2 anchor, float pixelSize, glm::vec4 color, TextAlign align,
                    float weight) {
+  std::vector<std::string> split;
+  for (size_t start = 0;;) {
+    const size_t nl = utf8.find('\n', start);
+    split.emplace_back(utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  lines(split, anchor, pixelSize, color, align, weight);
+}
+
+void UiBatch::lines(const std::vector<std::string>& textLines, glm::vec2 anchor, float pixelSize, glm::vec4 color,
+                    TextAlign align, float weight) {
   if (pixelSize <= 0 || color.a <= 0) return;
   std::vector<GlyphQuad> quads;
   float y = anchor.y + Font::ascent(pixelSize);
-  size_t start = 0;
-  while (start <= utf8.size()) {
-    const size_t nl = utf8.find('\n', start);
-    const std::string_view line = utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+  for (const std::string& line : textLines) {
     const float width = Font::measure(line, pixelSize);
     const float x = align == TextAlign::Left ? anchor.x : align == TextAlign::Center ? anchor.x - width * 0.5f
                                                                                       : anchor.x - width;
     quads.clear();
     Font::layoutLine(line, pixelSize, {x, y}, quads);
     for (const auto& q : quads) quad(q.min, q.max, q.uvMin, q.uvMax, color, {1, weight, 0, 0}, {0, 0});
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
     y += Font::lineHeight(pixelSize);
   }
 }
 
 void UiBatch::textInRect(std::string_view utf8, glm::vec4 rect, float pixelSize, glm::vec4 color, TextAlign align,
                          float weight) {
-  const auto lines = Font::wrap(utf8, pixelSize, rect.z);
-  std::string joined;
-  for (size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
-  const float height = Font::lineHeight(pixelSize) * float(lines.size());
-  const float x = align == TextAlign::Left ? rect.x : align == TextAlign::Center ? rect.x + rect.z * 0.5f
-                                                                                  : rect.x + rect.z;
-  text(joined, {x, rect.y + (rect.w - height) * 0.5f}, pixelSize, color, align, weight);
+  const auto wrapped = Font::wrap(utf8, pixelSize, rect.z);
+  const float height = Font::lineHeight(pixelSize) * float(wrapped.size());
+  lines(wrapped, {alignedX(rect, align), rect.y + (rect.w - height) * 0.5f}, pixelSize, color, align, weight);
 }
 
 UiRenderer::~UiRenderer() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,9 @@
 namespace render {
 
 enum class TextAlign { Left, Center, Right };
+
+/// Where text aligned as `align` in `rect` (x, y, width, height) is anchored: its left, centre or right.
+float alignedX(glm::vec4 rect, TextAlign align);
 
 /// 2D drawing in screen pixels (origin top left, y down), gathered in order and drawn in one
 /// pass: rounded panels, radial fills and distance-field text.
@@ -37,6 +41,9 @@ class UiBatch {
   /// One line or more of text; `anchor` is the left, centre or right of the first line's top.
   void text(std::string_view utf8, glm::vec2 anchor, float pixelSize, glm::vec4 color,
             TextAlign align = TextAlign::Left, float weight = 0.0f);
+  /// Lines of text, as `text` lays out the lines of one text.
+  void lines(const std::vector<std::string>& textLines, glm::vec2 anchor, float pixelSize, glm::vec4 color,
+             TextAlign align = TextAlign::Left, float weight = 0.0f);
   /// Text wrapped into `rect` and centred in it vertically, aligned as asked horizontally.
   void textInRect(std::string_view utf8, glm::vec4 rect, float pixelSize, glm::vec4 color, TextAlign align,
                   float weight = 0.0f);
@@ -44,6 +51,8 @@ class UiBatch {
  private:
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 localMin, glm::vec2 localMax, glm::vec4 color, glm::vec4 params,
             glm::vec2 half);
+  /// A quad over `rect` with a pixel of margin, in local pixels from its centre.
+  void rectQuad(glm::vec4 rect, glm::vec4 color, glm::vec4 params);
   std::vector<Vertex> vertices_;
 };
 

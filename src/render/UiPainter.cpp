@@ -97,15 +97,13 @@ void paintText(Painter& p, const platform::UiElement& e) {
   const int column = int(t.alignment) % 3, row = int(t.alignment) / 3;
   const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
   const auto lines = Font::wrap(t.text, size, std::max(rect.z, size));
-  std::string joined;
-  for (size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
   const float height = Font::lineHeight(size) * float(lines.size());
-  const float x = column == 0 ? rect.x : column == 1 ? rect.x + rect.z * 0.5f : rect.x + rect.z;
+  const float x = alignedX(rect, align);
   const float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.w - height) * 0.5f : rect.y + rect.w - height;
   const float weight = t.bold ? 0.09f : 0.02f;
   const float drop = std::max(1.0f, size * 0.05f);
-  p.out.text(joined, {x + drop * 0.5f, y + drop}, size, kShadow * t.color.a, align, weight + 0.04f);
-  p.out.text(joined, {x, y}, size, t.color, align, weight);
+  p.out.lines(lines, {x + drop * 0.5f, y + drop}, size, kShadow * t.color.a, align, weight + 0.04f);
+  p.out.lines(lines, {x, y}, size, t.color, align, weight);
 }
 
 void paintAds(Painter& p, const platform::AdOverlay& ads) {

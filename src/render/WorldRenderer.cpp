@@ -108,18 +108,14 @@ void setVec3(GLuint program, const char* name, glm::vec3 v) {
 }  // namespace
 
 WorldRenderer::~WorldRenderer() {
-  for (auto* s : {&shadowDisc_}) {
-    glDeleteBuffers(1, &s->vertices);
-    glDeleteBuffers(1, &s->instances);
-    glDeleteBuffers(1, &s->indices);
-    glDeleteVertexArrays(1, &s->vao);
-  }
-  for (auto& s : shapes_) {
+  auto release = [](ShapeBuffers& s) {
     glDeleteBuffers(1, &s.vertices);
     glDeleteBuffers(1, &s.instances);
     glDeleteBuffers(1, &s.indices);
     glDeleteVertexArrays(1, &s.vao);
-  }
+  };
+  release(shadowDisc_);
+  for (auto& s : shapes_) release(s);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(shadowProgram_);
@@ -235,7 +231,6 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view, bool sky) {
 
   // The sky last, at the far plane: only the pixels that nothing covers pay for it.
   if (sky) drawSky(view, viewProj, light, sunDir);
-
 
   if (!batch.shadows.empty()) {
     glUseProgram(shadowProgram_);
