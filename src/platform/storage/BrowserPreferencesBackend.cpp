@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Log.h"
+#include "platform/storage/PreferencesFile.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -36,38 +35,15 @@ EM_JS(int, storageSet, (const char* key, const char* value), {
 
 }  // namespace
 
-std::string BrowserPreferencesBackend::encode(const PrefMap& values) {
-  nlohmann::json ints = nlohmann::json::object(), strings = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
-    if (const auto* i = std::get_if<int32_t>(&value))
-      ints[key] = *i;
-    else
-      strings[key] = std::get<std::string>(value);
-  }
-  return nlohmann::json{{"ints", ints}, {"strings", strings}}.dump();
+bool BrowserPreferencesBackend::encode(const PrefMap& values, std::string& out, Log& log) {
+  const std::string wrong = PreferencesFile::encode(values, out);
+  if (wrong.empty()) return true;
+  log.info("The preferences could not be saved in local storage: " + wrong);
+  return false;
 }
 
 bool BrowserPreferencesBackend::decode(const std::string& text, PrefMap& out) {
-  out.clear();
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return false;
-  PrefMap read;
-  for (const char* part : {"ints", "strings"}) {
-    const auto it = doc.find(part);
-    if (it == doc.end()) continue;
-    if (!it->is_object()) return false;
-    for (const auto& [key, value] : it->items()) {
-      if (part[0] == 'i' && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
-          value.get<int64_t>() <= INT32_MAX)
-        read[key] = int32_t(value.get<int64_t>());
-      else if (part[0] == 's' && value.is_string())
-        read[key] = value.get<std::string>();
-      else
-        return false;
-    }
-  }
-  out = std::move(read);
-  return true;
+  return PreferencesFile::decode(text, out).empty();
 }
 
 PrefMap BrowserPreferencesBackend::load(Log& log) {
@@ -89,7 +65,9 @@ PrefMap BrowserPreferencesBackend::load(Log& log) {
 
 bool BrowserPreferencesBackend::save(const PrefMap& values, Log& log) {
 #ifdef __EMSCRIPTEN__
-  if (storageSet(storageKey_.c_str(), encode(values).c_str())) return true;
+  std::string text;
+  if (!encode(values, text, log)) return false;
+  if (storageSet(storageKey_.c_str(), text.c_str())) return true;
   log.info("The preferences could not be saved in local storage");
   return false;
 #else

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-/// The saved preferences in the browser's local storage, as one JSON object under one key.
+/// The saved preferences in the browser's local storage: the text of a preferences file (header
+/// with version, length and checksum, then the values) under one key.
 /// A save is in local storage when it returns true (the browser writes it synchronously); a
 /// full or blocked storage returns false and the previous save stays. Web build only.
 class BrowserPreferencesBackend : public PreferencesBackend {
@@ -16,8 +17,9 @@ class BrowserPreferencesBackend : public PreferencesBackend {
   PrefMap load(Log& log) override;
   bool save(const PrefMap& values, Log& log) override;
 
-  /// The JSON text of a map, and back; a text that is not whole gives an empty map.
-  static std::string encode(const PrefMap& values);
+  /// The stored text of a map (false, with a log line, for values the format cannot hold), and
+  /// back; a text that is not whole gives an empty map.
+  static bool encode(const PrefMap& values, std::string& out, Log& log);
   static bool decode(const std::string& text, PrefMap& out);
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/storage/BrowserPreferencesBackend.h"
 
 using platform::BrowserPreferencesBackend;
@@ -8,8 +9,11 @@ using platform::PrefMap;
 TEST(BrowserPreferencesBackendTest, IntegersAndStringsSurviveTheTextForm) {
   const PrefMap values = {{"cash", int32_t(-2147483647 - 1)}, {"unlocklevel", int32_t(4)}, {"car1", std::string("1")},
                           {"name", std::string("quote \" and \xC3\xA9")}};
+  platform::Log log;
+  std::string text;
+  ASSERT_TRUE(BrowserPreferencesBackend::encode(values, text, log));
   PrefMap back;
-  ASSERT_TRUE(BrowserPreferencesBackend::decode(BrowserPreferencesBackend::encode(values), back));
+  ASSERT_TRUE(BrowserPreferencesBackend::decode(text, back));
   EXPECT_EQ(back, values);
 }
 
