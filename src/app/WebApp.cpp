@@ -12,7 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
-#include "platform/services/UrlOpener.h"
+#include "platform/services/SystemUrlOpener.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -27,30 +27,6 @@ EM_JS(char*, pageQuery, (), {
 EM_JS(int, touchScreen, (), {
   return (window.matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) ? 1 : 0;
 });
-
-// Opens a checked address in a new tab; the browser may block it outside a gesture.
-EM_JS(int, openInNewTab, (const char* url), {
-  try {
-    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
-});
-
-class WebUrlOpener : public platform::UrlOpener {
- public:
-  explicit WebUrlOpener(platform::Log& log) : log_(log) {}
-  bool open(const std::string& url) override {
-    if (const std::string why = platform::urlRefusal(url); !why.empty()) {
-      log_.info("Not opening the address: " + why);
-      return false;
-    }
-    return openInNewTab(url.c_str()) != 0;
-  }
-
- private:
-  platform::Log& log_;
-};
 
 struct Web {
   std::unique_ptr<GameSession> session;
@@ -181,7 +157,7 @@ int runWeb() {
     return 1;
   }
   w.session = std::make_unique<GameSession>(parsed.options, makePreferencesBackend(parsed.options), true);
-  w.session->setUrlOpener(std::make_unique<WebUrlOpener>(w.session->engine().log()));
+  w.session->setUrlOpener(std::make_unique<platform::SystemUrlOpener>(w.session->engine().log()));
   if (touchScreen()) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
   if (!w.session->start()) return 1;

@@ -209,6 +209,12 @@ const std::vector<Entry>& entries() {
   return all;
 }
 
+const Entry* find(std::string_view name) {
+  for (const Entry& e : entries())
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
 std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& made() {
   static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
   return clips;
@@ -219,20 +225,18 @@ std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& made() {
 const AudioClip* SoundBank::clip(std::string_view name) {
   auto& clips = made();
   if (auto it = clips.find(name); it != clips.end()) return it->second.get();
-  for (const Entry& e : entries())
-    if (e.name == name) {
-      // The samples are made when first needed (by the sound output), so scenes built in tests
-      // that only record what plays pay nothing for them.
-      const Entry* entry = &e;
-      auto render = [entry] {
-        Synth s(entry->seconds, kSampleRate, entry->seed);
-        entry->compose(s);
-        return s.render(entry->peak);
-      };
-      auto clip = std::make_unique<AudioClip>(e.name, kSampleRate, Synth::sampleCount(e.seconds, kSampleRate), render);
-      return clips.emplace(e.name, std::move(clip)).first->second.get();
-    }
-  return nullptr;
+  const Entry* entry = find(name);
+  if (!entry) return nullptr;
+  // The samples are made when first needed (by the sound output), so scenes built in tests that
+  // only record what plays pay nothing for them.
+  auto render = [entry] {
+    Synth s(entry->seconds, kSampleRate, entry->seed);
+    entry->compose(s);
+    return s.render(entry->peak);
+  };
+  auto clip = std::make_unique<AudioClip>(entry->name, kSampleRate, Synth::sampleCount(entry->seconds, kSampleRate),
+                                          render);
+  return clips.emplace(entry->name, std::move(clip)).first->second.get();
 }
 
 const std::vector<std::string>& SoundBank::names() {
@@ -245,13 +249,8 @@ const std::vector<std::string>& SoundBank::names() {
 }
 
 bool SoundBank::isMusic(std::string_view name) {
-  for (const Entry& e : entries())
-    if (e.name == name) return e.music;
-  return false;
-}
-
-void SoundBank::preload() {
-  for (const Entry& e : entries()) clip(e.name)->samples();
+  const Entry* entry = find(name);
+  return entry && entry->music;
 }
 
 }  // namespace content

@@ -7,8 +7,9 @@
 
 namespace content {
 
-/// Every sound of the game, synthesised once per run and kept until it ends, so the clip
-/// pointers that scenes hand to their sources stay valid across scene loads. Effects are named
+/// Every sound of the game, synthesised once per run (when a clip is first played) and kept
+/// until it ends, so the clip pointers that scenes hand to their sources stay valid across scene
+/// loads. Effects are named
 /// as the sound manager's clips without the "_Clip" suffix ("buttonClick", "horn", ...); the
 /// music loops are "mainmenu", "selection" and "gamePlayMusic"; the car doors "carDoorOpen" and
 /// "carDoorClose".
@@ -19,8 +20,6 @@ class SoundBank {
   static const std::vector<std::string>& names();
   /// True for the clips meant to loop.
   static bool isMusic(std::string_view name);
-  /// Makes every clip now (the apps call it at start-up, so that no scene load waits for it).
-  static void preload();
 };
 
 }  // namespace content

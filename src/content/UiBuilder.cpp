@@ -4,7 +4,6 @@ namespace content::ui {
 
 platform::Canvas& canvas(platform::Scene& scene, const std::string& name, int sortOrder) {
   auto& canvas = scene.createObject(name).addComponent<platform::Canvas>();
-  canvas.referenceResolution = {1280.0f, 720.0f};
   canvas.sortOrder = sortOrder;
   return canvas;
 }

@@ -25,6 +25,7 @@ struct Place {
 /// Stretches over the whole parent.
 inline constexpr Place kFill{{0.5f, 0.5f}, {0.0f, 0.0f}, {-1.0f, -1.0f}};
 
+/// A root canvas, laid out for the canvas's default reference resolution of 1280 x 720.
 platform::Canvas& canvas(platform::Scene& scene, const std::string& name, int sortOrder);
 /// An element with a rect transform and nothing drawn.
 platform::GameObject& element(platform::Scene& scene, const std::string& name, platform::GameObject& parent,

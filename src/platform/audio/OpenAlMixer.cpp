@@ -33,9 +33,14 @@ namespace {
 
 constexpr size_t kOneShotVoices = 16;
 
-bool sounding(ALuint source) {
+ALint stateOf(ALuint source) {
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+bool sounding(ALuint source) {
+  const ALint state = stateOf(source);
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
@@ -143,12 +148,9 @@ void OpenAlMixer::setPaused(bool paused) {
   if (paused) {
     pausedSources_.clear();
     auto hold = [this](ALuint s) {
-      ALint state = AL_STOPPED;
-      alGetSourcei(s, AL_SOURCE_STATE, &state);
-      if (state == AL_PLAYING) {
-        alSourcePause(s);
-        pausedSources_.push_back(s);
-      }
+      if (stateOf(s) != AL_PLAYING) return;
+      alSourcePause(s);
+      pausedSources_.push_back(s);
     };
     for (auto& [id, s] : voices_) hold(s);
     for (auto& v : oneShots_) hold(v.source);
@@ -160,13 +162,8 @@ void OpenAlMixer::setPaused(bool paused) {
 
 int OpenAlMixer::playingVoices() const {
   int n = 0;
-  auto count = [&n](ALuint s) {
-    ALint state = AL_STOPPED;
-    alGetSourcei(s, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) ++n;
-  };
-  for (const auto& [id, s] : voices_) count(s);
-  for (const auto& v : oneShots_) count(v.source);
+  for (const auto& [id, s] : voices_) n += stateOf(s) == AL_PLAYING;
+  for (const auto& v : oneShots_) n += stateOf(v.source) == AL_PLAYING;
   return n;
 }
 

@@ -120,10 +120,6 @@ Synth& Synth::echo(float delay, float feedback) {
   return *this;
 }
 
-AudioClip Synth::build(std::string name, float peak) const {
-  return AudioClip(std::move(name), sampleRate_, render(peak));
-}
-
 std::vector<float> Synth::render(float peak) const {
   std::vector<float> out = buffer_;
   float loudest = 0.0f;

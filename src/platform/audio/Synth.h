@@ -1,9 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
-
-#include "platform/audio/AudioClip.h"
 
 namespace platform {
 
@@ -17,7 +15,7 @@ struct SynthEnvelope {
 };
 
 /// A small additive synthesiser that writes notes, glides and noise bursts into a buffer and
-/// makes a clip of it; the game's sounds are made with it at start-up, so none ships as a file.
+/// renders it as a clip's samples; the game's sounds are made with it, so none ships as a file.
 /// Times are seconds from the clip's start; gains are linear, mixed and then normalised.
 class Synth {
  public:
@@ -39,7 +37,6 @@ class Synth {
   Synth& echo(float delay, float feedback);
   /// The samples, the loudest normalised to `peak`, faded in and out over a few milliseconds.
   std::vector<float> render(float peak = 0.8f) const;
-  AudioClip build(std::string name, float peak = 0.8f) const;
   /// How many samples a synth of that length holds.
   static size_t sampleCount(float seconds, int sampleRate);
 

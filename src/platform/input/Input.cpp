@@ -65,10 +65,8 @@ void Input::setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius) {
 }
 
 void Input::beginFrame() {
-  pressed_.swap(pressedNext_);
-  released_.swap(releasedNext_);
-  pressedNext_.clear();
-  releasedNext_.clear();
+  pressed_.clear();
+  released_.clear();
   for (auto it = claimed_.begin(); it != claimed_.end();)
     it = pointersDown_.count(*it) ? std::next(it) : claimed_.erase(it);
   pointerEvents_.clear();
@@ -124,7 +122,7 @@ void Input::updateStick(const PointerEvent& e) {
   setAxisSource("Vertical", "stick", v.y);
 }
 
-float Input::keyboardAxis(std::string_view name) const {
+float Input::directAxis(std::string_view name) const {
   auto pair = [this](Key neg1, Key neg2, Key pos1, Key pos2) {
     float v = 0.0f;
     if (keyHeld(neg1) || keyHeld(neg2)) v -= 1.0f;
@@ -143,7 +141,7 @@ float Input::keyboardAxis(std::string_view name) const {
 }
 
 float Input::axis(std::string_view name) const {
-  float value = keyboardAxis(name);
+  float value = directAxis(name);
   if (auto it = sources_.find(name); it != sources_.end()) {
     for (const auto& [source, v] : it->second)
       if (std::fabs(v) > std::fabs(value)) value = v;

@@ -102,7 +102,7 @@ class Input {
   void setHolder(Key key, int holder, bool down);
   void publishPointer(const PointerEvent& e);
   void updateStick(const PointerEvent& e);
-  float keyboardAxis(std::string_view name) const;
+  float directAxis(std::string_view name) const;  // keys and drags, before the virtual sources
 
   std::map<Key, int> holders_;                 // bit mask of who holds the key
   std::set<Key> held_;

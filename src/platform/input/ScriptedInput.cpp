@@ -7,27 +7,26 @@
 
 namespace platform {
 
+// After every step of the same time, so that ties run in the order they were scheduled.
 void ScriptedInput::add(Step step) {
-  step.order = nextOrder_++;
-  auto pos = std::upper_bound(steps_.begin(), steps_.end(), step, [](const Step& a, const Step& b) {
-    return a.time < b.time || (a.time == b.time && a.order < b.order);
-  });
+  auto pos = std::upper_bound(steps_.begin(), steps_.end(), step,
+                              [](const Step& a, const Step& b) { return a.time < b.time; });
   steps_.insert(pos, std::move(step));
 }
 
 void ScriptedInput::pressKey(Key key, double at, double hold) {
-  add({at, 0, [key](Input& in) { in.setKey(key, true); }, Step::Type::KeyDown, key});
-  add({at + std::max(hold, 0.0), 0, [key](Input& in) { in.setKey(key, false); }, Step::Type::KeyUp, key});
+  add({at, [key](Input& in) { in.setKey(key, true); }, Step::Type::KeyDown, key});
+  add({at + std::max(hold, 0.0), [key](Input& in) { in.setKey(key, false); }, Step::Type::KeyUp, key});
 }
 
 void ScriptedInput::setAxis(std::string axis, float value, double at, double duration) {
-  add({at, 0, [axis, value](Input& in) { in.setAxisSource(axis, "script", value); }});
+  add({at, [axis, value](Input& in) { in.setAxisSource(axis, "script", value); }});
   if (duration >= 0.0)
-    add({at + duration, 0, [axis](Input& in) { in.setAxisSource(axis, "script", 0.0f); }});
+    add({at + duration, [axis](Input& in) { in.setAxisSource(axis, "script", 0.0f); }});
 }
 
 void ScriptedInput::at(double time, std::function<void()> action) {
-  add({time, 0, [action = std::move(action)](Input&) { action(); }});
+  add({time, [action = std::move(action)](Input&) { action(); }});
 }
 
 void ScriptedInput::beginFrame(Engine& engine) {

@@ -29,15 +29,13 @@ class ScriptedInput : public EngineSystem {
  private:
   struct Step {
     double time;
-    int order;  // ties run in the order they were scheduled
     std::function<void(Input&)> run;
     enum class Type { Other, KeyDown, KeyUp } type = Type::Other;
     Key key = Key::A;
   };
   void add(Step step);
 
-  std::vector<Step> steps_;  // sorted by time, then order
-  int nextOrder_ = 0;
+  std::vector<Step> steps_;  // sorted by time, ties in the order scheduled
 };
 
 }  // namespace platform

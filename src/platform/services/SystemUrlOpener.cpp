@@ -7,6 +7,17 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// The address travels as a pointer to its bytes, never as script text. With "noopener" the
+// browser hands back no window even when the tab opens, so only an exception tells of a failure.
+EM_JS(int, motorcade_open_in_new_tab, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,9 +36,7 @@ bool SystemUrlOpener::open(const std::string& url) {
     return false;
   }
 #ifdef __EMSCRIPTEN__
-  // The address travels as a pointer to its bytes, never as script text.
-  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
-  return true;
+  return motorcade_open_in_new_tab(url.c_str()) != 0;
 #else
   reapFinished();
   std::string program = program_;

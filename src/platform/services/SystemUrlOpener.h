@@ -9,7 +9,8 @@ namespace platform {
 class Log;
 
 /// Hands a checked address to the system's browser opener (xdg-open) as its one argument,
-/// started directly, never through a shell; in the browser build it opens a new tab instead.
+/// started directly, never through a shell; in the browser build it opens a new tab instead
+/// (false only when the browser raises an error).
 /// A refused address is logged with the reason, never with the address itself.
 class SystemUrlOpener : public UrlOpener {
  public:

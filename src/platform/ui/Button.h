@@ -15,7 +15,6 @@ class Button : public Component {
   /// Handlers run in the order added, on every accepted click.
   void addListener(Handler handler) { handlers_.push_back(std::move(handler)); }
   void removeAllListeners() { handlers_.clear(); }
-  size_t listenerCount() const { return handlers_.size(); }
 
   bool interactable() const { return interactable_; }
   void setInteractable(bool interactable) { interactable_ = interactable; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 
 namespace platform {
@@ -16,6 +17,11 @@ float Canvas::scaleFactor(const Screen& screen) const {
   const float h = std::log2(std::max(float(screen.height), 1.0f) / ref_h);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(w + (h - w) * match);
+}
+
+bool Canvas::isRoot() const {
+  const GameObject* parent = gameObject().parent();
+  return !parent || !parent->getComponentInParent<Canvas>();
 }
 
 }  // namespace platform

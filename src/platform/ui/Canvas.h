@@ -21,6 +21,9 @@ class Canvas : public Component {
 
   /// Pixels per reference unit on this screen.
   float scaleFactor(const Screen& screen) const;
+  /// No canvas above it: it lies on the whole screen. A canvas under another is laid out as a
+  /// part of that one.
+  bool isRoot() const;
 };
 
 }  // namespace platform

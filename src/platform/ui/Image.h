@@ -23,7 +23,6 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 2;
   bool fillClockwise = true;
-  bool preserveAspect = false;
   bool raycastTarget = true;
 
   /// 0..1; a value outside is clamped, a NaN is read as 0.

@@ -10,13 +10,19 @@ namespace platform {
 namespace {
 
 bool isTopCanvas(const GameObject& object) {
-  if (!object.getComponent<Canvas>()) return false;
-  return !object.parent() || !object.parent()->getComponentInParent<Canvas>();
+  const Canvas* canvas = object.getComponent<Canvas>();
+  return canvas && canvas->isRoot();
 }
 
 RectTransform::Placement screenPlacement(const GameObject& object, float unit) {
   const Screen& screen = object.scene().screen();
   return {{{0.0f, 0.0f}, {float(screen.width), float(screen.height)}}, unit};
+}
+
+// What an object is laid out in: the screen for a root canvas or an object with no parent.
+RectTransform::Placement parentPlacement(const GameObject& object) {
+  if (isTopCanvas(object) || !object.parent()) return screenPlacement(object, 1.0f);
+  return RectTransform::placementOf(*object.parent());
 }
 
 }  // namespace
@@ -31,16 +37,9 @@ void RectTransform::setAnchoredPosition(glm::vec2 position) {
   gameObject().setLocalPosition({position.x, position.y, p.z});
 }
 
-Canvas* RectTransform::canvas() const {
-  Canvas* found = nullptr;
-  for (const GameObject* o = &gameObject(); o; o = o->parent())
-    if (auto* c = o->getComponent<Canvas>()) found = c;
-  return found;
-}
-
 RectTransform::Placement RectTransform::placeIn(const GameObject& object, const Placement& parent) {
-  if (isTopCanvas(object))
-    return screenPlacement(object, object.getComponent<Canvas>()->scaleFactor(object.scene().screen()));
+  if (const Canvas* canvas = object.getComponent<Canvas>(); canvas && canvas->isRoot())
+    return screenPlacement(object, canvas->scaleFactor(object.scene().screen()));
   const auto* rt = object.getComponent<RectTransform>();
   if (!rt) return parent;
   const glm::vec2 span = parent.rect.size();
@@ -58,19 +57,16 @@ RectTransform::Placement RectTransform::placeIn(const GameObject& object, const 
 }
 
 RectTransform::Placement RectTransform::placementOf(const GameObject& object) {
-  if (isTopCanvas(object) || !object.parent()) return placeIn(object, screenPlacement(object, 1.0f));
-  return placeIn(object, placementOf(*object.parent()));
+  return placeIn(object, parentPlacement(object));
 }
 
 UiRect RectTransform::screenRect() const { return placementOf(gameObject()).rect; }
 
 void RectTransform::setScreenPosition(glm::vec2 pixels) {
-  const GameObject& self = gameObject();
-  const Placement parent = self.parent() && !isTopCanvas(self) ? placementOf(*self.parent())
-                                                                : screenPlacement(self, 1.0f);
-  const Placement mine = placeIn(self, parent);
-  const glm::vec2 pivotAt = mine.rect.min + mine.rect.size() * pivot;
+  const Placement parent = parentPlacement(gameObject());
   if (parent.unit <= 0.0f) return;
+  const Placement mine = placeIn(gameObject(), parent);
+  const glm::vec2 pivotAt = mine.rect.min + mine.rect.size() * pivot;
   setAnchoredPosition(anchoredPosition() + (pixels - pivotAt) / parent.unit);
 }
 

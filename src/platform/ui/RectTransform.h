@@ -5,8 +5,6 @@
 
 namespace platform {
 
-class Canvas;
-
 /// A screen rectangle in pixels, x to the right and y up from the bottom-left corner.
 struct UiRect {
   glm::vec2 min{0.0f};
@@ -41,8 +39,6 @@ class RectTransform : public Component {
   UiRect screenRect() const;
   /// Moves the element so that its pivot lands on the screen point (pixels from bottom-left).
   void setScreenPosition(glm::vec2 pixels);
-  /// The topmost canvas above this element, or nullptr when it is not on one.
-  Canvas* canvas() const;
 
   /// An object's rectangle and its pixels per reference unit (canvas scale times the local
   /// scales above it). Objects on no canvas lie on the whole screen at one pixel per unit.

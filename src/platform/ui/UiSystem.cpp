@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -36,30 +36,17 @@ bool catchesClicks(const UiElement& e) {
 }  // namespace
 
 std::vector<UiElement> UiSystem::layout() const {
-  struct Root {
-    int order;
-    int sceneIndex;
-    size_t creation;
-    GameObject* object;
-  };
-  std::vector<Root> roots;
-  int sceneIndex = 0;
+  // Gathered scene by scene in creation order, so a stable sort on the order alone keeps ties so.
+  std::vector<std::pair<int, GameObject*>> roots;
   engine_.scenes().forEachLive([&](Scene& scene) {
-    const auto& objects = scene.objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-      GameObject& o = *objects[i];
-      const Canvas* canvas = o.getComponent<Canvas>();
-      if (!canvas || (o.parent() && o.parent()->getComponentInParent<Canvas>())) continue;
-      roots.push_back({canvas->sortOrder, sceneIndex, i, &o});
-    }
-    ++sceneIndex;
+    for (const auto& o : scene.objects())
+      if (const Canvas* canvas = o->getComponent<Canvas>(); canvas && canvas->isRoot())
+        roots.emplace_back(canvas->sortOrder, o.get());
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-    return std::tie(a.order, a.sceneIndex, a.creation) < std::tie(b.order, b.sceneIndex, b.creation);
-  });
+  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<UiElement> out;
   const RectTransform::Placement none;
-  for (const Root& r : roots) walk(*r.object, none, out);
+  for (const auto& [order, root] : roots) walk(*root, none, out);
   return out;
 }
 
