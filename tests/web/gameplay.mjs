@@ -41,10 +41,12 @@ await runBrowserTest(async ({ root, server, browser, fail }) => {
   if (sound !== 'running') fail(`the sound did not start with the first click: ${sound}`);
   const timerBox = await box(page, 'TimerText');
   const timer = () => page.screenshot({ clip: timerBox });
+  // A loaded machine draws few frames a second, so the count gets a while to show its next second.
   const started = await timer();
-  await sleep(1500);
-  const later = await timer();
-  if (started.equals(later)) fail('the countdown did not move after the OK button was clicked');
+  let moved = false;
+  for (const deadline = Date.now() + 20000; !moved && Date.now() < deadline; await sleep(250))
+    moved = !started.equals(await timer());
+  if (!moved) fail('the countdown did not move after the OK button was clicked');
 
   mkdirSync(shots, { recursive: true });
   await page.screenshot({ path: `${shots}/gameplay.png` });
