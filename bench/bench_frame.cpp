@@ -35,9 +35,8 @@ void BM_FrameOf1000ObjectsWith3Components(benchmark::State& state) {
     auto* busy = scene->objects()[size_t(i)]->getComponent<Busy>();
     busy->startSequence(busy->tick());
   }
-  int64_t n = 0;
-  engine.frame(platform::Engine::fixedFrameTicks(n++));
-  for (auto _ : state) engine.frame(platform::Engine::fixedFrameTicks(n++));
+  engine.fixedFrame();
+  for (auto _ : state) engine.fixedFrame();
   // Per frame: 3000 onFrame + 3000 onLateFrame + on average 3000 * (60/50)^-1 physics hooks.
   const double hookCallsPerFrame = 3000.0 * 2 + 3000.0 * (50.0 / 60.0);
   state.counters["ns_per_hook"] =

@@ -67,7 +67,7 @@ bool GameSession::start() {
 
 void GameSession::frame(double seconds) { engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds)); }
 
-void GameSession::fixedFrame() { engine_->frame(platform::Engine::fixedFrameTicks(fixedFrames_++)); }
+void GameSession::fixedFrame() { engine_->fixedFrame(); }
 
 void GameSession::pauseLevel() {
   // Only a level in play: not before its objective is confirmed, not once it has ended, and not

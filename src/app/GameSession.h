@@ -56,7 +56,6 @@ class GameSession {
   platform::RecordingAppQuit quit_;
   platform::ScriptedInput script_;
   std::unique_ptr<platform::UiSystem> ui_;
-  int64_t fixedFrames_ = 0;
 };
 
 }  // namespace app

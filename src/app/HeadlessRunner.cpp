@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <cstdint>
 #include <string>
 
 #include "app/GameSession.h"
@@ -11,8 +12,8 @@ int runHeadless(const Options& options) {
   GameSession session(options, makePreferencesBackend(options));
   if (!session.start()) return 1;
   const double seconds = options.seconds > 0.0 ? options.seconds : 10.0;
-  const int frames = int(seconds * 60.0 + 0.5);
-  for (int i = 0; i < frames && !session.quitRequested(); ++i) session.fixedFrame();
+  const int64_t frames = platform::Engine::fixedFramesIn(seconds);
+  for (int64_t i = 0; i < frames && !session.quitRequested(); ++i) session.fixedFrame();
   const int ran = int(session.engine().time().unscaledTime() + 0.5);
   session.engine().log().info("Headless run ended after " + std::to_string(ran) + " s of game time");
   return 0;

@@ -34,8 +34,7 @@ int runScreenshot(const Options& options) {
   GameSession session(options, nullptr);
   session.setScreenSize(options.width, options.height);
   if (!session.start()) return 1;
-  const int frames = int(options.seconds * 60.0 + 0.5);
-  for (int i = 0; i < frames; ++i) session.fixedFrame();
+  for (int64_t i = platform::Engine::fixedFramesIn(options.seconds); i > 0; --i) session.fixedFrame();
   target.bind();
   renderer.drawFrame(session.engine(), options.width, options.height);
   if (!render::writePng(options.screenshot, options.width, options.height, target.readPixels())) {

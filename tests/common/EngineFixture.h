@@ -20,7 +20,6 @@ class EngineFixture : public ::testing::Test {
     logs.reset();
     engine = std::make_unique<platform::Engine>();
     logs.emplace(engine->log());
-    frameIndex = 0;
   }
 
   /// Registers `build` under `name` and loads it at once.
@@ -30,13 +29,12 @@ class EngineFixture : public ::testing::Test {
     return *engine->scenes().activeScene();
   }
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->frame(platform::Engine::fixedFrameTicks(frameIndex++));
+    for (int i = 0; i < frames; ++i) engine->fixedFrame();
   }
-  void runFor(double seconds) { step(int(seconds * 60.0 + 0.5)); }
+  void runFor(double seconds) { engine->runFor(seconds); }
 
   std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
   std::optional<platform::LogCapture> logs{std::in_place, engine->log()};
-  int64_t frameIndex = 0;
 };
 
 }  // namespace testing_support

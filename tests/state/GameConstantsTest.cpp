@@ -4,12 +4,11 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
-
-#include <type_traits>
 
 static_assert(std::is_same_v<decltype(GameConstants::levelNo), int32_t>);
 static_assert(std::is_same_v<decltype(GameConstants::carNo), int32_t>);

@@ -38,7 +38,7 @@ void Engine::physicsSteps() {
   for (int i = 0; i < steps && time_.timeScale() > 0.0f; ++i) {
     time_.setInPhysicsStep(true);
     scenes_->forEachLive([](Scene& s) { s.physicsStep(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this);
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->physicsStep(*this);
     time_.setInPhysicsStep(false);
   }
 }
@@ -50,10 +50,13 @@ int64_t Engine::fixedFrameTicks(int64_t n) {
   return (k + 1) * Time::kTicksPerSecond / 60 - k * Time::kTicksPerSecond / 60;
 }
 
+int64_t Engine::fixedFramesIn(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  return int64_t(std::fmin(seconds, 1e12) * 60.0 + 0.5);
+}
+
 void Engine::runFor(double seconds) {
-  if (!(seconds > 0.0)) return;
-  const int64_t frames = int64_t(std::fmin(seconds, 1e12) * 60.0 + 0.5);
-  for (int64_t i = 0; i < frames; ++i) frame(fixedFrameTicks(fixedFrames_++));
+  for (int64_t i = fixedFramesIn(seconds); i > 0; --i) fixedFrame();
 }
 
 void Engine::shutdown() {

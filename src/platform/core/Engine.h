@@ -63,8 +63,12 @@ class Engine {
   /// onFrame, due sequences, onLateFrame, destroys and scene loads, preference flush.
   void frame(int64_t unscaledTicks);
   void frameSeconds(double unscaledSeconds) { frame(Time::ticksFromSeconds(unscaledSeconds)); }
-  /// Steps fixed 1/60 s frames (exact in ticks over every 60 frames) until `seconds` have passed.
+  /// One fixed 1/60 s frame; the engine counts them, so that every sixty add up to a second exactly.
+  void fixedFrame() { frame(fixedFrameTicks(fixedFrames_++)); }
+  /// Steps fixed 1/60 s frames until `seconds` have passed.
   void runFor(double seconds);
+  /// How many fixed frames make `seconds` (rounded; none for a count that is not positive).
+  static int64_t fixedFramesIn(double seconds);
   /// 1/60 s frame `n` lasts this many ticks; sixty of them add up to one second exactly.
   static int64_t fixedFrameTicks(int64_t n);
 

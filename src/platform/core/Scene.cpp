@@ -111,7 +111,6 @@ void Scene::runDestroyHooks(bool everything) {
 
 void Scene::applyDestroys() {
   if (!destroyPending_) return;
-  destroyPending_ = false;
   // Hooks first, for every doomed object, then free them; onDestroy may still read its peers.
   runDestroyHooks(false);
   destroyPending_ = false;

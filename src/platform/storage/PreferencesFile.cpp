@@ -27,6 +27,10 @@ constexpr size_t kMaxHeaderBytes = 96;
 
 std::string jsonQuoted(std::string_view text) { return nlohmann::json(std::string(text)).dump(-1, ' ', true); }
 
+std::string badKey(const std::string& key) {
+  return "the key " + jsonQuoted(key) + " is not 1 to 128 printable ASCII characters";
+}
+
 bool parseNumber(std::string_view text, unsigned long long& out, int base) {
   if (text.empty() || text.size() > 16) return false;
   out = 0;
@@ -39,7 +43,7 @@ bool parseNumber(std::string_view text, unsigned long long& out, int base) {
 }
 
 std::string checkValue(const std::string& key, const nlohmann::json& value, PrefMap& out) {
-  if (!Preferences::validKey(key)) return "the key " + jsonQuoted(key) + " is not 1 to 128 printable ASCII characters";
+  if (!Preferences::validKey(key)) return badKey(key);
   if (value.is_number_integer()) {
     // Either signedness may hold the number; compare both ways to stay within 32 bits.
     const bool fits = value.is_number_unsigned()
@@ -88,8 +92,7 @@ std::string PreferencesFile::encode(const PrefMap& values, std::string& out) {
   for (const auto& entry : values) {
     const std::string& key = entry.first;
     const PrefValue& value = entry.second;
-    if (!Preferences::validKey(key))
-      return "the key " + jsonQuoted(key) + " is not 1 to 128 printable ASCII characters";
+    if (!Preferences::validKey(key)) return badKey(key);
     if (auto* text = std::get_if<std::string>(&value); text && !Preferences::validString(*text))
       return "the string of " + jsonQuoted(key) + " is not valid UTF-8 text of at most 4096 bytes";
     std::visit([&](const auto& v) { json[key] = v; }, value);

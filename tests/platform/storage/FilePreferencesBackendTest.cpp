@@ -75,7 +75,7 @@ TEST_F(FilePreferencesBackendTest, PreferencesWrittenInOneProcessAreReadByTheNex
     engine.prefs().setInt("cash", 2600);
     engine.prefs().setInt("car2", 1);
     engine.prefs().setString("steeringmode", "wheel");
-    engine.frame(platform::Engine::fixedFrameTicks(0));
+    engine.fixedFrame();
     return engine.prefs().dirty() ? 1 : 0;
   });
   ASSERT_EQ(code, 0);
