@@ -24,7 +24,8 @@ void BM_FrameWithSimulatedAdNetwork(benchmark::State& state) {
   for (auto _ : state) {
     if (n % 10 == 0 && !network.isInterstitialReady("unit")) network.loadInterstitial("unit");
     if (network.isInterstitialReady("unit")) network.showInterstitial("unit", "", "");
-    engine.frame(platform::Engine::fixedFrameTicks(n++));
+    engine.fixedFrame();
+    ++n;
   }
   engine.removeSystem(network);
   network.stop();

@@ -51,7 +51,8 @@ void BM_FrameOf200Animators(benchmark::State& state) {
       a->setBool("walk", !a->getBool("walk"));
       a->setFloat("CarStatus", float(n % 6 + 1));
     }
-    engine.frame(Engine::fixedFrameTicks(n++));
+    engine.fixedFrame();
+    ++n;
   }
 }
 BENCHMARK(BM_FrameOf200Animators)->Unit(benchmark::kMicrosecond);

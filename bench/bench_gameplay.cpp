@@ -37,8 +37,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
   GameConstants::levelNo = 1;
   game.engine.scenes().loadNow(content::kGamePlayScene);
   GameConstants::isGameStarted = true;
-  int64_t n = 0;
-  for (auto _ : state) game.engine.frame(platform::Engine::fixedFrameTicks(n++));
+  for (auto _ : state) game.engine.fixedFrame();
   GameConstants::isGameStarted = false;
 }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);

@@ -32,7 +32,6 @@ struct DrawnGame {
   platform::FakeAdService ads{engine.events()};
   platform::RecordingMixer mixer;
   platform::UiSystem ui{engine};
-  int64_t frames = 0;
 
   /// False, with the benchmark skipped, when there is no context to draw with.
   bool start(benchmark::State& state) {
@@ -53,7 +52,7 @@ struct DrawnGame {
     for (int i = 0; i < 30; ++i) step();
     return true;
   }
-  void step() { engine.frame(platform::Engine::fixedFrameTicks(frames++)); }
+  void step() { engine.fixedFrame(); }
   void draw() {
     target.bind();
     renderer.drawFrame(engine, kWidth, kHeight);
