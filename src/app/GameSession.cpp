@@ -9,7 +9,7 @@
 #include "platform/audio/OpenAlMixer.h"
 #include "platform/services/UrlOpener.h"
 #include "state/GameConstants.h"
-
+#include "state/PlayerSettings.h"
 
 namespace app {
 
@@ -25,6 +25,7 @@ void printLine(const platform::LogLine& line) {
 GameSession::GameSession(const Options& options, std::unique_ptr<platform::PreferencesBackend> prefs, bool sound)
     : options_(options), engine_(std::make_unique<platform::Engine>(std::move(prefs))) {
   engine_->log().addSink(printLine);
+  PlayerSettings::current = PlayerSettings::Load(engine_->prefs(), engine_->log());
   if (sound) {
     sound_ = platform::OpenAlMixer::open(engine_->log());
     engine_->services().audio = sound_.get();
@@ -72,12 +73,17 @@ void GameSession::fixedFrame() { engine_->fixedFrame(); }
 void GameSession::pauseLevel() {
   // Only a level in play: not before its objective is confirmed, not once it has ended, and not
   // while the game already stands still (paused, or frozen for the revive offer).
-  if (!GameConstants::isGameStarted || GameConstants::isGameOver || GameConstants::isGamePause ||
-      GameConstants::levelComplete || GameConstants::levelFailed || engine_->time().timeScale() <= 0.0f)
-    return;
+  // A resume countdown still counting is a pause too: it stops, and the dialog comes back.
   platform::Scene* scene = engine_->scenes().activeScene();
   platform::GameObject* holder = scene ? scene->find("GamePlayScript") : nullptr;
-  if (auto* gameplay = holder ? holder->getComponent<GamePlayScript>() : nullptr) gameplay->PauseButton_OnClick();
+  auto* gameplay = holder ? holder->getComponent<GamePlayScript>() : nullptr;
+  if (!gameplay) return;
+  const bool counting = gameplay->ResumeCountdownRunning();
+  if (!GameConstants::isGameStarted || GameConstants::isGameOver || GameConstants::levelComplete ||
+      GameConstants::levelFailed)
+    return;
+  if (!counting && (GameConstants::isGamePause || engine_->time().timeScale() <= 0.0f)) return;
+  gameplay->PauseButton_OnClick();
 }
 
 void GameSession::setScreenSize(int width, int height) {

@@ -14,6 +14,7 @@
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/LoadingScript.h"
+#include "gameplay/ResumeCountdown.h"
 #include "platform/anim/ClipAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -210,6 +211,14 @@ void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& g
   ui::button(scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu", kStopRed,
              [&gameplay] { gameplay.MainMenuButton_OnClick(); });
   gameplay.pauseDialog_UI = &pause;  // level start hides it
+
+  // Over everything but the dialogs' buttons: play goes on when it has counted down.
+  auto& countdown = ui::label(scene, "ResumeCountdownText", dialogs, {{0.5f, 0.5f}, {0, 0}, {240, 200}}, "3", 150, kGold);
+  countdown.bold = true;
+  countdown.gameObject().setActive(false);
+  auto& resumeCountdown = dialogs.addComponent<ResumeCountdown>();
+  resumeCountdown.count_Text = &countdown;
+  gameplay.resumeCountdown_Script = &resumeCountdown;
 
   auto& prompt =
       ui::image(scene, "PromptDialog", dialogs, {{0.5f, 1.0f}, {0, -200}, {760, 84}}, kPanelLight).gameObject();

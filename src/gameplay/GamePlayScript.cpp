@@ -7,6 +7,7 @@
 #include "gameplay/GameOverScript.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/LoadingScript.h"
+#include "gameplay/ResumeCountdown.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
+#include "state/PlayerSettings.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ void GamePlayScript::OkObjectiveButton_OnClick() {
 }
 
 void GamePlayScript::PauseButton_OnClick() {
+  if (resumeCountdown_Script) resumeCountdown_Script->cancel();
   playCue("buttonClick");
   GameConstants::isGamePause = true;
   setActive(pauseDialog_UI, true);
@@ -105,10 +108,25 @@ void GamePlayScript::PauseButton_OnClick() {
 }
 
 void GamePlayScript::ResumeButton_OnClick() {
+  if (PlayerSettings::current.resumeCountdown && resumeCountdown_Script) {
+    playCue("buttonClick");
+    setActive(pauseDialog_UI, false);
+    resumeCountdown_Script->begin([this] { resumeNow(); });
+    return;
+  }
   time().setTimeScale(1.0f);
   playCue("buttonClick");
+  resumeNow();
+}
+
+void GamePlayScript::resumeNow() {
+  time().setTimeScale(1.0f);
   GameConstants::isGamePause = false;
   setActive(pauseDialog_UI, false);
+}
+
+bool GamePlayScript::ResumeCountdownRunning() const {
+  return resumeCountdown_Script && resumeCountdown_Script->counting();
 }
 
 void GamePlayScript::RestartButton_OnClick() {

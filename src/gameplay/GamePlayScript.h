@@ -14,6 +14,7 @@ class Countdown;
 class GameOverScript;
 class IntelligentDistanceCalculator;
 class LoadingScript;
+class ResumeCountdown;
 class SoundManagerScript;
 
 /// The controller of the gameplay scene, on the object named "GamePlayScript". It sets up the
@@ -51,12 +52,16 @@ class GamePlayScript : public platform::Component {
   std::vector<platform::GameObject*> CarCameraPoints;
   platform::GameObject* promptdialog = nullptr;
   platform::Text* promptext = nullptr;
+  /// Counts 3-2-1 after the pause dialog's resume when the player asks for it in the settings.
+  ResumeCountdown* resumeCountdown_Script = nullptr;
 
   void OkObjectiveButton_OnClick();
   void PauseButton_OnClick();
   void ResumeButton_OnClick();
   void RestartButton_OnClick();
   void MainMenuButton_OnClick();
+  /// True while the resume countdown runs: the level is still paused, its dialog closed.
+  bool ResumeCountdownRunning() const;
 
   /// Built here, run by the caller on its own component: ends the level as completed after
   /// `delayTime` seconds of scaled time.
@@ -74,6 +79,7 @@ class GamePlayScript : public platform::Component {
 
  private:
   void startLevel();
+  void resumeNow();
   void playCue(const char* cue);
   platform::Sequence loadSceneLater(std::string sceneName);
 };

@@ -62,4 +62,16 @@ inline constexpr glm::vec3 kUiGood{0.30f, 0.72f, 0.40f};
 inline constexpr glm::vec3 kUiBad{0.88f, 0.32f, 0.28f};
 inline constexpr glm::vec3 kUiText{0.98f, 0.98f, 0.96f};
 
+// Markers in the colour-blind-safe look (sRGB, after Okabe and Ito): apart for every kind of
+// colour vision, and drawn with a shape and an outline of their own as well.
+namespace safe {
+inline constexpr glm::vec3 kTarget{0.94f, 0.89f, 0.26f};   ///< destination indicator and its target
+inline constexpr glm::vec3 kPickup{0.34f, 0.71f, 0.91f};   ///< pickup zone
+inline constexpr glm::vec3 kFinish{0.80f, 0.47f, 0.65f};   ///< finish zone
+inline constexpr glm::vec3 kDanger{0.84f, 0.37f, 0.00f};   ///< fail-zone bounds
+inline constexpr glm::vec3 kVehicle{0.00f, 0.45f, 0.70f};  ///< the player's car on the map
+inline constexpr glm::vec3 kHero{0.96f, 0.96f, 0.96f};     ///< the hero on the map
+inline constexpr glm::vec3 kOutline{0.05f, 0.05f, 0.06f};  ///< around every marker
+}  // namespace safe
+
 }  // namespace platform::palette
