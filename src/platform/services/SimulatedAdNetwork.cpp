@@ -81,6 +81,13 @@ void SimulatedAdNetwork::advance(int64_t unscaledTicks) {
   std::unique_lock lock(mutex_);
   if (stopped_ || unscaledTicks <= targetTicks_) return;
   targetTicks_ = unscaledTicks;
+  // Most frames have nothing due: the clock moves on without waking the worker, so a quiet
+  // frame costs no thread switch and no system call.
+  if (jobs_.empty() || jobs_.begin()->first.first > targetTicks_) {
+    processedTicks_ = targetTicks_;
+    return;
+  }
+  ++workerPasses_;
 #ifdef __EMSCRIPTEN__
   runDue(targetTicks_);
   processedTicks_ = targetTicks_;
@@ -172,6 +179,11 @@ void SimulatedAdNetwork::initializeSdk() {
 void SimulatedAdNetwork::setIsAgeRestrictedUser(bool restricted) {
   std::lock_guard lock(mutex_);
   ageRestricted_ = restricted;
+}
+
+uint64_t SimulatedAdNetwork::workerPasses() const {
+  std::lock_guard lock(mutex_);
+  return workerPasses_;
 }
 
 bool SimulatedAdNetwork::ageRestrictedUser() const {

@@ -62,7 +62,8 @@ struct AdOverlay {
 /// Its clock is the engine's unscaled time: a request counts from the moment it is made, and
 /// what falls due is raised in the next beginFrame that reaches it. Requests are answered
 /// on a worker thread (inline on the web, which has no threads) that raises the events into
-/// the EventQueue before the same frame drains it, so a run repeats at the same frames.
+/// the EventQueue before the same frame drains it, so a run repeats at the same frames. The
+/// worker is woken only in the frames where something falls due.
 /// Call stop() (or destroy it) before the queue goes away.
 class SimulatedAdNetwork : public AdService, public EngineSystem {
  public:
@@ -109,6 +110,9 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   void showMediationDebugger() override;
 
   bool ageRestrictedUser() const;
+  /// How many frames the worker was woken to run what fell due; a frame with nothing due does
+  /// not wake it.
+  uint64_t workerPasses() const;
 
  private:
   enum class UnitState { Idle, Loading, Ready, Showing, Failed };
@@ -171,6 +175,7 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   bool inJob_ = false;
   int64_t targetTicks_ = 0;     ///< what the worker has been asked to reach
   int64_t processedTicks_ = 0;  ///< what it has reached
+  uint64_t workerPasses_ = 0;
   std::multimap<std::pair<int64_t, uint64_t>, Job> jobs_;  ///< by due time, then order made
   uint64_t nextSeq_ = 1;
   uint64_t nextShowingId_ = 1;

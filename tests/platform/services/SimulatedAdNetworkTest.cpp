@@ -372,4 +372,26 @@ TEST_F(SimulatedAdNetworkTest, RevenueStaysInItsRange) {
   }
 }
 
+// Frames with nothing due leave the worker asleep; each frame where something falls due wakes it
+// once, however many answers fall due in it.
+TEST_F(SimulatedAdNetworkTest, WakesItsWorkerOnlyInFramesWhereSomethingFallsDue) {
+  start(quickSettings());
+  runFor(2.0);
+  EXPECT_EQ(net->workerPasses(), 0u);
+
+  net->initializeSdk();  // due 0.5 s from now
+  runFor(0.45);
+  EXPECT_EQ(net->workerPasses(), 0u);
+  runFor(0.1);
+  EXPECT_EQ(net->workerPasses(), 1u);
+  EXPECT_EQ(count("SdkInitialized"), 1);
+
+  net->loadInterstitial(kInter);  // both due 0.2 s from now, in the same frame
+  net->loadRewardedAd(kReward);
+  runFor(5.0);
+  EXPECT_EQ(net->workerPasses(), 2u);
+  EXPECT_EQ(count("InterstitialLoaded") + count("RewardedLoaded"), 2);
+  EXPECT_EQ(offThread, 0);
+}
+
 }  // namespace
