@@ -1,11 +1,12 @@
 #pragma once
 #include "platform/core/SceneManager.h"
+#include "state/SceneNames.h"
 
 namespace content {
 
 inline constexpr const char* kSplashScene = "Splash";
-inline constexpr const char* kMainMenuScene = "MainMenu";
-inline constexpr const char* kGamePlayScene = "GamePlay";
+using ::kGamePlayScene;
+using ::kMainMenuScene;
 
 /// Registers every scene of the game with its builder.
 void registerScenes(platform::SceneManager& scenes);

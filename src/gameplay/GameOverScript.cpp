@@ -9,10 +9,10 @@
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/LoadingScript.h"
+#include "gameplay/SceneChanger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/storage/Preferences.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr float kSceneChangeDelay = 2.0f;  // seconds of scaled time behind the loading overlay
 constexpr float kReviveFreezeDelay = 2.0f;
 constexpr float kReviveSeconds = 60.0f;
 
@@ -180,48 +179,29 @@ void GameOverScript::RateUs_No() {
 
 void GameOverScript::NextButton_OnClick() {
   time().setTimeScale(1.0f);
-  playCue("buttonClick");
   setActive(MiniMap, false);
   GameConstants::ResetAllStatic2();
   GameConstants::goingToLevelSelection = true;
-  if (loading_Image) loading_Image->StartLoading();
-  startSequence(NextDelay(kSceneChangeDelay));
+  SceneChanger::ChangeScene(*this, {.scene = kGamePlayScene, .sound = soundManager_Script, .overlay = loading_Image});
 }
 
 void GameOverScript::RestartButton_OnClick() {
-  playCue("buttonClick");
   setActive(MiniMap, false);
   if (GameConstants::levelComplete) GameConstants::levelNo -= 1;
   GameConstants::ResetAllStatic2();
-  if (loading_Image) loading_Image->StartLoading();
-  startSequence(RestartDelay(kSceneChangeDelay));
+  SceneChanger::ChangeScene(*this, {.scene = kGamePlayScene,
+                                    .sound = soundManager_Script,
+                                    .overlay = loading_Image,
+                                    .timeScaleOneBeforeLoad = true});
 }
 
 void GameOverScript::MainMenuButton_OnClick() {
   time().setTimeScale(1.0f);
-  playCue("buttonClick");
   setActive(MiniMap, false);
   GameConstants::ResetAllStatic();
   GameConstants::goingToLevelSelection = false;
-  if (loading_Image) loading_Image->StartLoading();
   MaxManager::ShowBannerNow();
-  startSequence(MainMenuDelay(kSceneChangeDelay));
-}
-
-platform::Sequence GameOverScript::NextDelay(float delayTime) {
-  co_await platform::wait(delayTime);
-  scene().scenes().loadSceneAsync("GamePlay");
-}
-
-platform::Sequence GameOverScript::RestartDelay(float delayTime) {
-  co_await platform::wait(delayTime);
-  time().setTimeScale(1.0f);
-  scene().scenes().loadSceneAsync("GamePlay");
-}
-
-platform::Sequence GameOverScript::MainMenuDelay(float delayTime) {
-  co_await platform::wait(delayTime);
-  scene().scenes().loadSceneAsync("MainMenu");
+  SceneChanger::ChangeScene(*this, {.scene = kMainMenuScene, .sound = soundManager_Script, .overlay = loading_Image});
 }
 
 platform::Sequence GameOverScript::TimeScaleDelay(int timeScale) {

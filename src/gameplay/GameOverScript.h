@@ -60,9 +60,6 @@ class GameOverScript : public platform::Component {
   void onDestroy() override;
 
  private:
-  platform::Sequence NextDelay(float delayTime);
-  platform::Sequence RestartDelay(float delayTime);
-  platform::Sequence MainMenuDelay(float delayTime);
   platform::Sequence TimeScaleDelay(int timeScale);
 
   void playCue(const char* cue);

@@ -8,10 +8,10 @@
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/LoadingScript.h"
 #include "gameplay/ResumeCountdown.h"
+#include "gameplay/SceneChanger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ControlHub.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr float kSceneChangeDelay = 2.0f;  // seconds of scaled time behind the loading overlay
 constexpr float kPromptSeconds = 2.0f;
 
 platform::GameObject* entry(const std::vector<platform::GameObject*>& perLevel, size_t index) {
@@ -130,27 +129,18 @@ bool GamePlayScript::ResumeCountdownRunning() const {
 }
 
 void GamePlayScript::RestartButton_OnClick() {
-  playCue("buttonClick");
   GameConstants::ResetAllStatic2();
   time().setTimeScale(1.0f);
-  if (loadingimg) loadingimg->StartLoading();
-  startSequence(loadSceneLater("GamePlay"));
+  SceneChanger::ChangeScene(*this, {.scene = kGamePlayScene, .sound = soundManager_Script, .overlay = loadingimg});
   MaxManager::ShowInterstitial();
 }
 
 void GamePlayScript::MainMenuButton_OnClick() {
   time().setTimeScale(1.0f);
-  playCue("buttonClick");
   GameConstants::ResetAllStatic();
   GameConstants::goingToLevelSelection = false;
-  if (loadingimg) loadingimg->StartLoading();
-  startSequence(loadSceneLater("MainMenu"));
+  SceneChanger::ChangeScene(*this, {.scene = kMainMenuScene, .sound = soundManager_Script, .overlay = loadingimg});
   MaxManager::ShowInterstitial();
-}
-
-platform::Sequence GamePlayScript::loadSceneLater(std::string sceneName) {
-  co_await platform::wait(kSceneChangeDelay);
-  scene().scenes().loadSceneAsync(sceneName);
 }
 
 platform::Sequence GamePlayScript::CallLevelComplete(float delayTime) {

@@ -81,5 +81,4 @@ class GamePlayScript : public platform::Component {
   void startLevel();
   void resumeNow();
   void playCue(const char* cue);
-  platform::Sequence loadSceneLater(std::string sceneName);
 };

@@ -1,44 +1,37 @@
 #include "state/GameConstants.h"
 
 #include <limits>
+#include <type_traits>
+
+namespace {
+
+// The table's mark for a field that a reset leaves alone.
+struct Keep {};
+constexpr Keep kKeep;
+
+template <class Field, class Value>
+void resetTo(Field& field, Value value) {
+  if constexpr (!std::is_same_v<Value, Keep>) field = Field(value);
+}
+
+}  // namespace
 
 void GameConstants::ResetAllStatic() {
-  levelComplete = false;
-  levelFailed = false;
-  timeup = false;
-  crashed = false;
-  isGameOver = false;
-  isGamePause = false;
-  levelNo = 0;
-  carNo = 1;
-  hitCount = 0;
+#define MOTORCADE_RESET_FOR_MENU(type, name, initial, menu, replay) resetTo(name, menu);
+  MOTORCADE_GAME_STATE(MOTORCADE_RESET_FOR_MENU)
+#undef MOTORCADE_RESET_FOR_MENU
 }
 
 void GameConstants::ResetAllStatic2() {
-  levelComplete = false;
-  levelFailed = false;
-  timeup = false;
-  crashed = false;
-  isGameOver = false;
-  isGamePause = false;
-  isGameStarted = false;
-  hitCount = 0;
+#define MOTORCADE_RESET_FOR_REPLAY(type, name, initial, menu, replay) resetTo(name, replay);
+  MOTORCADE_GAME_STATE(MOTORCADE_RESET_FOR_REPLAY)
+#undef MOTORCADE_RESET_FOR_REPLAY
 }
 
 void GameConstants::ResetForTests() {
-  isGameOver = false;
-  isGamePause = false;
-  isGameStarted = false;
-  levelNo = 1;
-  carNo = 1;
-  hitCount = 0;
-  levelComplete = false;
-  levelFailed = false;
-  timeup = false;
-  crashed = false;
-  isGameMusic = true;
-  isGameSound = true;
-  goingToLevelSelection = false;
+#define MOTORCADE_RESET_TO_INITIAL(type, name, initial, menu, replay) resetTo(name, initial);
+  MOTORCADE_GAME_STATE(MOTORCADE_RESET_TO_INITIAL)
+#undef MOTORCADE_RESET_TO_INITIAL
 }
 
 int32_t GameConstants::AddCash(int32_t cash, int32_t amount) {
