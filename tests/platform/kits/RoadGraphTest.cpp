@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "platform/kits/RoadGraph.h"
+
+using platform::LaneKind;
+using platform::RoadGraph;
+using platform::TurnKind;
+
+namespace {
+
+// A plus of two streets crossing at the origin, 200 m each, with no sidewalks.
+RoadGraph plus() {
+  platform::RoadNetwork net;
+  net.streets = {{{0, -100}, {0, 100}}, {{-100, 0}, {100, 0}}};
+  net.junctions = {{{0, 0}, true}};
+  return RoadGraph::build(net);
+}
+
+const platform::Lane* turnFrom(const RoadGraph& g, glm::vec2 in, glm::vec2 out) {
+  for (int id : g.junctions()[0].turns) {
+    const platform::Lane& t = g.lane(id);
+    if (glm::dot(t.directionAt(0), in) > 0.99f && glm::dot(t.directionAt(t.length), out) > 0.99f) return &t;
+  }
+  return nullptr;
+}
+
+TEST(RoadGraphTest, FourArmsGiveTwelveTurnsOfTheRightKinds) {
+  const RoadGraph g = plus();
+  ASSERT_EQ(g.junctions().size(), 5u);  // the crossing and the four far ends
+  EXPECT_EQ(g.junctions()[0].arms, 4);
+  EXPECT_EQ(g.junctions()[0].turns.size(), 12u);
+  // Traffic keeps right: heading +z the right hand is +x.
+  struct Case {
+    glm::vec2 in, out;
+    TurnKind kind;
+  };
+  const Case cases[] = {
+      {{0, 1}, {0, 1}, TurnKind::Straight}, {{0, 1}, {1, 0}, TurnKind::Right}, {{0, 1}, {-1, 0}, TurnKind::Left},
+      {{1, 0}, {0, -1}, TurnKind::Right},   {{1, 0}, {0, 1}, TurnKind::Left},  {{-1, 0}, {-1, 0}, TurnKind::Straight},
+      {{0, -1}, {-1, 0}, TurnKind::Right},  {{-1, 0}, {0, -1}, TurnKind::Left},
+  };
+  for (const Case& c : cases) {
+    const platform::Lane* t = turnFrom(g, c.in, c.out);
+    ASSERT_NE(t, nullptr) << c.in.x << "," << c.in.y << " -> " << c.out.x << "," << c.out.y;
+    EXPECT_EQ(t->turn, c.kind);
+    // It leaves from the right-hand lane of its arm and arrives in the right-hand lane of the other.
+    const glm::vec2 right{c.in.y, -c.in.x}, outRight{c.out.y, -c.out.x};
+    EXPECT_NEAR(glm::dot(t->points.front(), right), 1.75f, 1e-4f);
+    EXPECT_NEAR(glm::dot(t->points.back(), outRight), 1.75f, 1e-4f);
+  }
+}
+
+TEST(RoadGraphTest, DeadEndsTurnBackAndEveryLaneLeadsOn) {
+  const RoadGraph g = plus();
+  for (size_t j = 1; j < g.junctions().size(); ++j) {
+    const platform::Junction& end = g.junctions()[j];
+    EXPECT_EQ(end.arms, 1);
+    ASSERT_EQ(end.turns.size(), 1u);
+    EXPECT_EQ(g.lane(end.turns[0]).turn, TurnKind::UTurn);
+  }
+  for (const platform::Lane& l : g.lanes())
+    if (l.kind == LaneKind::Driving || l.kind == LaneKind::Turn) {
+      EXPECT_FALSE(l.next.empty());
+      for (int n : l.next) EXPECT_LT(glm::length(g.lane(n).points.front() - l.points.back()), 1e-3f);
+    }
+}
+
+TEST(RoadGraphTest, NearestMatchesLookingAtEveryLane) {
+  const RoadGraph g = plus();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(-160, 160);
+  for (platform::LaneMask mask : {platform::kRoadLanes, platform::laneMask(LaneKind::Parking)})
+    for (int i = 0; i < 300; ++i) {
+      const glm::vec2 p{coord(rng), coord(rng)};
+      float best = std::numeric_limits<float>::max();
+      for (const platform::Lane& l : g.lanes()) {
+        if (!(mask & platform::laneMask(l.kind))) continue;
+        float d2 = 0;
+        l.project(p, &d2);
+        best = std::min(best, std::sqrt(d2));
+      }
+      const platform::LanePoint found = g.nearest(p, mask);
+      ASSERT_GE(found.lane, 0);
+      EXPECT_TRUE(mask & platform::laneMask(g.lane(found.lane).kind));
+      EXPECT_NEAR(found.distance, best, 1e-3f) << p.x << "," << p.y;
+      EXPECT_NEAR(glm::length(found.point - p), found.distance, 1e-3f);
+    }
+}
+
+TEST(RoadGraphTest, FollowingCarriesOnThroughTheChosenTurns) {
+  const RoadGraph g = plus();
+  platform::LanePoint at = g.nearest({1.75f, -50}, platform::kRoadLanes);  // heading +z
+  ASSERT_GE(at.lane, 0);
+  const float total = 200.0f;
+  float walked = 0;
+  // Always the first turn the lane offers; a long way round must come back to the same lanes.
+  for (int k = 0; k < 40; ++k) walked += 5 - g.follow(at, 5, [](const platform::Lane&) { return size_t(0); });
+  EXPECT_FLOAT_EQ(walked, total);
+  const platform::Lane& l = g.lane(at.lane);
+  EXPECT_NEAR(glm::length(l.pointAt(at.s) - at.point), 0, 1e-4f);
+}
+
+TEST(RoadGraphTest, RouteOnOneLaneBehindTheStartGoesRound) {
+  const RoadGraph g = plus();
+  // From 40 m up the +z lane to 10 m up the same lane: on to the far end, back, and round.
+  platform::Route r;
+  g.route({1.75f, 40}, {1.75f, 10}, r);
+  ASSERT_TRUE(r.found);
+  EXPECT_EQ(r.lanes.front(), r.lanes.back());
+  EXPECT_GT(r.length, 2 * 60.0f);
+  g.route({1.75f, 10}, {1.75f, 40}, r);
+  ASSERT_TRUE(r.found);
+  EXPECT_EQ(r.lanes.size(), 1u);
+  EXPECT_NEAR(r.length, 30.0f, 1e-3f);
+}
+
+}  // namespace
