@@ -13,6 +13,7 @@
 #include "gameplay/GameOverScript.h"
 #include "platform/services/FakeAdService.h"
 #include "platform/services/FakeAnalyticsService.h"
+#include "state/GameConstants.h"
 
 using platform::AdCallKind;
 using platform::AdEventData;

@@ -5,15 +5,14 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
-#include "state/GameConstants.h"
 
 namespace testing_support {
 
 /// A headless engine with a log capture; steps fixed 1/60 s frames as the headless runner does.
+/// Platform only, so that the platform tests build without the game; the game's test program
+/// puts the game state back after every test (GameStateReset.cpp).
 class EngineFixture : public ::testing::Test {
  public:
-  EngineFixture() { GameConstants::ResetForTests(); }
-  ~EngineFixture() override { GameConstants::ResetForTests(); }
 
   /// Starts over with a new engine: no scenes, time at zero, an empty log capture.
   void resetEngine() {

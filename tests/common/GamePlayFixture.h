@@ -7,6 +7,7 @@
 #include "audio/SoundManagerScript.h"
 #include "common/EngineFixture.h"
 #include "content/Scenes.h"
+#include "state/GameConstants.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GameOverScript.h"
 #include "gameplay/GamePlayScript.h"

@@ -18,6 +18,10 @@ namespace platform {
 
 /// Owns what every scene reaches: time, log, scenes, preferences, input, sequences and the
 /// main-thread event queue. Not global: components reach it through their scene.
+///
+/// The engine composes the input state and the saved preferences, so core/ sits above input/
+/// and storage/ (one "platform base" layer in tools/check_layers.py): those two use of core only
+/// the log and the engine-system hook, and no other platform folder is below core.
 class Engine {
  public:
   /// Without a backend the preferences live in memory only.
