@@ -7,6 +7,9 @@ namespace platform {
 struct Screen {
   int width = 1280;
   int height = 720;
+  /// How much larger than laid out the player wants the interface's texts and their boxes
+  /// (1 = as laid out); the UI grows each panel by up to this much while it stays on screen.
+  float textScale = 1.0f;
   float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
 };
 

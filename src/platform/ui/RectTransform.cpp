@@ -1,9 +1,12 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
 
@@ -23,6 +26,29 @@ RectTransform::Placement screenPlacement(const GameObject& object, float unit) {
 RectTransform::Placement parentPlacement(const GameObject& object) {
   if (isTopCanvas(object) || !object.parent()) return screenPlacement(object, 1.0f);
   return RectTransform::placementOf(*object.parent());
+}
+
+bool onRootCanvas(const GameObject& object) {
+  return object.parent() && isTopCanvas(*object.parent());
+}
+
+bool holdsText(const GameObject& object) {
+  if (object.getComponent<Text>()) return true;
+  for (const GameObject* child : object.children())
+    if (holdsText(*child)) return true;
+  return false;
+}
+
+// How far an element may grow about the screen point `anchor`, up to `wanted`, while its
+// rectangle (offsets `lo`..`hi` from that point at scale 1) stays on the screen. An element that
+// is off the screen already keeps its size.
+float growthOnScreen(glm::vec2 anchor, glm::vec2 lo, glm::vec2 hi, glm::vec2 screen, float wanted) {
+  float k = wanted;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (hi[axis] > 0.0f) k = std::min(k, (screen[axis] - anchor[axis]) / hi[axis]);
+    if (lo[axis] < 0.0f) k = std::min(k, anchor[axis] / -lo[axis]);
+  }
+  return std::max(k, 1.0f);
 }
 
 }  // namespace
@@ -47,12 +73,21 @@ RectTransform::Placement RectTransform::placeIn(const GameObject& object, const 
   const glm::vec2 a1 = parent.rect.min + rt->anchorMax * span;
   const glm::vec3 s3 = object.localScale();
   const glm::vec2 scale{s3.x, s3.y};
-  const glm::vec2 size = ((a1 - a0) + rt->sizeDelta * parent.unit) * scale;
   const glm::vec2 pivotAt = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition() * parent.unit;
+  // A panel or button with texts, placed straight on a root canvas, grows with the player's text
+  // size as a whole (so nothing inside it overlaps), about its own pivot, as far as it fits.
+  float unit = parent.unit;
+  const float wanted = object.scene().screen().textScale;
+  if (wanted > 1.0f && rt->anchorMin == rt->anchorMax && onRootCanvas(object) && holdsText(object)) {
+    const glm::vec2 extent = rt->sizeDelta * scale * unit;
+    const glm::vec2 lo = -extent * rt->pivot;
+    unit *= growthOnScreen(pivotAt, lo, lo + extent, parent.rect.max, wanted);
+  }
+  const glm::vec2 size = ((a1 - a0) + rt->sizeDelta * unit) * scale;
   Placement out;
   out.rect.min = pivotAt - size * rt->pivot;
   out.rect.max = out.rect.min + size;
-  out.unit = parent.unit * (scale.x + scale.y) * 0.5f;
+  out.unit = unit * (scale.x + scale.y) * 0.5f;
   return out;
 }
 
