@@ -213,7 +213,7 @@ void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& g
   gameplay.pauseDialog_UI = &pause;  // level start hides it
 
   // Over everything but the dialogs' buttons: play goes on when it has counted down.
-  auto& countdown = ui::label(scene, "ResumeCountdownText", dialogs, {{0.5f, 0.5f}, {0, -30}, {150, 120}}, "3", 110, kGold);
+  auto& countdown = ui::label(scene, "ResumeCountdownText", dialogs, {{0.5f, 0.5f}, {0, -90}, {150, 120}}, "3", 110, kGold);
   countdown.bold = true;
   countdown.gameObject().setActive(false);
   auto& resumeCountdown = dialogs.addComponent<ResumeCountdown>();

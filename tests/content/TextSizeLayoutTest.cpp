@@ -24,10 +24,6 @@ bool overlap(const UiRect& a, const UiRect& b) {
   return a.min.x < b.max.x - e && b.min.x < a.max.x - e && a.min.y < b.max.y - e && b.min.y < a.max.y - e;
 }
 
-bool isRootCanvas(const GameObject* o) {
-  const auto* c = o ? o->getComponent<platform::Canvas>() : nullptr;
-  return c && c->isRoot();
-}
 
 // Every element of every canvas of a scene, shown or not, laid out at the engine's text scale.
 std::map<const GameObject*, UiRect> layoutOf(const platform::Scene& scene) {
@@ -41,7 +37,7 @@ std::map<const GameObject*, UiRect> layoutOf(const platform::Scene& scene) {
 class TextSizeLayoutTest : public testing_support::GamePlayFixture {
  public:
   // Every scene the player sees, with its texts at 150 %: what was on the screen stays on it,
-  // and no two panels side by side on a canvas come to overlap.
+  // and no two elements side by side come to overlap.
   void checkScene(const char* sceneName) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{780, 360}}) {
       SCOPED_TRACE(std::string(sceneName) + " at " + std::to_string(w) + "x" + std::to_string(h));
@@ -61,7 +57,7 @@ class TextSizeLayoutTest : public testing_support::GamePlayFixture {
       for (const auto& [a, ra] : normal) {
         for (const auto& [b, rb] : normal) {
           // Elements off the screen at first (markers the game moves about) are left out.
-          if (a >= b || a->parent() != b->parent() || !isRootCanvas(a->parent()) || overlap(ra, rb) ||
+          if (a >= b || a->parent() != b->parent() || overlap(ra, rb) ||
               !onScreen(ra, engine->screen()) || !onScreen(rb, engine->screen()))
             continue;
           EXPECT_FALSE(overlap(large.at(a), large.at(b))) << a->name() << " and " << b->name() << " overlap";

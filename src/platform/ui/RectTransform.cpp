@@ -17,19 +17,15 @@ bool isTopCanvas(const GameObject& object) {
   return canvas && canvas->isRoot();
 }
 
-RectTransform::Placement screenPlacement(const GameObject& object, float unit) {
+RectTransform::Placement screenPlacement(const GameObject& object, float unit, bool mayGrow) {
   const Screen& screen = object.scene().screen();
-  return {{{0.0f, 0.0f}, {float(screen.width), float(screen.height)}}, unit};
+  return {{{0.0f, 0.0f}, {float(screen.width), float(screen.height)}}, unit, mayGrow};
 }
 
 // What an object is laid out in: the screen for a root canvas or an object with no parent.
 RectTransform::Placement parentPlacement(const GameObject& object) {
-  if (isTopCanvas(object) || !object.parent()) return screenPlacement(object, 1.0f);
+  if (isTopCanvas(object) || !object.parent()) return screenPlacement(object, 1.0f, false);
   return RectTransform::placementOf(*object.parent());
-}
-
-bool onRootCanvas(const GameObject& object) {
-  return object.parent() && isTopCanvas(*object.parent());
 }
 
 bool holdsText(const GameObject& object) {
@@ -40,8 +36,7 @@ bool holdsText(const GameObject& object) {
 }
 
 // How far an element may grow about the screen point `anchor`, up to `wanted`, while its
-// rectangle (offsets `lo`..`hi` from that point at scale 1) stays on the screen. An element that
-// is off the screen already keeps its size.
+// rectangle (offsets `lo`..`hi` from that point at scale 1) stays on the screen.
 float growthOnScreen(glm::vec2 anchor, glm::vec2 lo, glm::vec2 hi, glm::vec2 screen, float wanted) {
   float k = wanted;
   for (int axis = 0; axis < 2; ++axis) {
@@ -49,6 +44,30 @@ float growthOnScreen(glm::vec2 anchor, glm::vec2 lo, glm::vec2 hi, glm::vec2 scr
     if (lo[axis] < 0.0f) k = std::min(k, anchor[axis] / -lo[axis]);
   }
   return std::max(k, 1.0f);
+}
+
+// The elements of one parent anchored at one point grow together, about that point, so that
+// none comes to overlap another: as much as the player's text size asks, as far as every one of
+// them stays on the screen, and only when one of them holds a text. Elements off the screen at
+// their own size (markers that the game moves about) do not hold the others back.
+float anchorGroupGrowth(const GameObject& parentObject, const RectTransform::Placement& parent, glm::vec2 anchor,
+                        const Screen& display) {
+  const float wanted = display.textScale;
+  const glm::vec2 at = parent.rect.min + anchor * parent.rect.size();
+  const glm::vec2 screen{float(display.width), float(display.height)};
+  bool anyText = false;
+  float k = wanted;
+  for (const GameObject* sibling : parentObject.children()) {
+    const auto* rt = sibling->getComponent<RectTransform>();
+    if (!rt || rt->anchorMin != anchor || rt->anchorMax != anchor) continue;
+    anyText = anyText || holdsText(*sibling);
+    const glm::vec3 s3 = sibling->localScale();
+    const glm::vec2 extent = rt->sizeDelta * glm::vec2{s3.x, s3.y} * parent.unit;
+    const glm::vec2 lo = rt->anchoredPosition() * parent.unit - extent * rt->pivot, hi = lo + extent;
+    const bool onScreen = at.x + lo.x >= 0.0f && at.y + lo.y >= 0.0f && at.x + hi.x <= screen.x && at.y + hi.y <= screen.y;
+    if (onScreen) k = std::min(k, growthOnScreen(at, lo, hi, screen, wanted));
+  }
+  return anyText ? k : 1.0f;
 }
 
 }  // namespace
@@ -65,7 +84,7 @@ void RectTransform::setAnchoredPosition(glm::vec2 position) {
 
 RectTransform::Placement RectTransform::placeIn(const GameObject& object, const Placement& parent) {
   if (const Canvas* canvas = object.getComponent<Canvas>(); canvas && canvas->isRoot())
-    return screenPlacement(object, canvas->scaleFactor(object.scene().screen()));
+    return screenPlacement(object, canvas->scaleFactor(object.scene().screen()), true);
   const auto* rt = object.getComponent<RectTransform>();
   if (!rt) return parent;
   const glm::vec2 span = parent.rect.size();
@@ -73,21 +92,20 @@ RectTransform::Placement RectTransform::placeIn(const GameObject& object, const 
   const glm::vec2 a1 = parent.rect.min + rt->anchorMax * span;
   const glm::vec3 s3 = object.localScale();
   const glm::vec2 scale{s3.x, s3.y};
-  const glm::vec2 pivotAt = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition() * parent.unit;
-  // A panel or button with texts, placed straight on a root canvas, grows with the player's text
-  // size as a whole (so nothing inside it overlaps), about its own pivot, as far as it fits.
+  // Panels and buttons grow with the player's text size (below a root canvas and stretched
+  // elements only: what lies inside them grows with them).
   float unit = parent.unit;
-  const float wanted = object.scene().screen().textScale;
-  if (wanted > 1.0f && rt->anchorMin == rt->anchorMax && onRootCanvas(object) && holdsText(object)) {
-    const glm::vec2 extent = rt->sizeDelta * scale * unit;
-    const glm::vec2 lo = -extent * rt->pivot;
-    unit *= growthOnScreen(pivotAt, lo, lo + extent, parent.rect.max, wanted);
-  }
+  const bool stretched = rt->anchorMin != rt->anchorMax;
+  const Screen& display = object.scene().screen();
+  if (display.textScale > 1.0f && !stretched && parent.mayGrow && object.parent())
+    unit *= anchorGroupGrowth(*object.parent(), parent, rt->anchorMin, display);
+  const glm::vec2 pivotAt = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition() * unit;
   const glm::vec2 size = ((a1 - a0) + rt->sizeDelta * unit) * scale;
   Placement out;
   out.rect.min = pivotAt - size * rt->pivot;
   out.rect.max = out.rect.min + size;
   out.unit = unit * (scale.x + scale.y) * 0.5f;
+  out.mayGrow = stretched && parent.mayGrow;
   return out;
 }
 

@@ -45,6 +45,9 @@ class RectTransform : public Component {
   struct Placement {
     UiRect rect;
     float unit = 1.0f;
+    /// Nothing above has grown with the text size yet: the first element with texts whose
+    /// anchors meet, below a root canvas and stretched elements only, is the one that grows.
+    bool mayGrow = false;
   };
   static Placement placementOf(const GameObject& object);
   /// The same, for an element laid out in a known parent placement.

@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 // A 1280x720 layout: a centred dialog with a caption, a corner button, a dialog nearly as wide
-// as the screen, a full-screen overlay and a picture with no text.
+// as the screen with a note under it, a full-screen overlay and a picture with no text.
 class TextScaleTest : public testing_support::EngineFixture {
  public:
   TextScaleTest() {
@@ -21,7 +21,8 @@ class TextScaleTest : public testing_support::EngineFixture {
       place(s, dialog, "Caption", {0.5f, 1.0f}, {0, -40}, {400, 50}).addComponent<Text>();
       place(s, canvas, "Picture", {0.5f, 0.0f}, {0, 60}, {100, 100});  // no text: keeps its size
       place(s, canvas, "Corner", {1, 1}, {-60, -40}, {100, 60}).addComponent<Text>();
-      place(s, canvas, "Wide", {0.5f, 0.5f}, {0, 0}, {1200, 300}).addComponent<Text>();
+      place(s, canvas, "Wide", {0.5f, 0.3f}, {0, 0}, {1200, 100}).addComponent<Text>();
+      place(s, canvas, "WideNote", {0.5f, 0.3f}, {0, -100}, {100, 40});
       GameObject& overlay = place(s, canvas, "Overlay", {0, 0}, {0, 0}, {0, 0});
       overlay.getComponent<RectTransform>()->anchorMax = {1, 1};
     });
@@ -44,7 +45,7 @@ class TextScaleTest : public testing_support::EngineFixture {
   }
 };
 
-TEST_F(TextScaleTest, APanelGrowsAsAWholeAboutItsPivotWithItsTexts) {
+TEST_F(TextScaleTest, APanelGrowsAsAWholeAboutItsAnchorWithItsTexts) {
   setScreen(1280, 720, 1.0f);
   const auto dialog = at("Dialog"), caption = at("Caption");
   setScreen(1280, 720, 1.5f);
@@ -71,7 +72,8 @@ TEST_F(TextScaleTest, EachPanelGrowsOnlyAsFarAsItStaysOnTheScreen) {
       {"Dialog", 1280, 720, 1.5f, 1.5f},
       {"Dialog", 780, 360, 1.5f, 1.5f},
       {"Wide", 1280, 720, 1.5f, 1280.0f / 1200.0f},  // stops at the screen's sides
-      {"Corner", 1280, 720, 1.5f, 1.2f},             // up to the screen's right edge
+      {"Corner", 1280, 720, 1.5f, 1.5f},             // about its corner, margin and all
+      {"WideNote", 1280, 720, 1.5f, 1280.0f / 1200.0f},  // with what shares its anchor
       {"Overlay", 1280, 720, 1.5f, 1.0f},             // already the whole screen
       {"Picture", 1280, 720, 1.5f, 1.0f},             // no text in it
       {"Dialog", 1280, 720, 1.0f, 1.0f},
