@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Sequence.h"
@@ -54,15 +55,18 @@ class Component {
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onPhysicsStep() {}
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
+  // The defaults note that the component has no such hook, so the scene stops calling it.
+  virtual void onPhysicsStep() { missingHooks_ |= kPhysicsStepHook; }
+  virtual void onFrame() { missingHooks_ |= kFrameHook; }
+  virtual void onLateFrame() { missingHooks_ |= kLateFrameHook; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
  private:
   friend class GameObject;
   friend class Scene;
+
+  static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4;
 
   // Lifecycle bookkeeping, driven by GameObject and Scene.
   void activate();    // object became active in a live scene
@@ -76,6 +80,9 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // onEnable has run without a matching onDisable
   bool destroyed_ = false;
+  bool listed_ = false;       // in its scene's hook lists (from its start on)
+  uint8_t missingHooks_ = 0;  // hooks found not overridden
+  uint32_t index_ = 0;        // place among its object's components
 };
 
 }  // namespace platform

@@ -157,6 +157,7 @@ void GameObject::lookAt(glm::vec3 worldPoint, glm::vec3 up) {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
+  component->index_ = uint32_t(components_.size());
   components_.push_back(std::move(component));
   if (activeInHierarchy_) components_.back()->activate();
 }

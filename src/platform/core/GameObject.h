@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,7 @@ class GameObject {
   void markDestroyPending();
 
   Scene* scene_;
+  uint64_t order_ = 0;  // creation order in its scene; orders the hook calls
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;

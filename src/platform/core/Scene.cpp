@@ -23,6 +23,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   assert((parent == nullptr || &parent->scene() == this) && "parent belongs to another scene");
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
+  numberObject(object);
   if (parent) object.setParent(parent, false);
   object.refreshActive();
   return object;
@@ -57,33 +58,97 @@ void Scene::goLive() {
 
 void Scene::runPendingStarts() {
   // A start may activate more components; they start in this same pass.
-  for (size_t i = 0; i < pendingStarts_.size(); ++i) pendingStarts_[i]->runStart();
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component& c = *pendingStarts_[i];
+    c.runStart();
+    if (c.started_ && !c.listed_) listHooks(c);
+  }
   pendingStarts_.clear();
 }
 
-template <class Hook>
-void Scene::visit(Hook hook) {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* o = objects_[i].get();
-    if (!o->activeInHierarchy() || o->destroyPending()) continue;
-    for (size_t c = 0; c < o->componentCount(); ++c) {
-      Component& comp = o->componentAt(c);
-      if (comp.started_ && comp.live_) hook(comp);
-      if (!o->activeInHierarchy()) break;
+namespace {
+
+bool before(uint64_t objectOrder, uint32_t componentIndex, uint64_t otherOrder, uint32_t otherIndex) {
+  return objectOrder != otherOrder ? objectOrder < otherOrder : componentIndex < otherIndex;
+}
+
+}  // namespace
+
+void Scene::listHooks(Component& component) {
+  component.listed_ = true;
+  const uint64_t order = component.gameObject().order_;
+  const uint32_t index = component.index_;
+  auto add = [&](HookList& list, uint8_t bit) {
+    if (component.missingHooks_ & bit) return;
+    auto& e = list.entries;
+    // Nearly always the last so far (objects start in creation order); else in its place.
+    auto at = e.end();
+    if (!e.empty() && before(order, index, e.back().objectOrder, e.back().componentIndex))
+      at = std::lower_bound(e.begin(), e.end(), 0, [&](const HookList::Entry& x, int) {
+        return before(x.objectOrder, x.componentIndex, order, index);
+      });
+    const size_t pos = size_t(at - e.begin());
+    e.insert(at, {order, index, &component});
+    // Placed before the one being called: the walk goes on from the same component.
+    if (list.walking != HookList::kNotWalking && pos <= list.walking) ++list.walking;
+  };
+  add(physicsStepHooks_, Component::kPhysicsStepHook);
+  add(frameHooks_, Component::kFrameHook);
+  add(lateFrameHooks_, Component::kLateFrameHook);
+}
+
+void Scene::unlistHooks(Component& component) {
+  if (!component.listed_) return;
+  component.listed_ = false;
+  const uint64_t order = component.gameObject().order_;
+  const uint32_t index = component.index_;
+  for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
+    auto& e = list->entries;
+    auto at = std::lower_bound(e.begin(), e.end(), 0, [&](const HookList::Entry& x, int) {
+      return before(x.objectOrder, x.componentIndex, order, index);
+    });
+    if (at != e.end() && at->component == &component) {
+      at->component = nullptr;
+      list->holes = true;
     }
   }
 }
 
+void Scene::sweep(HookList& list) {
+  if (!list.holes) return;
+  std::erase_if(list.entries, [](const HookList::Entry& e) { return e.component == nullptr; });
+  list.holes = false;
+}
+
+template <class Hook>
+void Scene::visit(HookList& list, uint8_t hookBit, Hook hook) {
+  sweep(list);
+  // Index loop, re-read after each call: a hook may start objects of other scenes or move them.
+  for (list.walking = 0; list.walking < list.entries.size(); ++list.walking) {
+    Component* c = list.entries[list.walking].component;
+    if (!c || !c->started_ || !c->live_) continue;
+    const GameObject& o = c->gameObject();
+    if (!o.activeInHierarchy() || o.destroyPending()) continue;
+    hook(*c);
+    if (c->missingHooks_ & hookBit) {
+      list.entries[list.walking].component = nullptr;
+      list.holes = true;
+    }
+  }
+  list.walking = HookList::kNotWalking;
+  sweep(list);
+}
+
 void Scene::physicsStep() {
-  visit([](Component& c) { c.onPhysicsStep(); });
+  visit(physicsStepHooks_, Component::kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
 }
 
 void Scene::frame() {
-  visit([](Component& c) { c.onFrame(); });
+  visit(frameHooks_, Component::kFrameHook, [](Component& c) { c.onFrame(); });
 }
 
 void Scene::lateFrame() {
-  visit([](Component& c) { c.onLateFrame(); });
+  visit(lateFrameHooks_, Component::kLateFrameHook, [](Component& c) { c.onLateFrame(); });
 }
 
 void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
@@ -119,12 +184,22 @@ void Scene::applyDestroys() {
     if (o->parent() && !o->parent()->destroyPending()) std::erase(o->parent_->children_, o.get());
   }
   std::erase_if(pendingStarts_, [](Component* c) { return c->gameObject().destroyPending(); });
+  for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
+    std::erase_if(list->entries, [](const HookList::Entry& e) {
+      return e.component == nullptr || e.component->gameObject().destroyPending();
+    });
+    list->holes = false;
+  }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending(); });
 }
 
 void Scene::unload() {
   runDestroyHooks(true);
   pendingStarts_.clear();
+  for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
+    list->entries.clear();
+    list->holes = false;
+  }
   live_ = false;
   objects_.clear();
 }
@@ -137,8 +212,11 @@ std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root)
     return std::find(subtree.begin(), subtree.end(), o) != subtree.end();
   };
   std::vector<std::unique_ptr<GameObject>> moved;
-  for (auto& o : objects_)
-    if (inSubtree(o.get())) moved.push_back(std::move(o));
+  for (auto& o : objects_) {
+    if (!inSubtree(o.get())) continue;
+    for (size_t i = 0; i < o->componentCount(); ++i) unlistHooks(o->componentAt(i));
+    moved.push_back(std::move(o));
+  }
   std::erase(objects_, nullptr);
   std::erase_if(pendingStarts_, [&](Component* c) { return inSubtree(&c->gameObject()); });
   return moved;
@@ -150,10 +228,12 @@ void Scene::adopt(std::vector<std::unique_ptr<GameObject>> subtree) {
     object->scene_ = this;
     GameObject& o = *object;
     objects_.push_back(std::move(object));
+    numberObject(o);
     if (!o.parent()) roots.push_back(&o);
     for (size_t i = 0; i < o.componentCount(); ++i) {
       Component& c = o.componentAt(i);
       if (c.live_ && !c.started_) queueStart(c);
+      if (c.started_) listHooks(c);
     }
   }
   for (GameObject* root : roots) root->refreshActive();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct Screen;
 
 /// A scene owns its objects. It is built by a builder (no hooks run while it is built) and then
 /// goes live: objects are visited in creation order, so a headless run repeats exactly.
+///
+/// Per hook (physics step, frame, late frame) the scene keeps the started components that have
+/// it, in the order of their objects' creation and then of their place on the object, so a
+/// frame walks only the components with work to do; a component whose hook turns out to be
+/// the empty default leaves that hook's list after its first call.
 class Scene {
  public:
   Scene(std::string name, Engine& engine);
@@ -76,8 +82,25 @@ class Scene {
   void queueStart(Component& component) { pendingStarts_.push_back(&component); }
 
  private:
+  /// The started components of one hook, ordered by (object order, component index). Entries
+  /// taken out while the list is walked are left empty and swept afterwards.
+  struct HookList {
+    struct Entry {
+      uint64_t objectOrder;
+      uint32_t componentIndex;
+      Component* component;
+    };
+    std::vector<Entry> entries;
+    size_t walking = kNotWalking;  // index being called, while walked
+    bool holes = false;
+    static constexpr size_t kNotWalking = ~size_t(0);
+  };
   template <class Hook>
-  void visit(Hook hook);
+  void visit(HookList& list, uint8_t hookBit, Hook hook);
+  void listHooks(Component& component);
+  void unlistHooks(Component& component);
+  static void sweep(HookList& list);
+  void numberObject(GameObject& object) { object.order_ = nextObjectOrder_++; }
   void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   /// onDisable and onDestroy of the doomed objects (every object when `everything`).
   void runDestroyHooks(bool everything);
@@ -86,6 +109,8 @@ class Scene {
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStarts_;
+  HookList physicsStepHooks_, frameHooks_, lateFrameHooks_;
+  uint64_t nextObjectOrder_ = 1;
   bool live_ = false;
   bool destroyPending_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/EngineFixture.h"
@@ -235,6 +236,53 @@ TEST_F(LifecycleTest, WhatOnDestroyDoomsGoesWithTheSameFrame) {
       EXPECT_EQ(scene.objects().size(), 0u);
     }
   }
+}
+
+// Each frame hook goes to objects in their creation order, and on an object to its components
+// in the order they were added, however late they were added or started; components with no
+// such hook, or ones added by a hook of the same walk, change nothing of that order.
+TEST_F(LifecycleTest, HookOrderFollowsObjectsThenComponentsWhenAddedLater) {
+  struct Adder : Component {
+    std::function<void()> then;
+    void onFrame() override {
+      if (then) std::exchange(then, nullptr)();
+    }
+  };
+  struct NoHooks : Component {};
+  auto& j = journal;
+  Scene& scene = loadScene("s", [&j](Scene& s) {
+    s.createObject("A").addComponent<Recorder>(j, "a");
+    auto& b = s.createObject("B");
+    b.addComponent<NoHooks>();
+    b.addComponent<Adder>();
+    b.addComponent<Recorder>(j, "b");
+  });
+  GameObject& a = *scene.find("A");
+  GameObject& b = *scene.find("B");
+  step(2);
+
+  // From B's walk: a component for A (before B) and a new object after it.
+  b.getComponent<Adder>()->then = [&] {
+    a.addComponent<Recorder>(j, "a2");
+    scene.createObject("C").addComponent<Recorder>(j, "c");
+  };
+  journal.clear();
+  step(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.physics", "b.physics", "a.frame", "a2.create", "a2.enable",
+                                               "c.create", "c.enable", "b.frame", "a.late", "b.late"}));
+  journal.clear();
+  step(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a2.start", "c.start", "a.physics", "a2.physics", "b.physics",
+                                               "c.physics", "a.frame", "a2.frame", "b.frame", "c.frame",
+                                               "a.late", "a2.late", "b.late", "c.late"}));
+
+  // Moved to the persistent scene, which the engine walks first, A runs before C.
+  journal.clear();
+  engine->scenes().markPersistent(a);
+  b.setActive(false);
+  step(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.disable", "a.physics", "a2.physics", "c.physics", "a.frame",
+                                               "a2.frame", "c.frame", "a.late", "a2.late", "c.late"}));
 }
 
 TEST(TransformTest, WorldAndLocalAgreeThroughAParent) {
