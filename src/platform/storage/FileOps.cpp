@@ -1,7 +1,5 @@
 #include "platform/storage/FileOps.h"
 
-#include <cstring>
-
 // The browser keeps its preferences in local storage; there are no files to sync there.
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
@@ -27,31 +25,14 @@ bool FileOps::exists(const std::string& path) {
 }
 
 int FileOps::readFile(const std::string& path, std::string& out, size_t maxBytes) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      break;
-    }
-    if (n == 0) break;
-    if (out.size() + size_t(n) > maxBytes) {
-      error = EFBIG;
-      break;
-    }
-    out.append(buffer, size_t(n));
-  }
-  ::close(fd);
-  return error;
+  return readRegularFile(path, out, maxBytes);
 }
 
 int FileOps::openForWrite(const std::string& path, int& fd) {
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever stands at the path (a temp file left by a killed save, or a link planted there)
+  // goes first, and the new file is made exclusively: a link there is never followed.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   return fd < 0 ? errno : 0;
 }
 
@@ -86,8 +67,6 @@ int FileOps::syncFolder(const std::string& path) {
 }
 
 int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
-
-std::string errorText(int error) { return std::strerror(error); }
 
 }  // namespace platform
 

@@ -39,10 +39,10 @@ FilePreferencesBackend::Copy FilePreferencesBackend::read(const std::string& pat
   if (error == EFBIG)
     copy.problem = "it is larger than 16 MiB";
   else if (error != 0)
-    copy.problem = "it cannot be read: " + errorText(error);
+    copy.problem = errorText(error);
   else
     copy.problem = PreferencesFile::decode(bytes, copy.values);
-  copy.state = copy.problem.empty() ? State::Good : State::Damaged;
+  copy.state = copy.problem.empty() ? State::Good : error != 0 && error != EFBIG ? State::Unreadable : State::Damaged;
   return copy;
 }
 
@@ -72,6 +72,11 @@ std::string FilePreferencesBackend::reportDamaged(const Copy& copy, const std::s
   return aside;
 }
 
+void FilePreferencesBackend::reportUnreadable(const Copy& copy, const std::string& outcome, Log& log) {
+  log.error("preferences: " + copy.path + " cannot be read (" + copy.problem +
+            "); it may be whole, so it is left where it is and no save replaces it while the game runs; " + outcome);
+}
+
 PrefMap FilePreferencesBackend::load(Log& log) {
   if (folder_.empty()) {
     log.error(
@@ -96,6 +101,13 @@ PrefMap FilePreferencesBackend::load(Log& log) {
   if (backup.state == State::Damaged &&
       !reportDamaged(backup, main.state == State::Good ? "going on from " + mainPath_ : afresh, log).empty())
     backup_ = State::Absent;
+  const std::string inMemory = " in memory";
+  if (main.state == State::Unreadable)
+    reportUnreadable(main, backup.state == State::Good ? "going on from the backup " + backupPath_ + inMemory
+                                                       : "the game starts afresh" + inMemory,
+                     log);
+  if (backup.state == State::Unreadable)
+    reportUnreadable(backup, main.state == State::Good ? "going on from " + mainPath_ + inMemory : afresh, log);
 
   if (main.state == State::Good) return main.values;
   if (backup.state != State::Good) return {};
@@ -148,6 +160,11 @@ bool FilePreferencesBackend::save(const PrefMap& values, Log& log) {
   std::string bytes;
   if (const std::string problem = PreferencesFile::encode(values, bytes); !problem.empty()) {
     log.error("preferences: not saved to " + mainPath_ + ": " + problem);
+    return false;
+  }
+  if (main_ == State::Unreadable || backup_ == State::Unreadable) {
+    log.error("preferences: not saved: " + (main_ == State::Unreadable ? mainPath_ : backupPath_) +
+              " could not be read and is kept as it is; progress is kept in memory only");
     return false;
   }
   if (int error = ops_->makeFolders(folder_)) return fail(log, "cannot create the folder " + folder_, error);

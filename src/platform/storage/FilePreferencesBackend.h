@@ -11,7 +11,9 @@ namespace platform {
 /// it as a backup. A save writes a temporary file, syncs it, renames the current file to the
 /// backup, renames the new one into its place and syncs the folder, so that whatever moment
 /// the process dies at, a whole copy of the last or the new save is found. A damaged file is
-/// reported and renamed aside (never deleted or overwritten) and the backup read instead.
+/// reported and renamed aside (never deleted or overwritten) and the backup read instead. A
+/// file that cannot be read at all (no permission, not a regular file) may be whole: it is
+/// reported and left where it is, the game goes on in memory, and no save replaces it.
 /// Not built for the web, which keeps its preferences in local storage.
 class FilePreferencesBackend : public PreferencesBackend {
  public:
@@ -31,18 +33,19 @@ class FilePreferencesBackend : public PreferencesBackend {
 
  private:
   /// What a file of ours holds, as far as this process knows.
-  enum class State { Absent, Good, Damaged };
+  enum class State { Absent, Good, Damaged, Unreadable };
   struct Copy {
     std::string path;
     State state = State::Absent;
     PrefMap values;
-    std::string problem;  ///< what is wrong with a damaged copy
+    std::string problem;  ///< what is wrong with a damaged or unreadable copy
   };
 
   Copy read(const std::string& path);
   /// Renames a damaged copy aside; returns the new name, or empty with `error` set.
   std::string setAside(const std::string& path, int& error);
   std::string reportDamaged(const Copy& copy, const std::string& outcome, Log& log);
+  void reportUnreadable(const Copy& copy, const std::string& outcome, Log& log);
   /// Sets aside a damaged copy that could not be moved at load, before a save replaces it.
   bool setAsidePending(State& state, const std::string& path, Log& log);
   bool writeTemp(const std::string& bytes, Log& log);

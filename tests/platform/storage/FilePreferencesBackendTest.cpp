@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -282,6 +283,7 @@ TEST_F(SaveInterruptedTest, EachOperationFailingOnceOrForGood) {
       script->arm(fault, int(k), operations[k]);
       EXPECT_FALSE(backend.save(kNew, log));
       EXPECT_EQ(errorLines(logs), 1);
+      EXPECT_FALSE(exists(main + ".tmp")) << "a failed save leaves its partial file behind";
       expectOldOrNew(false);
       if (fault == ScriptedFileOps::Fault::FailForGood) {
         EXPECT_FALSE(backend.save(kNew, log));
@@ -323,6 +325,98 @@ TEST_F(FilePreferencesBackendTest, AFullDiskFailsTheSaveAndKeepsThePreviousOne) 
   });
   EXPECT_EQ(code, 0) << "1: reported as saved, 2: no single clear log line, 4: previous save not intact, "
                         "8: not saved once there was room";
+}
+
+// A link planted where the save writes its temporary file is replaced, never written through.
+TEST_F(FilePreferencesBackendTest, ALinkAtTheTemporaryFileIsNeverFollowed) {
+  TempFolder elsewhere;
+  const std::string victim = elsewhere.path() + "/victim";
+  const std::string absent = elsewhere.path() + "/absent";
+  for (const std::string& target : {victim, absent}) {
+    SCOPED_TRACE(target);
+    folder.clear();
+    elsewhere.clear();
+    writeBytes(victim, "someone else's file");
+    std::filesystem::create_symlink(target, main + ".tmp");
+    saveRuns({kOld});
+    EXPECT_EQ(readBytes(victim), "someone else's file");
+    EXPECT_FALSE(exists(absent));
+    EXPECT_FALSE(std::filesystem::is_symlink(main));
+    EXPECT_EQ(loadFresh(folder.path()).values, kOld);
+  }
+}
+
+/// The real file operations, with every read of one file refused as unreadable.
+class UnreadableFileOps : public UnsyncedFileOps {
+ public:
+  explicit UnreadableFileOps(std::string path) : path_(std::move(path)) {}
+  int readFile(const std::string& path, std::string& out, size_t maxBytes) override {
+    return path == path_ ? EACCES : UnsyncedFileOps::readFile(path, out, maxBytes);
+  }
+
+ private:
+  std::string path_;
+};
+
+// A whole save that cannot be read just now is not damage: it stays where it is, the game runs
+// from the backup in memory, and no save replaces it.
+TEST_F(FilePreferencesBackendTest, AnUnreadableSaveIsKeptWhereItIsAndNeverReplaced) {
+  saveRuns({kOld, kNew});
+  const std::string mainBytes = readBytes(main), backupBytes = readBytes(backup);
+  FilePreferencesBackend backend(folder.path(), std::make_unique<UnreadableFileOps>(main));
+  EXPECT_EQ(backend.load(log), kOld);
+  ASSERT_EQ(errorLines(logs), 1);
+  EXPECT_NE(logs.lines()[0].text.find(main + " cannot be read (Permission denied)"), std::string::npos)
+      << logs.lines()[0].text;
+  EXPECT_NE(logs.lines()[0].text.find("going on from the backup " + backup + " in memory"), std::string::npos)
+      << logs.lines()[0].text;
+
+  EXPECT_FALSE(backend.save(kOlder, log));
+  EXPECT_EQ(errorLines(logs), 2);
+  EXPECT_EQ(readBytes(main), mainBytes);
+  EXPECT_EQ(readBytes(backup), backupBytes);
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"preferences.dat", "preferences.dat.bak"}));
+  EXPECT_EQ(loadFresh(folder.path()).values, kNew);
+}
+
+// A FIFO, folder or device in place of a save neither blocks the start nor is moved or replaced.
+TEST_F(FilePreferencesBackendTest, SomethingOtherThanAFileInPlaceOfASaveIsReportedAndLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+  };
+  for (const auto& c : cases)
+    for (const bool asMain : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (asMain ? " as the save" : " as the backup"));
+      folder.clear();
+      saveRuns({kOld, kNew});
+      const std::string path = asMain ? main : backup;
+      std::filesystem::remove(path);
+      c.make(path);
+      const std::string other = readBytes(asMain ? backup : main);
+      // In a child with a deadline: a start that blocks fails the case instead of the whole run.
+      const int code = storage_test::runInChild([&] {
+        ::alarm(20);
+        Log childLog;
+        LogCapture childLogs(childLog);
+        FilePreferencesBackend backend(folder.path(), std::make_unique<UnsyncedFileOps>());
+        int failed = 0;
+        if (backend.load(childLog) != (asMain ? kOld : kNew)) failed |= 1;
+        if (errorLines(childLogs) != 1 || childLogs.lines()[0].text.find(path + " cannot be read (not a regular file)") ==
+                                              std::string::npos)
+          failed |= 2;
+        if (backend.save(kOlder, childLog)) failed |= 4;
+        return failed;
+      });
+      EXPECT_EQ(code, 0) << "1: wrong values, 2: not one clear report, 4: saved over it, -1: blocked";
+      EXPECT_FALSE(std::filesystem::is_regular_file(path));
+      EXPECT_EQ(readBytes(asMain ? backup : main), other);
+      EXPECT_FALSE(exists(FilePreferencesBackend::damagedPath(path, 1)));
+    }
 }
 
 }  // namespace
