@@ -1,26 +1,29 @@
 #include "app/AppServices.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ads/MaxManager.h"
 #include "frontend/GameUtilities.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdRevenueReport.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/RegularFile.h"
 
 namespace app {
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+/// A settings file's text; empty, with a log line, when it is too large or no regular file.
+std::string readSettingsFile(const std::filesystem::path& path, platform::Log& log) {
+  std::string text;
+  const int error = platform::readRegularFile(path.string(), text);
+  if (error == 0 || error == ENOENT) return text;
+  log.error("Settings: " + path.filename().string() + " is not read (" +
+            (error == EFBIG ? "larger than 16 MiB" : platform::errorText(error)) + "); it is ignored and left as it is");
+  return {};
 }
 
 std::string describe(const platform::AdNetworkSettings& s) {
@@ -47,7 +50,7 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
 
-  auto loaded = platform::loadServiceSettings(readFile(folder / "services.cfg"), "services.cfg",
+  auto loaded = platform::loadServiceSettings(readSettingsFile(folder / "services.cfg", log), "services.cfg",
                                               [](const char* name) { return std::getenv(name); });
   settings_ = loaded.settings;
   for (const auto& problem : loaded.problems) log.error("Settings: " + problem);
@@ -59,7 +62,7 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
   GameUtilities::moreAppsUrl = settings_.moreAppsLink;
 
   platform::AdNetworkSettings ads;
-  if (auto e = platform::applyAdNetworkSettings(readFile(folder / "ads.cfg"), ads); !e.empty())
+  if (auto e = platform::applyAdNetworkSettings(readSettingsFile(folder / "ads.cfg", log), ads); !e.empty())
     log.error("Settings: ads.cfg: " + e + "; the file is ignored");
   // The command line was checked when it was parsed.
   platform::applyAdNetworkSettings(options.ads, ads);
@@ -95,13 +98,14 @@ void AppServices::stop() {
 
 int runAdsReport(const Options& options) {
   const std::filesystem::path path = std::filesystem::path(dataFolder(options)) / "analytics.jsonl";
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "motorcade: no analytics file at %s\n", path.string().c_str());
+  const std::string shown = platform::printable(path.string(), platform::Log::kMaxLineBytes);
+  platform::AdRevenueReport report;
+  if (const int error = platform::summariseAdRevenueFile(path.string(), report)) {
+    std::fprintf(stderr, "motorcade: cannot read the analytics file %s: %s\n", shown.c_str(),
+                 platform::errorText(error).c_str());
     return 1;
   }
-  std::printf("Ad revenue in %s\n%s", path.string().c_str(),
-              platform::formatAdRevenueReport(platform::summariseAdRevenue(in)).c_str());
+  std::printf("Ad revenue in %s\n%s", shown.c_str(), platform::formatAdRevenueReport(report).c_str());
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -21,7 +22,7 @@ void Log::removeSink(int id) {
 }
 
 void Log::write(LogLevel level, std::string text) {
-  LogLine line{level, std::move(text), clock_ ? clock_() : 0.0};
+  LogLine line{level, printable(text, kMaxLineBytes), clock_ ? clock_() : 0.0};
   const bool noSinkYet = nextId_ == 1;
   if (noSinkYet && early_.size() < kMaxEarlyLines) early_.push_back(line);
   // A sink may remove itself; walk a copy.
@@ -45,6 +46,48 @@ int LogCapture::count(const std::string& text) const {
 std::vector<std::string> LogCapture::texts() const {
   std::vector<std::string> out;
   for (const auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+namespace {
+
+/// The length of the UTF-8 sequence at the start of `s`, or 0 when it is none or a C1 control.
+size_t printableSequence(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = byte(0);
+  if (c >= 0x20 && c < 0x7f) return 1;
+  size_t n = 0;
+  uint32_t cp = 0;
+  if ((c & 0xe0) == 0xc0) n = 2, cp = c & 0x1f;
+  else if ((c & 0xf0) == 0xe0) n = 3, cp = c & 0x0f;
+  else if ((c & 0xf8) == 0xf0) n = 4, cp = c & 0x07;
+  else return 0;
+  if (s.size() < n) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(k) & 0xc0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(k) & 0x3f);
+  }
+  static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0x80 && cp <= 0x9f)) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, size_t maxBytes) {
+  std::string out;
+  out.reserve(std::min(text.size(), maxBytes));
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t n = printableSequence(text.substr(i));
+    char escaped[5];
+    if (n == 0) std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[i]));
+    const std::string_view piece = n > 0 ? text.substr(i, n) : std::string_view(escaped, 4);
+    if (out.size() + piece.size() > maxBytes) break;
+    out += piece;
+    i += n > 0 ? n : 1;
+  }
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -18,6 +19,9 @@ struct LogLine {
 class Log {
  public:
   static constexpr size_t kMaxEarlyLines = 256;
+  /// Longer lines are cut; every line is made printable (see printable()), since file contents
+  /// and arguments reach it.
+  static constexpr size_t kMaxLineBytes = 4096;
 
   using Sink = std::function<void(const LogLine&)>;
 
@@ -59,6 +63,10 @@ class LogCapture {
   int id_;
   std::vector<LogLine> lines_;
 };
+
+/// `text` made safe for a terminal: control bytes, C1 controls and bytes that are not UTF-8 become
+/// "\x1b" and the like, and text longer than maxBytes is cut, saying how long it was.
+std::string printable(std::string_view text, size_t maxBytes);
 
 /// Formats a line the way the runners print it: "[   2.517] text".
 std::string formatLogLine(const LogLine& line);

@@ -1,7 +1,16 @@
 #include "platform/services/AdRevenueReport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/storage/RegularFile.h"
 
 namespace platform {
 
@@ -19,43 +28,110 @@ void add(AdRevenueTotals& t, double revenue) {
   t.revenue += revenue;
 }
 
+/// The row of `name`; past kMaxReportRows names, the row of the others.
+AdRevenueTotals& rowOf(std::map<std::string, AdRevenueTotals>& rows, const std::string& name) {
+  if (rows.size() >= kMaxReportRows && !rows.count(name)) return rows[kOtherNamesRow];
+  return rows[name];
+}
+
 std::string row(const std::string& name, const AdRevenueTotals& t) {
-  // The name comes from the file and may be of any length: it is never cut, nor its line.
+  // The name comes from the file: it reaches the terminal printable, and its row stays whole.
+  const std::string shown = printable(name, kMaxReportNameBytes);
   char figures[96];
-  std::snprintf(figures, sizeof figures, " %6d impressions  %12.6f USD\n", t.impressions, t.revenue);
-  return "  " + name + std::string(name.size() < 20 ? 20 - name.size() : 0, ' ') + figures;
+  std::snprintf(figures, sizeof figures, " %6lld impressions  %12.6f USD\n", static_cast<long long>(t.impressions), t.revenue);
+  return "  " + shown + std::string(shown.size() < 20 ? 20 - shown.size() : 0, ' ') + figures;
+}
+
+/// Adds up the lines of a file handed over in pieces of any size.
+class Summary {
+ public:
+  void feed(const char* data, size_t size) {
+    for (size_t i = 0; i < size;) {
+      const char* newline = static_cast<const char*>(std::memchr(data + i, '\n', size - i));
+      const size_t end = newline ? size_t(newline - data) : size;
+      take(data + i, end - i);
+      if (newline) endLine();
+      i = end + (newline ? 1 : 0);
+    }
+  }
+  AdRevenueReport finish() {
+    endLine();
+    return r_;
+  }
+
+ private:
+  void take(const char* data, size_t size) {
+    if (overlong_ || partial_.size() + size > kMaxAnalyticsLineBytes) {
+      overlong_ = true;
+      partial_.clear();
+      return;
+    }
+    partial_.append(data, size);
+  }
+  void endLine() {
+    if (overlong_) ++r_.damagedLines;
+    else if (!partial_.empty()) line(partial_);
+    overlong_ = false;
+    partial_.clear();
+  }
+  void line(const std::string& line);
+
+  std::string partial_;
+  bool overlong_ = false;
+  AdRevenueReport r_;
+};
+
+void Summary::line(const std::string& line) {
+  AdRevenueReport& r = r_;
+  const auto event = nlohmann::json::parse(line, nullptr, false);
+  if (event.is_discarded() || !event.is_object() || !event.contains("name") || !event["name"].is_string() ||
+      !event.contains("parameters") || !event["parameters"].is_array()) {
+    ++r.damagedLines;
+    return;
+  }
+  if (event["name"] != "ad_impression") {
+    ++r.otherEvents;
+    return;
+  }
+  const auto* format = parameter(event["parameters"], "ad_format");
+  const auto* source = parameter(event["parameters"], "ad_source");
+  const auto* value = parameter(event["parameters"], "value");
+  const double revenue = value && value->is_number() ? value->get<double>() : -1.0;
+  if (!format || !format->is_string() || !source || !source->is_string() || !std::isfinite(revenue) ||
+      revenue < 0.0 || !std::isfinite(r.total.revenue + revenue)) {
+    ++r.damagedLines;
+    return;
+  }
+  add(rowOf(r.byFormat, format->get<std::string>()), revenue);
+  add(rowOf(r.byNetwork, source->get<std::string>()), revenue);
+  add(r.total, revenue);
 }
 
 }  // namespace
 
 AdRevenueReport summariseAdRevenue(std::istream& lines) {
-  AdRevenueReport r;
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty()) continue;
-    const auto event = nlohmann::json::parse(line, nullptr, false);
-    if (event.is_discarded() || !event.is_object() || !event.contains("name") || !event["name"].is_string() ||
-        !event.contains("parameters") || !event["parameters"].is_array()) {
-      ++r.damagedLines;
-      continue;
-    }
-    if (event["name"] != "ad_impression") {
-      ++r.otherEvents;
-      continue;
-    }
-    const auto* format = parameter(event["parameters"], "ad_format");
-    const auto* source = parameter(event["parameters"], "ad_source");
-    const auto* value = parameter(event["parameters"], "value");
-    if (!format || !format->is_string() || !source || !source->is_string() || !value || !value->is_number()) {
-      ++r.damagedLines;
-      continue;
-    }
-    const double revenue = value->get<double>();
-    add(r.byFormat[format->get<std::string>()], revenue);
-    add(r.byNetwork[source->get<std::string>()], revenue);
-    add(r.total, revenue);
+  Summary summary;
+  char buffer[16384];
+  while (lines.read(buffer, sizeof buffer) || lines.gcount() > 0) summary.feed(buffer, size_t(lines.gcount()));
+  return summary.finish();
+}
+
+int summariseAdRevenueFile(const std::string& path, AdRevenueReport& out) {
+  int fd = -1;
+  if (int error = openRegularFile(path, O_RDONLY, fd)) return error;
+  Summary summary;
+  char buffer[65536];
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    summary.feed(buffer, size_t(n));
   }
-  return r;
+  ::close(fd);
+  out = summary.finish();
+  return error;
 }
 
 std::string formatAdRevenueReport(const AdRevenueReport& r) {

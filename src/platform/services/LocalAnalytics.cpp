@@ -1,8 +1,13 @@
 #include "platform/services/LocalAnalytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/RegularFile.h"
 
 namespace platform {
 
@@ -42,9 +47,18 @@ void LocalAnalytics::stop() {
   for (auto& t : checks) t.join();
 }
 
+std::FILE* LocalAnalytics::openForAppend() const {
+  // A FIFO or device in the file's place would block the start or the exit; only a file is used.
+  int fd = -1;
+  if (openRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT, fd) != 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) ::close(fd);
+  return file;
+}
+
 DependencyStatus LocalAnalytics::check() const {
   if (forcedStatus_) return *forcedStatus_;
-  std::FILE* f = std::fopen(path_.c_str(), "a");
+  std::FILE* f = openForAppend();
   if (!f) return DependencyStatus::UnavailablePermission;
   std::fclose(f);
   return DependencyStatus::Available;
@@ -62,7 +76,7 @@ void LocalAnalytics::checkAndFixDependenciesAsync(DependencyContinuation continu
 void LocalAnalytics::defaultInstance() {
   std::lock_guard lock(mutex_);
   if (started_) return;
-  file_ = std::fopen(path_.c_str(), "a");
+  file_ = openForAppend();
   if (!file_) return;  // stays unstarted; the events keep waiting
   started_ = true;
   for (const auto& line : pending_) write(line);

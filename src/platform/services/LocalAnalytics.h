@@ -46,6 +46,8 @@ class LocalAnalytics : public AnalyticsService {
 
  private:
   DependencyStatus check() const;
+  /// The file opened for appending, when it is a regular file (or absent); nullptr otherwise.
+  std::FILE* openForAppend() const;
   void write(const std::string& line);  // mutex_ held
 
   const std::string path_;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -11,6 +14,7 @@
 
 #include "platform/services/AdRevenueReport.h"
 #include "platform/services/LocalAnalytics.h"
+#include "platform/storage/StorageTestSupport.h"
 
 using platform::AnalyticsParameter;
 using platform::DependencyStatus;
@@ -148,6 +152,77 @@ TEST(AdRevenueReportTest, ANetworkNameOfAnyLengthKeepsItsWholeRow) {
                          "\n");
   const std::string text = platform::formatAdRevenueReport(platform::summariseAdRevenue(file));
   EXPECT_NE(text.find("  " + network + "      1 impressions      0.250000 USD\nTotal:\n"), std::string::npos) << text;
+}
+
+// A FIFO in place of the file would block the check and the exit for ever: it is refused.
+TEST_F(LocalAnalyticsTest, AFifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const int code = storage_test::runInChild([&] {
+    ::alarm(20);
+    int failed = 0;
+    LocalAnalytics analytics(path);
+    std::optional<DependencyStatus> status;
+    analytics.checkAndFixDependenciesAsync([&](DependencyStatus s) { status = s; });
+    analytics.stop();
+    if (status != DependencyStatus::UnavailablePermission) failed |= 1;
+    analytics.defaultInstance();
+    analytics.logEvent("e", {});
+    if (analytics.started() || analytics.buffered() != 1) failed |= 2;
+    return failed;
+  });
+  EXPECT_EQ(code, 0) << "1: wrong status, 2: started on the FIFO, -1: blocked";
+}
+
+std::string impressionLine(const std::string& format, const std::string& source, const std::string& value) {
+  return R"({"time":"t","name":"ad_impression","parameters":[["ad_format",")" + format + R"("],["ad_source",")" +
+         source + R"("],["value",)" + value + "]]}\n";
+}
+
+// Revenue that is not a finite, non-negative amount, and lines too long to be events, are
+// counted as damaged instead of added up.
+TEST(AdRevenueReportTest, ValuesThatAreNoAmountAndOverlongLinesAreCountedAsDamaged) {
+  struct Case {
+    std::string value;
+    bool counted;
+  } cases[] = {{"0.5", true}, {"0", true}, {"-0.5", false}, {"1e999", false}, {"-1e999", false},
+               {"\"0.5\"", false}, {"null", false}, {"1e308", true}};
+  std::string file;
+  double expected = 0.0;
+  int damaged = 0;
+  for (const auto& c : cases) {
+    file += impressionLine("INTER", "net", c.value);
+    if (c.counted) expected += std::stod(c.value);
+    damaged += !c.counted;
+  }
+  file += impressionLine("INTER", "net", "1e308");  // would make the total infinite
+  file += impressionLine(std::string(platform::kMaxAnalyticsLineBytes, 'f'), "net", "1");
+  std::stringstream in(file);
+  const auto r = platform::summariseAdRevenue(in);
+  EXPECT_EQ(r.damagedLines, damaged + 2);
+  EXPECT_EQ(r.total.impressions, 3);
+  EXPECT_DOUBLE_EQ(r.total.revenue, expected);
+  EXPECT_EQ(platform::formatAdRevenueReport(r).find("inf"), std::string::npos);
+}
+
+TEST(AdRevenueReportTest, NamesFromTheFileReachTheTerminalPrintable) {
+  std::stringstream in(impressionLine("\\u001b]0;owned\\u0007", "net\\u009b31m", "0.25") +
+                       impressionLine(std::string(5000, 'x'), "net", "0.25"));
+  const std::string text = platform::formatAdRevenueReport(platform::summariseAdRevenue(in));
+  EXPECT_NE(text.find("\\x1b]0;owned\\x07"), std::string::npos) << text;
+  EXPECT_NE(text.find("net\\xc2\\x9b31m"), std::string::npos) << text;
+  for (const char c : text) EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)) << int(c);
+  EXPECT_NE(text.find(std::string(platform::kMaxReportNameBytes, 'x') + "... (5000 bytes in all)"), std::string::npos);
+}
+
+TEST(AdRevenueReportTest, TheFileMustBeARegularOne) {
+  storage_test::TempFolder folder;
+  const std::string path = folder.path() + "/analytics.jsonl";
+  platform::AdRevenueReport r;
+  EXPECT_EQ(platform::summariseAdRevenueFile(path, r), ENOENT);
+  storage_test::writeBytes(path, impressionLine("BANNER", "net", "0.5") + impressionLine("BANNER", "net", "0.25"));
+  EXPECT_EQ(platform::summariseAdRevenueFile(path, r), 0);
+  EXPECT_EQ(r.byFormat["BANNER"].impressions, 2);
+  EXPECT_EQ(platform::summariseAdRevenueFile("/dev/zero", r), platform::kNotARegularFile);
 }
 
 }  // namespace
