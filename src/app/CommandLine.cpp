@@ -38,7 +38,9 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
   Options& o = r.options;
   auto need = [&]() -> bool {
     if (!value) r.error = name + " needs a value";
-    return bool(value);
+    // An empty value would quietly mean the default (the real data folder, the splash).
+    else if (value->empty()) r.error = name + " needs a value, not an empty one";
+    return r.error.empty();
   };
   if (name == "--headless") {
     o.headless = true;
@@ -57,7 +59,7 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
     ScriptedPress p;
     if (need() && !parsePress(*value, p))
       r.error = "--press takes ButtonName@seconds, not \"" + *value + "\"";
-    else if (value)
+    else if (r.error.empty())
       o.presses.push_back(p);
   } else if (name == "--screenshot") {
     if (need()) o.screenshot = *value;

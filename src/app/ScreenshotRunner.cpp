@@ -9,6 +9,7 @@
 #include "render/EglContext.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
+#include "platform/storage/RegularFile.h"
 #endif
 
 namespace app {
@@ -37,8 +38,10 @@ int runScreenshot(const Options& options) {
   for (int64_t i = platform::Engine::fixedFramesIn(options.seconds); i > 0; --i) session.fixedFrame();
   target.bind();
   renderer.drawFrame(session.engine(), options.width, options.height);
-  if (!render::writePng(options.screenshot, options.width, options.height, target.readPixels())) {
-    std::fprintf(stderr, "motorcade: cannot write %s\n", options.screenshot.c_str());
+  if (const int error = render::writePng(options.screenshot, options.width, options.height, target.readPixels())) {
+    std::fprintf(stderr, "motorcade: cannot write %s: %s\n",
+                 platform::printable(options.screenshot, platform::Log::kMaxLineBytes).c_str(),
+                 platform::errorText(error).c_str());
     return 1;
   }
   session.engine().log().info("Screenshot written to " + options.screenshot);

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScreenshotRunner.h"
 #include "app/WebApp.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
@@ -15,10 +17,14 @@ int main(int argc, char** argv) {
   (void)argv;
   return app::runWeb();
 #else
+  // Past a file size limit a write fails (and is reported, as on a full disk) instead of the
+  // signal ending the game without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "motorcade: %s\n%s", parsed.error.c_str(), app::usage().c_str());
+    const std::string error = platform::printable(parsed.error, platform::Log::kMaxLineBytes);
+    std::fprintf(stderr, "motorcade: %s\n%s", error.c_str(), app::usage().c_str());
     return 2;
   }
   if (parsed.options.help) {

@@ -1,11 +1,14 @@
 #include "render/OffscreenTarget.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_IF_UNUSED
 #include <stb/stb_image_write.h>
+
+#include "platform/storage/RegularFile.h"
 
 namespace render {
 
@@ -77,9 +80,14 @@ std::vector<unsigned char> OffscreenTarget::readPixels() const {
   return pixels;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
-  if (rgba.size() < size_t(width) * height * 4) return false;
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return EINVAL;
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
+  };
+  if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0) return ENOMEM;
+  return platform::replaceFile(path, png);
 }
 
 }  // namespace render

@@ -26,7 +26,9 @@ class OffscreenTarget {
   int width_ = 0, height_ = 0;
 };
 
-/// Writes RGBA pixels (top row first) as a PNG file.
-bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+/// Writes RGBA pixels (top row first) as a PNG file, through a new file renamed into place, so
+/// that a failed write leaves a picture already there whole. Returns 0 or an error for
+/// platform::errorText().
+int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
 
 }  // namespace render

@@ -41,6 +41,16 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
   for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
 
+// An empty value would quietly stand for the default (the real data folder, the splash, no picture).
+TEST(CommandLineTest, EveryOptionThatTakesAValueRefusesAnEmptyOne) {
+  for (const char* name : {"--data-dir", "--scene", "--screenshot", "--seconds", "--level", "--press", "--size", "--ads"}) {
+    const auto r = parseCommandLine({"--headless", name, "", "--seconds", "1"});
+    EXPECT_EQ(r.error, std::string(name) + " needs a value, not an empty one");
+    EXPECT_TRUE(r.options.presses.empty());
+  }
+  EXPECT_EQ(parseQuery("?scene=&level=2").error, "--scene needs a value, not an empty one");
+}
+
 TEST(CommandLineTest, ThePageAddressTakesTheSameOptions) {
   const auto r = parseQuery("?scene=GamePlay&level=3&press=OkObjectiveButton%401.5&press=Pause+Button@2");
   ASSERT_EQ(r.error, "");
