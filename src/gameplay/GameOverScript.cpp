@@ -1,5 +1,6 @@
 #include "gameplay/GameOverScript.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -102,7 +103,8 @@ void GameOverScript::LevelComplete() {
     prefs.setInt(PrefKeys::kRateUs, rateUs == std::numeric_limits<int32_t>::max() ? rateUs : rateUs + 1);
   }
 
-  GameConstants::levelNo += 1;
+  // Held one past the last level: a second completion in the same scene unlocks nothing more.
+  GameConstants::levelNo = std::min(GameConstants::levelNo + 1, LevelConstants::kLevelCount + 1);
   if (prefs.getInt(PrefKeys::kUnlockLevel, 0) < GameConstants::levelNo)
     prefs.setInt(PrefKeys::kUnlockLevel, GameConstants::levelNo);
   if (GameConstants::levelNo > LevelConstants::kLevelCount) {

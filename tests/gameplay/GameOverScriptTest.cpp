@@ -185,7 +185,11 @@ TEST_F(GameOverScriptTest, ASecondCompletionOfTheLastLevelPaysNothingMore) {
   completeLevel();
   EXPECT_TRUE(logs->contains("Level 11 has no reward; none is paid"));
   EXPECT_EQ(prefs().getInt(PrefKeys::kCash), 5000);
-  EXPECT_EQ(GameConstants::levelNo, 12);
+  // Neither the level nor the unlock goes past one beyond the last level.
+  EXPECT_EQ(GameConstants::levelNo, 11);
+  EXPECT_EQ(prefs().getInt(PrefKeys::kUnlockLevel), 11);
+  ASSERT_TRUE(click("RestartButton"));
+  EXPECT_EQ(GameConstants::levelNo, 10);
 }
 
 TEST_F(GameOverScriptTest, AnInterstitialShowsWithAPanelOnlyWhenOneIsReady) {

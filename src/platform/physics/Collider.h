@@ -65,7 +65,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   ColliderShape shape_;
-  uint32_t serial_ = 0;  // given by the world on first entry; orders events
+  uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps
   bool inWorld_ = false;
 };
 

@@ -47,28 +47,26 @@ bool finite(const Bounds& b) {
 
 PhysicsWorld& PhysicsWorld::of(Engine& engine) { return engine.ensureSystem<PhysicsWorld>(); }
 
-Collider* PhysicsWorld::bySerial(uint32_t serial) const {
-  return serial < serials_.size() ? serials_[serial] : nullptr;
+Collider* PhysicsWorld::bySerial(uint64_t serial) const {
+  const auto it = bySerial_.find(serial);
+  return it != bySerial_.end() ? it->second : nullptr;
 }
 
 void PhysicsWorld::add(Collider& collider) {
   if (collider.inWorld_) return;
-  if (collider.serial_ == 0) {
-    collider.serial_ = nextSerial_++;
-    serials_.resize(nextSerial_, nullptr);
-  }
+  if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
   collider.inWorld_ = true;
-  serials_[collider.serial_] = &collider;
+  bySerial_[collider.serial_] = &collider;
   const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider.serial_,
-                                   [](const Collider* c, uint32_t s) { return c->serial_ < s; });
+                                   [](const Collider* c, uint64_t s) { return c->serial_ < s; });
   colliders_.insert(at, &collider);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
   if (!collider.inWorld_) return;
   collider.inWorld_ = false;
-  const uint32_t serial = collider.serial_;
-  serials_[serial] = nullptr;
+  const uint64_t serial = collider.serial_;
+  bySerial_.erase(serial);
   std::erase(colliders_, &collider);
   overlaps_.erase(serial);
   for (auto& [trigger, others] : overlaps_) {
@@ -88,33 +86,33 @@ void PhysicsWorld::physicsStep(Engine& engine) { step(engine.time().fixedDeltaTi
 void PhysicsWorld::step(float seconds) {
   moveBodies(seconds);
 
-  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  std::vector<std::pair<uint64_t, uint64_t>> pairs;
   findOverlaps(pairs);
 
   // New overlap sets replace the old ones before any handler runs, so that a handler that takes
   // a collider out of the world finds it gone from them.
-  std::unordered_map<uint32_t, std::vector<uint32_t>> next;
+  std::unordered_map<uint64_t, std::vector<uint64_t>> next;
   for (const auto& [trigger, other] : pairs) next[trigger].push_back(other);
-  std::vector<uint32_t> triggers;
+  std::vector<uint64_t> triggers;
   for (const auto& [trigger, others] : next) triggers.push_back(trigger);
   for (const auto& [trigger, others] : overlaps_)
     if (!next.count(trigger)) triggers.push_back(trigger);
   std::sort(triggers.begin(), triggers.end());
 
   std::vector<Event> events;
-  for (uint32_t trigger : triggers) {
+  for (uint64_t trigger : triggers) {
     const Collider* t = bySerial(trigger);
     if (!t || t->gameObject().destroyPending()) continue;
-    static const std::vector<uint32_t> kNone;
+    static const std::vector<uint64_t> kNone;
     const auto oldIt = overlaps_.find(trigger);
     const auto newIt = next.find(trigger);
-    const std::vector<uint32_t>& before = oldIt != overlaps_.end() ? oldIt->second : kNone;
-    const std::vector<uint32_t>& now = newIt != next.end() ? newIt->second : kNone;
-    for (uint32_t o : now)
+    const std::vector<uint64_t>& before = oldIt != overlaps_.end() ? oldIt->second : kNone;
+    const std::vector<uint64_t>& now = newIt != next.end() ? newIt->second : kNone;
+    for (uint64_t o : now)
       if (!std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, Event::Enter});
-    for (uint32_t o : now)
+    for (uint64_t o : now)
       if (std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, Event::Stay});
-    for (uint32_t o : before) {
+    for (uint64_t o : before) {
       const Collider* other = bySerial(o);
       // Gone with its destroyed object: dropped silently, as a disabled one is.
       if (other && !other->gameObject().destroyPending() && !std::binary_search(now.begin(), now.end(), o))
@@ -150,7 +148,7 @@ void PhysicsWorld::raise(const Event& e) {
   }
 }
 
-void PhysicsWorld::findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs) {
   placed_.clear();
   std::vector<int> small, large;
   for (Collider* c : colliders_) {

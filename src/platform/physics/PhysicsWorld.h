@@ -42,6 +42,8 @@ class PhysicsWorld : public EngineSystem {
   void step(float seconds);
 
   size_t colliderCount() const { return colliders_.size(); }
+  /// Colliders the world keeps track of: those in it, however many came and went before.
+  size_t trackedColliders() const { return bySerial_.size(); }
 
   // Called by the components as they enter and leave the world.
   void add(Collider& collider);
@@ -52,8 +54,8 @@ class PhysicsWorld : public EngineSystem {
  private:
   struct Event {
     enum Kind { Enter, Stay, Exit };
-    uint32_t trigger;
-    uint32_t other;
+    uint64_t trigger;
+    uint64_t other;
     Kind kind;
   };
 
@@ -70,15 +72,15 @@ class PhysicsWorld : public EngineSystem {
   void gatherSolids();
   /// Those of them whose bounds meet `area`, `except`'s own left out.
   void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
-  void findOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+  void findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs);
   void raise(const Event& e);
-  Collider* bySerial(uint32_t serial) const;
+  Collider* bySerial(uint64_t serial) const;
 
-  uint32_t nextSerial_ = 1;
+  uint64_t nextSerial_ = 1;
   std::vector<Collider*> colliders_;  // in the world, in order of first entry
-  std::vector<Collider*> serials_;    // index: serial; nullptr when out of the world
+  std::unordered_map<uint64_t, Collider*> bySerial_;  // those in the world only, so it never grows with reloads
   std::vector<RigidBody*> bodies_;
-  std::unordered_map<uint32_t, std::vector<uint32_t>> overlaps_;  // trigger -> sorted others
+  std::unordered_map<uint64_t, std::vector<uint64_t>> overlaps_;  // trigger -> sorted others
 
   // Scratch of findOverlaps, kept to spare allocations.
   struct Placed {

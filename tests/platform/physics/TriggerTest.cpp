@@ -165,6 +165,47 @@ TEST_F(TriggerTest, ATriggerWhoseObjectIsDestroyedInAHandlerGoesQuietly) {
   EXPECT_EQ(PhysicsWorld::of(*engine).colliderCount(), 1u);
 }
 
+// A frame of 40 ms runs two physics steps: the second must not report the destroyed trigger leaving.
+TEST_F(TriggerTest, ATriggerDestroyedInItsOwnEnterHearsNoExitLaterInTheSameFrame) {
+  /// Writes the events to a list that outlives the object.
+  struct Witness : Component {
+    std::vector<std::string>* seen = nullptr;
+    void onTriggerEnter(Collider& other) override {
+      seen->push_back("enter " + other.gameObject().name());
+      scene().destroy(gameObject());
+    }
+    void onTriggerStay(Collider& other) override { seen->push_back("stay " + other.gameObject().name()); }
+    void onTriggerExit(Collider& other) override { seen->push_back("exit " + other.gameObject().name()); }
+  };
+  struct StepCounter : Component {
+    int steps = 0;
+    void onPhysicsStep() override { ++steps; }
+  };
+  std::vector<std::string> seen;
+  zone->addComponent<Witness>().seen = &seen;
+  const auto& counter = walker->addComponent<StepCounter>();
+  walker->setPosition({0, 0, 0});
+  engine->frameSeconds(0.04);
+  ASSERT_EQ(counter.steps, 2);
+  EXPECT_EQ(seen, Events{"enter Walker"});
+}
+
+// Every scene load makes new colliders; what the world keeps for them must not grow with reloads.
+TEST_F(TriggerTest, ReloadsDoNotGrowWhatTheWorldKeeps) {
+  std::vector<std::string> order;
+  for (int reload = 0; reload < 300; ++reload) {
+    loadScene("Reloaded", [&](Scene& s) {
+      for (const char* name : {"A", "B", "C"}) s.createObject(name).addComponent<SphereCollider>();
+      auto& zoneObject = s.createObject("Zone");
+      zoneObject.addComponent<BoxCollider>().isTrigger = true;
+      recorder = &zoneObject.addComponent<Recorder>();
+    });
+    physicsStep();
+    EXPECT_LE(PhysicsWorld::of(*engine).trackedColliders(), 4u) << "after " << reload << " reloads";
+  }
+  EXPECT_EQ(take(), (Events{"enter A", "enter B", "enter C"})) << "the order the colliders entered in";
+}
+
 TEST_F(TriggerTest, ASceneChangeEmptiesTheWorld) {
   walker->setPosition({0, 0, 0});
   physicsStep();
