@@ -36,17 +36,7 @@ int FileOps::openForWrite(const std::string& path, int& fd) {
   return fd < 0 ? errno : 0;
 }
 
-int FileOps::writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    data += n;
-    size -= size_t(n);
-  }
-  return 0;
-}
+int FileOps::writeAll(int fd, const char* data, size_t size) { return platform::writeAll(fd, data, size); }
 
 int FileOps::syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 

@@ -50,11 +50,7 @@ int readRegularFile(const std::string& path, std::string& out, size_t maxBytes) 
   return error;
 }
 
-namespace {
-
-int writeAllTo(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t size = bytes.size();
+int writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
@@ -66,15 +62,13 @@ int writeAllTo(int fd, const std::string& bytes) {
   return 0;
 }
 
-}  // namespace
-
 int replaceFile(const std::string& path, const std::string& bytes) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kNotARegularFile;
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno;
-  int error = writeAllTo(fd, bytes);
+  int error = writeAll(fd, bytes.data(), bytes.size());
   if (::fchmod(fd, 0644) != 0 && error == 0) error = errno;
   // close reports some write errors (quota, network file systems) only here.
   if (::close(fd) != 0 && error == 0) error = errno;

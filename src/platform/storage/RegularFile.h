@@ -22,6 +22,9 @@ int openRegularFile(const std::string& path, int flags, int& fd);
 /// Reads the whole regular file, refusing one larger than maxBytes (EFBIG).
 int readRegularFile(const std::string& path, std::string& out, size_t maxBytes = kMaxReadBytes);
 
+/// Writes all `size` bytes, going on after short writes; returns 0 or an errno value.
+int writeAll(int fd, const char* data, size_t size);
+
 /// Writes `bytes` to a new file beside `path` and renames it over `path`, so that a failed
 /// write (full disk, file size limit) leaves what stood there whole and no partial file behind.
 /// Refuses a path that holds something other than a regular file (kNotARegularFile).
