@@ -4,6 +4,7 @@
 
 #include "gameplay/Angles.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
 
 void CameraSmoothFollow::onLateFrame() {
@@ -20,4 +21,8 @@ void CameraSmoothFollow::onLateFrame() {
   position.y = y;
   camera.setPosition(position);
   camera.lookAt(targetPosition);
+}
+
+void CameraSmoothFollow::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("target", target);
 }

@@ -3,6 +3,7 @@
 
 namespace platform {
 class GameObject;
+class RequiredReferences;
 }
 
 /// Keeps its camera `distance` behind and `height` above the target, turning and rising after
@@ -14,6 +15,9 @@ class CameraSmoothFollow : public platform::Component {
   float height = 5.0f;           ///< world units above the target
   float rotationDamping = 0.0f;  ///< per second
   float heightDamping = 0.0f;    ///< per second
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onLateFrame() override;

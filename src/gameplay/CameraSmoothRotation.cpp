@@ -6,6 +6,7 @@
 #include "gameplay/Angles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 
@@ -37,4 +38,8 @@ void CameraSmoothRotation::onFrame() {
   if (useLimits) rotationY = ClampAngle(rotationY, y_MinLimit, y_MaxLimit);
   const float yaw = useSmoothness ? angles::lerpAngle(localYaw(*playerCamera), rotationY, smoothValue) : rotationY;
   playerCamera->setLocalRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+}
+
+void CameraSmoothRotation::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("playerCamera", playerCamera);
 }

@@ -3,6 +3,7 @@
 
 namespace platform {
 class GameObject;
+class RequiredReferences;
 }
 
 /// Turns `playerCamera` about the vertical axis as the player drags ("Mouse X"), within limits
@@ -21,6 +22,9 @@ class CameraSmoothRotation : public platform::Component {
 
   /// One correction of 360 toward -360..360, then clamped to min..max.
   static float ClampAngle(float angle, float min, float max);
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onFrame() override;

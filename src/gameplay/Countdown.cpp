@@ -9,6 +9,7 @@
 #include "platform/anim/ClipAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "state/GameConstants.h"
@@ -100,4 +101,10 @@ platform::Sequence Countdown::TimerWarningSound() {
       if (GameConstants::isGameOver || GameConstants::isGamePause) co_return;
     }
   }
+}
+
+void Countdown::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("gameOverScript", gameOverScript);
+  out.require("soundManager_Script", soundManager_Script);
+  out.require("text", text);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 
 namespace platform {
+class RequiredReferences;
 class Text;
 }
 class GameOverScript;
@@ -30,6 +31,9 @@ class Countdown : public platform::Component {
   /// "{minutes}:{seconds}" with both rounded to the nearest whole number, halves away from
   /// zero, and the seconds in at least two digits: 4:59, 0:10.
   static std::string formatTime(float minutes, float seconds);
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onStart() override;

@@ -13,6 +13,7 @@
 #include "gameplay/SceneChanger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
@@ -52,15 +53,15 @@ void GameOverScript::onDestroy() {
 }
 
 void GameOverScript::playCue(const char* cue) {
-  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip(cue);
 }
 
 void GameOverScript::openPanel(bool hideNextButton) {
-  setActive(MiniMap, false);
+  setActive(wired(MiniMap, "MiniMap"), false);
   if (hideNextButton && next_Button) setActive(&next_Button->gameObject(), false);
-  setActive(gamePlay_UI, false);
+  setActive(wired(gamePlay_UI, "gamePlay_UI"), false);
   if (gamePlayScript && gamePlayScript->canvas_UI) setActive(&gamePlayScript->canvas_UI->gameObject(), false);
-  setActive(gameOver_Dialog, true);
+  setActive(wired(gameOver_Dialog, "gameOver_Dialog"), true);
 }
 
 void GameOverScript::putRestartWhereNextStands() {
@@ -71,10 +72,10 @@ void GameOverScript::putRestartWhereNextStands() {
 }
 
 void GameOverScript::showCash() {
-  setText(missionReward_Text, std::to_string(currentCash));
+  setText(wired(missionReward_Text, "missionReward_Text"), std::to_string(currentCash));
   auto& prefs = scene().prefs();
   prefs.setInt(PrefKeys::kCash, GameConstants::AddCash(prefs.getInt(PrefKeys::kCash), currentCash));
-  setText(TotalMissionReward_Text, std::to_string(prefs.getInt(PrefKeys::kCash)));
+  setText(wired(TotalMissionReward_Text, "TotalMissionReward_Text"), std::to_string(prefs.getInt(PrefKeys::kCash)));
 }
 
 void GameOverScript::LevelComplete() {
@@ -82,7 +83,7 @@ void GameOverScript::LevelComplete() {
   GameConstants::isGameOver = true;
   GameConstants::isGameStarted = false;
   openPanel(false);
-  setText(gameOverTitle_text, "Level COMPLETE");
+  setText(wired(gameOverTitle_text, "gameOverTitle_text"), "Level COMPLETE");
 
   const int32_t level = GameConstants::levelNo;
   if (LevelConstants::IsLevel(level)) {
@@ -96,7 +97,7 @@ void GameOverScript::LevelComplete() {
 
   auto& prefs = scene().prefs();
   if (prefs.getInt(PrefKeys::kRateUs, 1) == 2) {
-    setActive(rateUs_Dialog, true);
+    setActive(wired(rateUs_Dialog, "rateUs_Dialog"), true);
   } else {
     // Held at the largest value rather than wrapping round to a negative one.
     const int32_t rateUs = prefs.getInt(PrefKeys::kRateUs, 0);
@@ -108,7 +109,7 @@ void GameOverScript::LevelComplete() {
   if (prefs.getInt(PrefKeys::kUnlockLevel, 0) < GameConstants::levelNo)
     prefs.setInt(PrefKeys::kUnlockLevel, GameConstants::levelNo);
   if (GameConstants::levelNo > LevelConstants::kLevelCount) {
-    if (next_Button) next_Button->gameObject().setActive(false);
+    if (wired(next_Button, "next_Button")) next_Button->gameObject().setActive(false);
     putRestartWhereNextStands();
   }
   ChangeTitle();
@@ -119,7 +120,7 @@ void GameOverScript::LevelFailed() {
   playCue("levelFailed");
   GameConstants::isGameOver = true;
   openPanel(true);
-  setText(gameOverTitle_text, "Level Failed");
+  setText(wired(gameOverTitle_text, "gameOverTitle_text"), "Level Failed");
   putRestartWhereNextStands();
   currentCash = 0;
   showCash();
@@ -128,14 +129,15 @@ void GameOverScript::LevelFailed() {
 }
 
 void GameOverScript::ChangeTitle() {
-  if (GameConstants::levelComplete && GameConstants::timeup) setText(gameOverTitle_text, "TIME's UP");
+  if (GameConstants::levelComplete && GameConstants::timeup)
+    setText(wired(gameOverTitle_text, "gameOverTitle_text"), "TIME's UP");
 }
 
 void GameOverScript::FailChecker() {
   if (MaxManager::IsVideoLoaded()) {
     GameConstants::isGameStarted = false;
-    setActive(revive_Dialog, true);
-    setActive(MiniMap, false);
+    setActive(wired(revive_Dialog, "revive_Dialog"), true);
+    setActive(wired(MiniMap, "MiniMap"), false);
     startSequence(TimeScaleDelay(0));
   } else {
     GameConstants::timeup = true;
@@ -145,7 +147,7 @@ void GameOverScript::FailChecker() {
 
 void GameOverScript::GetMoreTime() {
   GameConstants::isGameStarted = true;
-  if (timer) timer->startTimer(kReviveSeconds);
+  if (wired(timer, "timer")) timer->startTimer(kReviveSeconds);
   time().setTimeScale(1.0f);
 }
 
@@ -153,7 +155,7 @@ void GameOverScript::Revive_Yes() {
   ++reviveAnswers_;
   playCue("buttonClick");
   MaxManager::ShowRewardedAd();
-  setActive(revive_Dialog, false);
+  setActive(wired(revive_Dialog, "revive_Dialog"), false);
   time().setTimeScale(1.0f);
 }
 
@@ -162,33 +164,33 @@ void GameOverScript::Revive_No() {
   playCue("buttonClick");
   time().setTimeScale(1.0f);
   GameConstants::timeup = true;
-  setActive(revive_Dialog, false);
+  setActive(wired(revive_Dialog, "revive_Dialog"), false);
   LevelFailed();
 }
 
 void GameOverScript::RateUs_Yes() {
   playCue("buttonClick");
   GameUtilities::rateUsLink(scene().services().urlOpener);
-  setActive(rateUs_Dialog, false);
+  setActive(wired(rateUs_Dialog, "rateUs_Dialog"), false);
   scene().prefs().setInt(PrefKeys::kRateUs, 3);
 }
 
 void GameOverScript::RateUs_No() {
   playCue("buttonClick");
-  setActive(rateUs_Dialog, false);
+  setActive(wired(rateUs_Dialog, "rateUs_Dialog"), false);
   scene().prefs().setInt(PrefKeys::kRateUs, 1);
 }
 
 void GameOverScript::NextButton_OnClick() {
   time().setTimeScale(1.0f);
-  setActive(MiniMap, false);
+  setActive(wired(MiniMap, "MiniMap"), false);
   GameConstants::ResetAllStatic2();
   GameConstants::goingToLevelSelection = true;
   SceneChanger::ChangeScene(*this, {.scene = kGamePlayScene, .sound = soundManager_Script, .overlay = loading_Image});
 }
 
 void GameOverScript::RestartButton_OnClick() {
-  setActive(MiniMap, false);
+  setActive(wired(MiniMap, "MiniMap"), false);
   if (GameConstants::levelComplete) GameConstants::levelNo -= 1;
   GameConstants::ResetAllStatic2();
   SceneChanger::ChangeScene(*this, {.scene = kGamePlayScene,
@@ -199,7 +201,7 @@ void GameOverScript::RestartButton_OnClick() {
 
 void GameOverScript::MainMenuButton_OnClick() {
   time().setTimeScale(1.0f);
-  setActive(MiniMap, false);
+  setActive(wired(MiniMap, "MiniMap"), false);
   GameConstants::ResetAllStatic();
   GameConstants::goingToLevelSelection = false;
   MaxManager::ShowBannerNow();
@@ -210,4 +212,21 @@ platform::Sequence GameOverScript::TimeScaleDelay(int timeScale) {
   const int answersWhenOffered = reviveAnswers_;
   co_await platform::wait(kReviveFreezeDelay);
   if (reviveAnswers_ == answersWhenOffered) time().setTimeScale(float(timeScale));
+}
+
+void GameOverScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("gamePlayScript", gamePlayScript);
+  out.require("soundManager_Script", soundManager_Script);
+  out.require("loading_Image", loading_Image);
+  out.require("gamePlay_UI", gamePlay_UI);
+  out.require("gameOver_Dialog", gameOver_Dialog);
+  out.require("rateUs_Dialog", rateUs_Dialog);
+  out.require("revive_Dialog", revive_Dialog);
+  out.require("next_Button", next_Button);
+  out.require("restart_Button", restart_Button);
+  out.require("gameOverTitle_text", gameOverTitle_text);
+  out.require("missionReward_Text", missionReward_Text);
+  out.require("TotalMissionReward_Text", TotalMissionReward_Text);
+  out.require("timer", timer);
+  out.require("MiniMap", MiniMap);
 }

@@ -6,6 +6,7 @@
 namespace platform {
 class GameObject;
 class RectTransform;
+class RequiredReferences;
 class Text;
 }  // namespace platform
 class Countdown;
@@ -54,6 +55,9 @@ class GameOverScript : public platform::Component {
   void RateUs_No();
   void Revive_Yes();
   void Revive_No();
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onCreate() override;

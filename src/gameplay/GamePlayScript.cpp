@@ -11,6 +11,7 @@
 #include "gameplay/SceneChanger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -61,55 +62,55 @@ void GamePlayScript::startLevel() {
 
   setActive(entry(LevelsObject, L), true);
   platform::ControlHub::resetDriving();
-  if (playerIntelligentDistanceCalculator) {
+  if (wired(playerIntelligentDistanceCalculator, "playerIntelligentDistanceCalculator")) {
     platform::GameObject& indicator = playerIntelligentDistanceCalculator->gameObject();
     indicator.setActive(false);
     indicator.setActive(true);
     playerIntelligentDistanceCalculator->targetDestination = car;
   }
-  if (carcamera) carcamera->targetDestination = entry(CarCameraPoints, L);
-  placeAt(currentHero, entry(LevelSpawnPoint, L));
-  placeAt(car, entry(CarSpawnPoints, L));
-  setActive(pauseDialog_UI, false);
+  if (wired(carcamera, "carcamera")) carcamera->targetDestination = entry(CarCameraPoints, L);
+  placeAt(wired(currentHero, "currentHero"), entry(LevelSpawnPoint, L));
+  placeAt(wired(car, "car"), entry(CarSpawnPoints, L));
+  setActive(wired(pauseDialog_UI, "pauseDialog_UI"), false);
   const std::string& objective = LevelConstants::levelObjective[L];
-  if (objective_Text) objective_Text->text = objective;
-  if (pause_Text) pause_Text->text = objective;
+  if (wired(objective_Text, "objective_Text")) objective_Text->text = objective;
+  if (wired(pause_Text, "pause_Text")) pause_Text->text = objective;
 }
 
 void GamePlayScript::onPhysicsStep() {
   const auto& input = scene().input();
   const float horizontal = input.axis("Horizontal");
   const float vertical = input.axis("Vertical");
-  setActive(right, horizontal > 0.0f);
-  setActive(left, horizontal < 0.0f);
-  setActive(upper, vertical > 0.0f);
-  setActive(down, vertical < 0.0f);
+  setActive(wired(right, "right"), horizontal > 0.0f);
+  setActive(wired(left, "left"), horizontal < 0.0f);
+  setActive(wired(upper, "upper"), vertical > 0.0f);
+  setActive(wired(down, "down"), vertical < 0.0f);
 }
 
 void GamePlayScript::playCue(const char* cue) {
-  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip(cue);
 }
 
 void GamePlayScript::OkObjectiveButton_OnClick() {
   playCue("buttonClick");
   time().setTimeScale(1.0f);
   GameConstants::isGameStarted = true;
-  if (canvas_UI) canvas_UI->gameObject().setActive(true);
-  setActive(objective_UI, false);
+  if (wired(canvas_UI, "canvas_UI")) canvas_UI->gameObject().setActive(true);
+  setActive(wired(objective_UI, "objective_UI"), false);
 }
 
 void GamePlayScript::PauseButton_OnClick() {
-  if (resumeCountdown_Script) resumeCountdown_Script->cancel();
+  if (wired(resumeCountdown_Script, "resumeCountdown_Script")) resumeCountdown_Script->cancel();
   playCue("buttonClick");
   GameConstants::isGamePause = true;
-  setActive(pauseDialog_UI, true);
+  setActive(wired(pauseDialog_UI, "pauseDialog_UI"), true);
   time().setTimeScale(0.0f);
 }
 
 void GamePlayScript::ResumeButton_OnClick() {
   if (PlayerSettings::current.resumeCountdown && resumeCountdown_Script) {
     playCue("buttonClick");
-    setActive(pauseDialog_UI, false);
+    setActive(wired(pauseDialog_UI, "pauseDialog_UI"), false);
     resumeCountdown_Script->begin([this] { resumeNow(); });
     return;
   }
@@ -121,7 +122,7 @@ void GamePlayScript::ResumeButton_OnClick() {
 void GamePlayScript::resumeNow() {
   time().setTimeScale(1.0f);
   GameConstants::isGamePause = false;
-  setActive(pauseDialog_UI, false);
+  setActive(wired(pauseDialog_UI, "pauseDialog_UI"), false);
 }
 
 bool GamePlayScript::ResumeCountdownRunning() const {
@@ -146,23 +147,53 @@ void GamePlayScript::MainMenuButton_OnClick() {
 platform::Sequence GamePlayScript::CallLevelComplete(float delayTime) {
   co_await platform::wait(delayTime);
   GameConstants::levelComplete = true;
-  if (gameOverScript) gameOverScript->LevelComplete();
+  if (wired(gameOverScript, "gameOverScript")) gameOverScript->LevelComplete();
 }
 
 platform::Sequence GamePlayScript::CallLevelFailed(float delayTime) {
   log().info("level failed called");
   co_await platform::wait(delayTime);
   GameConstants::levelFailed = true;
-  if (gameOverScript) gameOverScript->LevelFailed();
+  if (wired(gameOverScript, "gameOverScript")) gameOverScript->LevelFailed();
 }
 
 void GamePlayScript::ShowPromptDialog(std::string text) {
-  if (promptext) promptext->text = text;
+  if (wired(promptext, "promptext")) promptext->text = text;
   startSequence(promptdialogdelay());
 }
 
 platform::Sequence GamePlayScript::promptdialogdelay() {
-  setActive(promptdialog, true);
+  setActive(wired(promptdialog, "promptdialog"), true);
   co_await platform::wait(kPromptSeconds);
-  setActive(promptdialog, false);
+  setActive(wired(promptdialog, "promptdialog"), false);
+}
+
+void GamePlayScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("countDown", countDown);
+  out.require("loadingimg", loadingimg);
+  out.require("soundManager_Script", soundManager_Script);
+  out.require("gameOverScript", gameOverScript);
+  out.require("playerIntelligentDistanceCalculator", playerIntelligentDistanceCalculator);
+  out.require("vehicleIntelligentDistanceCalculator", vehicleIntelligentDistanceCalculator);
+  out.require("objective_UI", objective_UI);
+  out.require("objective_Text", objective_Text);
+  out.require("pause_Text", pause_Text);
+  out.require("currentHero", currentHero);
+  out.require("car", car);
+  out.requireEach("LevelsObject", LevelsObject, LevelConstants::kLevelCount);
+  out.requireEach("LevelSpawnPoint", LevelSpawnPoint, LevelConstants::kLevelCount);
+  out.requireEach("CarSpawnPoints", CarSpawnPoints, LevelConstants::kLevelCount);
+  out.require("canvas_UI", canvas_UI);
+  out.require("pauseDialog_UI", pauseDialog_UI);
+  out.require("playercamera", playercamera);
+  out.require("carcamera", carcamera);
+  out.require("upper", upper);
+  out.require("down", down);
+  out.require("left", left);
+  out.require("right", right);
+  out.requireEach("PlayerCameraPoints", PlayerCameraPoints, LevelConstants::kLevelCount);
+  out.requireEach("CarCameraPoints", CarCameraPoints, LevelConstants::kLevelCount);
+  out.require("promptdialog", promptdialog);
+  out.require("promptext", promptext);
+  out.require("resumeCountdown_Script", resumeCountdown_Script);
 }

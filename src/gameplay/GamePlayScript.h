@@ -8,6 +8,7 @@
 namespace platform {
 class Canvas;
 class GameObject;
+class RequiredReferences;
 class Text;
 }  // namespace platform
 class Countdown;
@@ -72,6 +73,9 @@ class GamePlayScript : public platform::Component {
   /// Shows `text` in the prompt box for 2 s of scaled time.
   void ShowPromptDialog(std::string text);
   platform::Sequence promptdialogdelay();
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onCreate() override;

@@ -7,6 +7,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -71,4 +72,13 @@ void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera) {
   if (destinatonImage)
     if (auto* rect = destinatonImage->gameObject().getComponent<platform::RectTransform>())
       rect->setScreenPosition({destinationPosition.x, destinationPosition.y + kMarkerLift});
+}
+
+void IntelligentDistanceCalculator::listRequiredReferences(platform::RequiredReferences& out) const {
+  // targetDestination is set in play (the car, then each mission's point), not by the scene.
+  out.require("playerCamera", playerCamera);
+  out.require("arrowImage", arrowImage);
+  out.require("destinatonImage", destinatonImage);
+  out.require("distanceWithArrow_Text", distanceWithArrow_Text);
+  out.require("distanceOnDestination_Text", distanceOnDestination_Text);
 }

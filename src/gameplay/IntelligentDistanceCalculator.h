@@ -9,6 +9,7 @@ namespace platform {
 class Camera;
 class GameObject;
 class Image;
+class RequiredReferences;
 class Text;
 }  // namespace platform
 
@@ -33,6 +34,9 @@ class IntelligentDistanceCalculator : public platform::Component {
 
   /// The whole metres of `distance`, halves to the even neighbour, then "m": 12.4 gives "12m".
   static std::string distanceText(float distance);
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onFrame() override;

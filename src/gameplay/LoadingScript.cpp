@@ -1,6 +1,7 @@
 #include "gameplay/LoadingScript.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
@@ -28,4 +29,10 @@ void LoadingScript::onPhysicsStep() {
   }
   // The fill is clamped, so a full outer ring reads exactly 1.
   if (outer.fillAmount() == 1.0f) outer.fillClockwise = false;
+}
+
+void LoadingScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("loadingBg", loadingBg);
+  out.require("loading_OutterCircle_Image", loading_OutterCircle_Image);
+  out.require("loading_InnerCircle_Image", loading_InnerCircle_Image);
 }

@@ -4,6 +4,7 @@
 namespace platform {
 class GameObject;
 class Image;
+class RequiredReferences;
 }  // namespace platform
 
 /// The full-screen loading overlay: a background and two concentric rings whose radial fills
@@ -21,6 +22,9 @@ class LoadingScript : public platform::Component {
   void StartLoading();
   /// Hides it; the rings keep their fills and flag.
   void StopLoading();
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onPhysicsStep() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
@@ -36,4 +37,8 @@ void ResumeCountdown::show(bool shown) {
   if (!count_Text) return;
   count_Text->text = std::to_string(int(kSeconds));
   count_Text->gameObject().setActive(shown);
+}
+
+void ResumeCountdown::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("count_Text", count_Text);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 
 namespace platform {
+class RequiredReferences;
 class Text;
 }
 
@@ -21,6 +22,9 @@ class ResumeCountdown : public platform::Component {
   /// Stops a running count without calling its handler.
   void cancel();
   bool counting() const { return counting_; }
+
+  /// Every reference above that the scene must set.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onFrame() override;

@@ -8,8 +8,8 @@
 #include "platform/core/Time.h"
 
 void SceneChanger::ChangeScene(platform::Component& owner, const Change& change) {
-  if (change.sound) change.sound->PlayAudioClip("buttonClick");
-  if (change.overlay) change.overlay->StartLoading();
+  if (owner.wired(change.sound, "the scene change's sound manager")) change.sound->PlayAudioClip("buttonClick");
+  if (owner.wired(change.overlay, "the scene change's loading overlay")) change.overlay->StartLoading();
   owner.startSequence(LoadAfterDelay(owner, change.scene, change.timeScaleOneBeforeLoad));
 }
 

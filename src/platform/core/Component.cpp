@@ -1,5 +1,13 @@
 #include "platform/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -75,5 +83,21 @@ void Component::startSequence(Sequence sequence) {
 }
 
 void Component::stopAllSequences() { scene().engine().sequences().stopAll(*this); }
+
+std::string Component::typeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+void Component::reportUnwired([[maybe_unused]] const char* field) const {
+#ifndef NDEBUG
+  const auto same = [field](const char* f) { return std::string_view(f) == field; };
+  if (std::any_of(reportedUnwired_.begin(), reportedUnwired_.end(), same)) return;
+  reportedUnwired_.push_back(field);
+  log().info(typeName() + " on \"" + gameObject_->name() + "\" skips a step: " + field + " is not set");
+#endif
+}
 
 }  // namespace platform

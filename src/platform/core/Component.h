@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Sequence.h"
 
@@ -11,6 +12,7 @@ class Scene;
 class Collider;
 class Time;
 class Log;
+class RequiredReferences;
 
 /// A behaviour attached to a GameObject. The engine calls its hooks:
 ///
@@ -45,6 +47,23 @@ class Component {
   void startSequence(Sequence sequence);
   void stopAllSequences();
 
+  /// The scene references this component needs to do its work. A component with references
+  /// lists them here, so that a content test can check that every scene sets them all (see
+  /// tests/content/WiringTest.cpp); the default needs none.
+  virtual void listRequiredReferences(RequiredReferences& /*out*/) const {}
+
+  /// The component's class name, as reports name it ("GamePlayScript").
+  std::string typeName() const;
+
+  /// `reference`, as it is. A step that needs an unset one does not complete, as for any scene
+  /// error; a debug build logs the first such skip of each field of this component:
+  ///   if (auto* sound = wired(soundManager_Script, "soundManager_Script")) sound->PlayAudioClip(cue);
+  template <class T>
+  T* wired(T* reference, const char* field) const {
+    if (!reference) reportUnwired(field);
+    return reference;
+  }
+
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerStay(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
@@ -73,6 +92,7 @@ class Component {
   void deactivate();  // object stopped being active
   void runStart();
   bool destroyNow();  // false when it already was
+  void reportUnwired(const char* field) const;
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -83,6 +103,7 @@ class Component {
   bool listed_ = false;       // in its scene's hook lists (from its start on)
   uint8_t missingHooks_ = 0;  // hooks found not overridden
   uint32_t index_ = 0;        // place among its object's components
+  mutable std::vector<const char*> reportedUnwired_;  // fields whose skip a debug build logged
 };
 
 }  // namespace platform

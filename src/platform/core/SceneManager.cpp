@@ -15,6 +15,12 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
+std::vector<std::string> SceneManager::sceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : builders_) names.push_back(entry.first);
+  return names;
+}
+
 void SceneManager::loadScene(std::string name) {
   pendingName_ = std::move(name);
   pendingFrames_ = 0;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Scene.h"
 
@@ -20,6 +21,8 @@ class SceneManager {
 
   void registerScene(std::string name, SceneBuilder builder);
   bool hasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  /// The registered names, sorted.
+  std::vector<std::string> sceneNames() const;
 
   /// Loads at the end of the current frame.
   void loadScene(std::string name);

@@ -5,6 +5,12 @@ namespace platform {
 /// The vehicle kit's control hub: the driving state that every vehicle and the on-screen
 /// controls share. Class-level, so a new scene starts from whatever the last one left until
 /// the level start clears it.
+///
+/// The sanctioned exception among the kits: the game reaches the hub globally, as it does its
+/// own class-level state (the game state, the level table, the ad facade), so the hub is the one
+/// global of platform/kits, next to the traffic manager. Every other kit is reached through
+/// references, takes its tuning as a settings struct with defaults and units, and knows no game
+/// names. Tests put the hub back with resetDriving().
 class ControlHub {
  public:
   static constexpr int kControlKeyboard = 1;
