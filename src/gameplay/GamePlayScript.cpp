@@ -9,6 +9,8 @@
 #include "gameplay/LoadingScript.h"
 #include "gameplay/ResumeCountdown.h"
 #include "gameplay/SceneChanger.h"
+#include "missions/AnimationPlayerScript.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredReferences.h"
@@ -142,6 +144,14 @@ void GamePlayScript::MainMenuButton_OnClick() {
   GameConstants::goingToLevelSelection = false;
   SceneChanger::ChangeScene(*this, {.scene = kMainMenuScene, .sound = soundManager_Script, .overlay = loadingimg});
   MaxManager::ShowInterstitial();
+}
+
+void GamePlayScript::OnSitChairBtn() {
+  placeAt(Player, sitpoint);
+  if (Player)
+    if (auto* animator = Player->getComponentInChildren<platform::Animator>()) animator->setBool("sit", true);
+  setActive(sitChairBtn, false);
+  if (level2Contoller) setActive(level2Contoller->sitOnChairPoint, false);
 }
 
 platform::Sequence GamePlayScript::CallLevelComplete(float delayTime) {

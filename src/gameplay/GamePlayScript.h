@@ -11,6 +11,7 @@ class GameObject;
 class RequiredReferences;
 class Text;
 }  // namespace platform
+class AnimationPlayerScript;
 class Countdown;
 class GameOverScript;
 class IntelligentDistanceCalculator;
@@ -43,6 +44,14 @@ class GamePlayScript : public platform::Component {
   std::vector<platform::GameObject*> CarSpawnPoints;
   platform::Canvas* canvas_UI = nullptr;
   platform::GameObject* pauseDialog_UI = nullptr;
+  /// The sit-down button of the family meal.
+  platform::GameObject* sitChairBtn = nullptr;
+  /// The character that sits down; carries the animator with the bool "sit".
+  platform::GameObject* Player = nullptr;
+  /// Position and rotation of the seat.
+  platform::GameObject* sitpoint = nullptr;
+  /// The wife, carrying WomenControllerScript.
+  platform::GameObject* Female = nullptr;
   IntelligentDistanceCalculator* playercamera = nullptr;
   IntelligentDistanceCalculator* carcamera = nullptr;
   platform::GameObject* upper = nullptr;
@@ -55,6 +64,8 @@ class GamePlayScript : public platform::Component {
   platform::Text* promptext = nullptr;
   /// Counts 3-2-1 after the pause dialog's resume when the player asks for it in the settings.
   ResumeCountdown* resumeCountdown_Script = nullptr;
+  /// The entrance zone of the family level's restaurant or home.
+  AnimationPlayerScript* level2Contoller = nullptr;
 
   void OkObjectiveButton_OnClick();
   void PauseButton_OnClick();
@@ -63,6 +74,8 @@ class GamePlayScript : public platform::Component {
   void MainMenuButton_OnClick();
   /// True while the resume countdown runs: the level is still paused, its dialog closed.
   bool ResumeCountdownRunning() const;
+  /// Seats `Player` at `sitpoint` and sends the wife off with the food.
+  void OnSitChairBtn();
 
   /// Built here, run by the caller on its own component: ends the level as completed after
   /// `delayTime` seconds of scaled time.

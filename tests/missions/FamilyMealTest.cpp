@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/EngineFixture.h"
+#include "gameplay/GamePlayScript.h"
+#include "missions/AnimationHandler.h"
+#include "missions/AnimationPlayerScript.h"
+#include "missions/ChairSitControllerScript.h"
+#include "missions/WomenPlaceTrayStateListener.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ClipAnimation.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Text.h"
+
+using platform::GameObject;
+using testing_support::EngineFixture;
+
+namespace {
+
+constexpr float kDoorSeconds = 1.0f;
+
+/// A room in a small scene: the gameplay controller with its prompt, the entrance zone at the
+/// door with its clip, the chair zone with the sit button, and two walkers: the hero and a car.
+class FamilyMealTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    loadScene("Room", [this](platform::Scene& s) {
+      gameplay = &s.createObject("GamePlayScript").addComponent<GamePlayScript>();
+      auto& prompt = s.createObject("PromptDialog");
+      prompt.setActive(false);
+      gameplay->promptdialog = &prompt;
+      gameplay->promptext = &s.createObject("PromptText", &prompt).addComponent<platform::Text>();
+
+      auto& zone = s.createObject("EntranceZone");
+      zone.addComponent<platform::BoxCollider>().isTrigger = true;
+      door = &zone.addComponent<platform::ClipAnimation>();
+      door->addClip("door2", kDoorSeconds);
+      door->playAutomatically = false;
+      entrance = &zone.addComponent<AnimationPlayerScript>();
+      entrance->doorOpeningAnimation = door;
+      entrance->enterypointParticle = &s.createObject("EntranceEffect");
+      entrance->sitOnChairPoint = &s.createObject("ChairMarker");
+
+      auto& chairZone = s.createObject("ChairZone");
+      chairZone.setPosition({10, 0, 0});
+      chairZone.addComponent<platform::BoxCollider>().isTrigger = true;
+      sitButton = &s.createObject("SitButton");
+      sitButton->setActive(false);
+      chairZone.addComponent<ChairSitControllerScript>().eatbtn = sitButton;
+
+      hero = &walker(s, "Hero", "Player");
+      car = &walker(s, "Car", "PlayerCar");
+    });
+    step();
+  }
+
+  static GameObject& walker(platform::Scene& s, const std::string& name, const std::string& tag) {
+    auto& o = s.createObject(name);
+    o.setTag(tag);
+    o.setPosition(kAway);
+    o.addComponent<platform::SphereCollider>().radius = 0.3f;
+    o.addComponent<platform::RigidBody>().isKinematic = true;
+    return o;
+  }
+  /// Puts the walker somewhere and lets a physics step see it there.
+  void moveTo(GameObject& o, glm::vec3 at) {
+    o.setPosition(at);
+    step(2);
+  }
+  float doorTime() const { return door->state("door2")->time; }
+  float doorSpeed() const { return door->state("door2")->speed; }
+
+  static constexpr glm::vec3 kAway{0, 0, -30};
+  static constexpr glm::vec3 kAtDoor{0, 0, 0};
+  static constexpr glm::vec3 kAtChair{10, 0, 0};
+
+  GamePlayScript* gameplay = nullptr;
+  platform::ClipAnimation* door = nullptr;
+  AnimationPlayerScript* entrance = nullptr;
+  GameObject* sitButton = nullptr;
+  GameObject* hero = nullptr;
+  GameObject* car = nullptr;
+};
+
+TEST_F(FamilyMealTest, EveryEntryPromptsAndOpensTheDoorFromItsClosedPose) {
+  for (int entry = 1; entry <= 3; ++entry) {
+    SCOPED_TRACE(entry);
+    gameplay->promptext->text.clear();
+    moveTo(*hero, kAtDoor);
+    EXPECT_EQ(logs->count("playing"), entry);
+    EXPECT_EQ(gameplay->promptext->text, "Go and Eat Food");
+    EXPECT_TRUE(gameplay->promptdialog->activeSelf());
+    EXPECT_TRUE(door->isPlaying("door2"));
+    EXPECT_EQ(doorSpeed(), 1.0f);
+    EXPECT_LT(doorTime(), 0.05f) << "opens from the closed pose";
+    EXPECT_FALSE(entrance->enterypointParticle->activeSelf());
+    runFor(0.4);  // the door only part open
+    moveTo(*hero, kAway);
+    EXPECT_EQ(doorSpeed(), -1.0f);
+    EXPECT_TRUE(door->isPlaying("door2"));
+    EXPECT_GT(doorTime(), kDoorSeconds - 0.05f) << "closes from the clip's end, also half open";
+    runFor(0.3);  // and re-entered while half closed
+  }
+}
+
+TEST_F(FamilyMealTest, LeavingAfterTheDoorHasClosedPlaysTheClosingAgain) {
+  moveTo(*hero, kAtDoor);
+  runFor(2.0);
+  moveTo(*hero, kAway);
+  runFor(2.0);
+  EXPECT_FALSE(door->isPlaying());
+  EXPECT_EQ(doorTime(), 0.0f);
+  moveTo(*hero, kAtDoor);
+  moveTo(*hero, kAway);
+  EXPECT_TRUE(door->isPlaying("door2"));
+  EXPECT_EQ(doorSpeed(), -1.0f);
+}
+
+TEST_F(FamilyMealTest, OnlyThePlayerOpensTheDoorOrShowsTheSitButton) {
+  moveTo(*car, kAtDoor);
+  moveTo(*car, kAway);
+  moveTo(*car, kAtChair);
+  EXPECT_EQ(logs->count("playing"), 0);
+  EXPECT_TRUE(gameplay->promptext->text.empty());
+  EXPECT_FALSE(gameplay->promptdialog->activeSelf());
+  EXPECT_FALSE(door->isPlaying());
+  EXPECT_TRUE(entrance->enterypointParticle->activeSelf());
+  EXPECT_FALSE(sitButton->activeSelf());
+  // A car leaving the chair zone does not hide the hero's button either.
+  moveTo(*hero, kAtChair);
+  moveTo(*car, kAway);
+  EXPECT_TRUE(sitButton->activeSelf());
+}
+
+TEST_F(FamilyMealTest, TheChairZoneShowsTheSitButtonWhileThePlayerStandsInIt) {
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(visit);
+    moveTo(*hero, kAtChair);
+    EXPECT_TRUE(sitButton->activeSelf());
+    moveTo(*hero, kAway);
+    EXPECT_FALSE(sitButton->activeSelf());
+  }
+}
+
+TEST_F(FamilyMealTest, ThePromptStaysUpTwoSecondsAndTheDoorHoldsWhilePaused) {
+  moveTo(*hero, kAtDoor);
+  const float openedTo = doorTime();
+  engine->time().setTimeScale(0.0f);
+  runFor(3.0);
+  EXPECT_TRUE(gameplay->promptdialog->activeSelf());
+  EXPECT_EQ(doorTime(), openedTo);
+  engine->time().setTimeScale(1.0f);
+  runFor(2.1);
+  EXPECT_FALSE(gameplay->promptdialog->activeSelf());
+  EXPECT_EQ(doorTime(), kDoorSeconds);
+}
+
+// ---- The tray-placing state ----------------------------------------------------------------
+
+TEST(WomenPlaceTrayStateListenerTest, EnteringTheStateResetsWalkAndPlaceAndSaysSo) {
+  platform::Engine engine;
+  platform::LogCapture logs(engine.log());
+  platform::Animator* animator = nullptr;
+  engine.scenes().registerScene("Wife", [&](platform::Scene& s) {
+    animator = &s.createObject("Wife").addComponent<platform::Animator>();
+    animator->addState({"Idle", 1.0f});
+    animator->addState({"walk", 1.0f});
+    animator->addState({"place", 1.5f});
+    animator->addBool("walk");
+    animator->addBool("place");
+    animator->addTransition({"Idle", "walk", {{"walk", platform::AnimatorCondition::Mode::IsTrue}}});
+    animator->addTransition({"walk", "place", {{"place", platform::AnimatorCondition::Mode::IsTrue}}});
+    animator->addStateListener<WomenPlaceTrayStateListener>("place");
+  });
+  engine.scenes().loadNow("Wife");
+  engine.runFor(0.1);
+  animator->setBool("walk", true);
+  engine.runFor(0.1);
+  ASSERT_TRUE(animator->isInState("walk"));
+  EXPECT_EQ(logs.count("hi i am playing"), 0);
+  animator->setBool("place", true);
+  engine.runFor(0.1);
+  EXPECT_TRUE(animator->isInState("place"));
+  EXPECT_FALSE(animator->getBool("walk"));
+  EXPECT_FALSE(animator->getBool("place"));
+  EXPECT_EQ(logs.count("hi i am playing"), 1);
+}
+
+// ---- A clip held for a second ----------------------------------------------------------------
+
+class AnimationHandlerTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    loadScene("RevolvingDoor", [this](platform::Scene& s) {
+      auto& door = s.createObject("RevolvingDoor");
+      clips = &door.addComponent<platform::ClipAnimation>();
+      auto& turn = clips->addClip("Revolve", 4.0f);
+      turn.loop = true;
+      handler = &door.addComponent<AnimationHandler>();
+    });
+    step();
+  }
+  float speed() const { return clips->state("Revolve")->speed; }
+
+  platform::ClipAnimation* clips = nullptr;
+  AnimationHandler* handler = nullptr;
+};
+
+TEST_F(AnimationHandlerTest, APauseHoldsTheDefaultClipForOneSecond) {
+  ASSERT_EQ(handler->animationComponent, clips);
+  handler->PauseAnimation();
+  const float heldAt = clips->state("Revolve")->time;
+  runFor(0.95);
+  EXPECT_EQ(speed(), 0.0f);
+  EXPECT_EQ(clips->state("Revolve")->time, heldAt);
+  runFor(0.1);
+  EXPECT_EQ(speed(), 1.0f);
+  EXPECT_GT(clips->state("Revolve")->time, heldAt);
+}
+
+TEST_F(AnimationHandlerTest, ASecondPauseWithinTheSecondSchedulesASecondResume) {
+  handler->PauseAnimation();
+  runFor(0.5);
+  handler->PauseAnimation();
+  EXPECT_EQ(speed(), 0.0f);
+  runFor(0.55);  // 1.05 s after the first call
+  EXPECT_EQ(speed(), 1.0f) << "the first resume keeps its time";
+  clips->state("Revolve")->speed = 0.25f;  // so that the second resume shows
+  runFor(0.4);   // 1.45 s after the first, 0.95 s after the second call
+  EXPECT_EQ(speed(), 0.25f);
+  runFor(0.1);
+  EXPECT_EQ(speed(), 1.0f);
+}
+
+TEST_F(AnimationHandlerTest, APausedGameHoldsTheResume) {
+  handler->PauseAnimation();
+  engine->time().setTimeScale(0.0f);
+  runFor(3.0);
+  EXPECT_EQ(speed(), 0.0f);
+  engine->time().setTimeScale(1.0f);
+  runFor(1.05);
+  EXPECT_EQ(speed(), 1.0f);
+}
+
+}  // namespace
