@@ -86,7 +86,7 @@ constexpr int kRiverRow = 2;  // the row of blocks the river takes
 float lineAt(int k) { return kPitch * float(k); }
 glm::vec2 blockCentre(int i, int j) { return {lineAt(i - kRing) + kPitch / 2, lineAt(j - kRing) + kPitch / 2}; }
 
-enum class Lot { Downtown, Midtown, Houses, Park, Plaza, River };
+enum class Lot { Downtown, Midtown, Houses, Park, Plaza, River, Open };
 
 // The suburbs all round, towers within two blocks of the centre, shops and flats between;
 // three parks and the plaza placed by hand.
@@ -96,6 +96,7 @@ Lot lotOf(int i, int j) {
   if ((i == 5 && j == 5) || (i == 1 && j == 5) || (i == 6 && j == 3)) return Lot::Park;
   if (i == 3 && j == 3) return Lot::Plaza;
   const glm::vec2 c = blockCentre(i, j);
+  if (c == CityLayout::kRestaurantLot || c == CityLayout::kHomeLot) return Lot::Open;
   return std::max(std::fabs(c.x), std::fabs(c.y)) < kPitch * 2 ? Lot::Downtown : Lot::Midtown;
 }
 
@@ -522,6 +523,7 @@ GameObject& buildBlock(GameObject& root, int i, int j) {
     case Lot::Park: parkLot(block, rng); break;
     case Lot::Plaza: plazaLot(block, rng); break;
     case Lot::River: break;  // the river is built whole, not block by block
+    case Lot::Open: slab(block, kPaving, 0, 0, 2 * kLotHalf, 2 * kLotHalf, 0, kSidewalkTop); break;
   }
   streetFurniture(block, lot, rng);
   return block;

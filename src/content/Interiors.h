@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace platform {
+class ClipAnimation;
+class Cutaway;
+class GameObject;
+class Scene;
+}  // namespace platform
+class AnimationHandler;
+
+namespace content {
+
+/// A building a player walks into from the street, and the places in it that the family meal
+/// needs. Points are in the building's local space: origin at the middle of the floor, the
+/// front door in the -Z wall, +Z into the building.
+struct Interior {
+  platform::GameObject* root = nullptr;
+  /// Holds the front door's clip "door2" (opening, 1 s); the door is open while it runs.
+  platform::ClipAnimation* door = nullptr;
+  /// The kitchen's swinging door, whose clip can be held still for a second.
+  AnimationHandler* kitchenDoor = nullptr;
+  platform::Cutaway* cutaway = nullptr;
+  glm::vec3 doorway{0.0f};    ///< on the threshold of the front door
+  glm::vec3 approach{0.0f};   ///< on the pavement in front of the door
+  glm::vec3 seat{0.0f};       ///< where the diner sits, facing +Z, the table in front of him
+  glm::vec3 tableTop{0.0f};   ///< the middle of that table, on its top
+  /// The cook's way from the kitchen to the diner's table, through the kitchen door.
+  std::vector<glm::vec3> kitchenPath;
+  size_t kitchenDoorWaypoint = 0;  ///< the index in kitchenPath at the kitchen door
+
+  glm::vec3 world(glm::vec3 local) const;
+};
+
+/// A restaurant standing at `at` (metres) with its front turned `yawDegrees` about the vertical
+/// (0: the door faces -Z): dining room with tables and chairs, a counter before the kitchen, a
+/// glazed front with a name board, a flat roof. Its walls and counter are solid; tables and
+/// chairs are not, so nobody is pushed off his seat.
+Interior buildRestaurant(platform::Scene& scene, platform::GameObject* parent, glm::vec3 at, float yawDegrees);
+
+/// The family home: a pitched roof over a living room with a sofa, a dining table and an open
+/// kitchen behind a low counter.
+Interior buildFamilyHome(platform::Scene& scene, platform::GameObject* parent, glm::vec3 at, float yawDegrees);
+
+/// Both buildings on the city's open lots, facing their streets; the restaurant first.
+struct CityInteriors {
+  Interior restaurant;
+  Interior home;
+};
+CityInteriors buildCityInteriors(platform::Scene& scene);
+
+}  // namespace content
