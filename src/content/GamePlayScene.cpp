@@ -5,6 +5,7 @@
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
 #include "content/City.h"
+#include "content/FamilyContent.h"
 #include "content/Scenes.h"
 #include "content/SoundBank.h"
 #include "content/UiBuilder.h"
@@ -399,6 +400,8 @@ void buildGamePlay(Scene& scene) {
   countdown.soundManager_Script = &sound;
   countdown.text = hud.timer;
   countdown.stratCountDown = true;
+
+  buildFamilyContent(scene, gameplay);
 }
 
 }  // namespace content

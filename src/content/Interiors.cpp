@@ -231,8 +231,8 @@ void restaurantDining(GameObject& root) {
   table(root, {-1.2f, 0, 1.2f}, cloths[1]);
   for (glm::vec3 at : {glm::vec3(-8.3f, 0, -6.3f), glm::vec3(8.3f, 0, -6.3f), glm::vec3(8.3f, 0, 3.3f)}) plant(root, at);
   // Lamps hanging over the tables.
-  for (float x : {-5.0f, 3.0f})
-    for (float z : {-3.6f, 0.3f}) {
+  for (float x : {-5.0f, -1.4f})
+    for (float z : {-3.8f, 0.9f}) {
       shape(root, MeshShape::Cylinder, kDarkWood, {0.03f, 1.0f, 0.03f}, {x, 3.1f, z});
       shape(root, MeshShape::Cone, pal::kUiAccent, {0.5f, 0.35f, 0.5f}, {x, 2.5f, z});
     }
@@ -293,7 +293,7 @@ Interior buildRestaurant(Scene& scene, GameObject* parent, glm::vec3 at, float y
   restaurantRoof(*in.root, *in.cutaway);
   in.kitchenDoor = &restaurantKitchen(*in.root);
   restaurantDining(*in.root);
-  for (float x : {-2.2f, 2.2f}) plant(*in.root, {x, 0, -s.halfDepth - 0.8f});
+  for (float x : {-4.5f, 4.5f}) plant(*in.root, {x, 0, -s.halfDepth - 0.7f});
   in.doorway = {0, 0, -s.halfDepth};
   in.approach = {0, 0, -s.halfDepth - 1.6f};
   in.seat = {3.0f, 0, -0.8f};
@@ -317,6 +317,7 @@ Interior buildFamilyHome(Scene& scene, GameObject* parent, glm::vec3 at, float y
   in.approach = {0, 0, -s.halfDepth - 1.6f};
   in.seat = {2.0f, 0, -0.8f};
   in.tableTop = {2.0f, 0.78f, 0};
+  in.isHome = true;
   in.kitchenPath = {{-3.0f, 0, 3.6f}, {-0.9f, 0, 3.0f}, {1.6f, 0, 1.9f}, {2.9f, 0, 0.9f}, {3.15f, 0, 0.1f}};
   return in;
 }

@@ -30,6 +30,7 @@ struct Interior {
   /// The cook's way from the kitchen to the diner's table, through the kitchen door.
   std::vector<glm::vec3> kitchenPath;
   size_t kitchenDoorWaypoint = 0;  ///< the index in kitchenPath at the kitchen door
+  bool isHome = false;              ///< the family's own home rather than a restaurant
 
   glm::vec3 world(glm::vec3 local) const;
 };

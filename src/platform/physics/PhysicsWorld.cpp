@@ -86,47 +86,49 @@ void PhysicsWorld::physicsStep(Engine& engine) { step(engine.time().fixedDeltaTi
 void PhysicsWorld::step(float seconds) {
   moveBodies(seconds);
 
-  std::vector<std::pair<uint64_t, uint64_t>> pairs;
-  findOverlaps(pairs);
+  pairs_.clear();
+  findOverlaps(pairs_);
 
   // New overlap sets replace the old ones before any handler runs, so that a handler that takes
-  // a collider out of the world finds it gone from them.
-  std::unordered_map<uint64_t, std::vector<uint64_t>> next;
-  for (const auto& [trigger, other] : pairs) next[trigger].push_back(other);
-  std::vector<uint64_t> triggers;
-  for (const auto& [trigger, others] : next) triggers.push_back(trigger);
-  for (const auto& [trigger, others] : overlaps_)
-    if (!next.count(trigger)) triggers.push_back(trigger);
-  std::sort(triggers.begin(), triggers.end());
+  // a collider out of the world finds it gone from them. The sets are emptied, not dropped, so a
+  // steady step allocates nothing.
+  for (auto& [trigger, others] : nextOverlaps_) others.clear();
+  for (const auto& [trigger, other] : pairs_) nextOverlaps_[trigger].push_back(other);
+  triggers_.clear();
+  for (const auto* sets : {&nextOverlaps_, &overlaps_})
+    for (const auto& [trigger, others] : *sets)
+      if (!others.empty()) triggers_.push_back(trigger);
+  std::sort(triggers_.begin(), triggers_.end());
+  triggers_.erase(std::unique(triggers_.begin(), triggers_.end()), triggers_.end());
 
-  std::vector<Event> events;
-  for (uint64_t trigger : triggers) {
+  events_.clear();
+  for (uint64_t trigger : triggers_) {
     const Collider* t = bySerial(trigger);
     if (!t || t->gameObject().destroyPending()) continue;
     static const std::vector<uint64_t> kNone;
     const auto oldIt = overlaps_.find(trigger);
-    const auto newIt = next.find(trigger);
+    const auto newIt = nextOverlaps_.find(trigger);
     const std::vector<uint64_t>& before = oldIt != overlaps_.end() ? oldIt->second : kNone;
-    const std::vector<uint64_t>& now = newIt != next.end() ? newIt->second : kNone;
+    const std::vector<uint64_t>& now = newIt != nextOverlaps_.end() ? newIt->second : kNone;
     for (uint64_t o : now)
-      if (!std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, Event::Enter});
+      if (!std::binary_search(before.begin(), before.end(), o)) events_.push_back({trigger, o, Event::Enter});
     for (uint64_t o : now)
-      if (std::binary_search(before.begin(), before.end(), o)) events.push_back({trigger, o, Event::Stay});
+      if (std::binary_search(before.begin(), before.end(), o)) events_.push_back({trigger, o, Event::Stay});
     for (uint64_t o : before) {
       const Collider* other = bySerial(o);
       // Gone with its destroyed object: dropped silently, as a disabled one is.
       if (other && !other->gameObject().destroyPending() && !std::binary_search(now.begin(), now.end(), o))
-        events.push_back({trigger, o, Event::Exit});
+        events_.push_back({trigger, o, Event::Exit});
     }
   }
   // Only triggers in the world keep a set.
-  std::erase_if(next, [&](const auto& entry) {
+  std::erase_if(nextOverlaps_, [&](const auto& entry) {
     const Collider* t = bySerial(entry.first);
     return !t || !t->isTrigger;
   });
-  overlaps_ = std::move(next);
+  std::swap(overlaps_, nextOverlaps_);
 
-  for (const Event& e : events) raise(e);
+  for (const Event& e : events_) raise(e);
 }
 
 void PhysicsWorld::raise(const Event& e) {
@@ -150,7 +152,10 @@ void PhysicsWorld::raise(const Event& e) {
 
 void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs) {
   placed_.clear();
-  std::vector<int> small, large;
+  std::vector<int>& small = smallTriggers_;
+  std::vector<int>& large = largeTriggers_;
+  small.clear();
+  large.clear();
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
     const WorldShape s = c->worldShape();

@@ -81,6 +81,12 @@ class PhysicsWorld : public EngineSystem {
   std::unordered_map<uint64_t, Collider*> bySerial_;  // those in the world only, so it never grows with reloads
   std::vector<RigidBody*> bodies_;
   std::unordered_map<uint64_t, std::vector<uint64_t>> overlaps_;  // trigger -> sorted others
+  std::unordered_map<uint64_t, std::vector<uint64_t>> nextOverlaps_;  // the step's new sets, swapped in
+
+  // Scratch of step, kept to spare allocations.
+  std::vector<std::pair<uint64_t, uint64_t>> pairs_;
+  std::vector<uint64_t> triggers_;
+  std::vector<Event> events_;
 
   // Scratch of findOverlaps, kept to spare allocations.
   struct Placed {
@@ -90,6 +96,7 @@ class PhysicsWorld : public EngineSystem {
   };
   std::vector<Placed> placed_;
   std::vector<int> cellStart_, cellFill_, cellEntries_;
+  std::vector<int> smallTriggers_, largeTriggers_;
   std::vector<Solid> solids_;
 };
 
