@@ -52,6 +52,13 @@ std::vector<glm::vec3> walk(const Interior& in, const std::vector<glm::vec3>& po
   return out;
 }
 
+/// Where along `path` a walker of `radius` first meets a solid; empty when nowhere.
+std::string firstBlocked(const std::vector<platform::Bounds>& boxes, const std::vector<glm::vec3>& path, float radius) {
+  for (const glm::vec3& p : path)
+    if (blockedAt(boxes, p, radius)) return "blocked at " + std::to_string(p.x) + ", " + std::to_string(p.z);
+  return {};
+}
+
 /// The city with its two buildings, as the gameplay scene has them.
 class CityInteriorsTest : public testing_support::EngineFixture {
  protected:
@@ -76,12 +83,9 @@ TEST_F(CityInteriorsTest, EachDoorOpensOnASidewalkAndTheWayFromItToTheSeatIsClea
     const glm::vec3 street = in->approach + glm::vec3(0, 0, -2.0f);
     EXPECT_TRUE(layout.onSidewalk(in->world(street))) << "the door faces a street";
     const glm::vec3 beforeChair = in->seat + glm::vec3(0, 0, -0.6f);
-    for (const glm::vec3& p : walk(*in, {street, in->approach, in->doorway, in->doorway + glm::vec3(0, 0, 1.5f),
-                                         beforeChair, in->seat})) {
-      const platform::Bounds* b = blockedAt(boxes, p, kWalkerRadius);
-      EXPECT_EQ(b, nullptr) << "blocked at " << p.x << ", " << p.z;
-      if (b) break;
-    }
+    const auto path =
+        walk(*in, {street, in->approach, in->doorway, in->doorway + glm::vec3(0, 0, 1.5f), beforeChair, in->seat});
+    EXPECT_EQ(firstBlocked(boxes, path, kWalkerRadius), "");
   }
 }
 
@@ -89,11 +93,7 @@ TEST_F(CityInteriorsTest, TheCooksWayFromTheKitchenToTheTableIsClear) {
   const auto boxes = solids(*engine->scenes().activeScene());
   for (const auto& [name, in] : both()) {
     SCOPED_TRACE(name);
-    for (const glm::vec3& p : walk(*in, in->kitchenPath)) {
-      const platform::Bounds* b = blockedAt(boxes, p, 0.2f);
-      EXPECT_EQ(b, nullptr) << "blocked at " << p.x << ", " << p.z;
-      if (b) break;
-    }
+    EXPECT_EQ(firstBlocked(boxes, walk(*in, in->kitchenPath), 0.2f), "");
   }
 }
 
