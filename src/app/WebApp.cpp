@@ -12,7 +12,9 @@
 
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
+#include "platform/core/Scene.h"
 #include "platform/services/SystemUrlOpener.h"
+#include "platform/ui/Text.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -217,6 +219,18 @@ EMSCRIPTEN_KEEPALIVE const float* motorcade_elementBox(const char* name) {
     break;
   }
   return box;
+}
+
+/// The text of the active scene's element named `name`, shown or not, for the page's tests;
+/// empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* motorcade_elementText(const char* name) {
+  static std::string text;  // read by the page right after the call
+  text.clear();
+  auto& w = app::web();
+  platform::Scene* scene = w.session ? w.session->engine().scenes().activeScene() : nullptr;
+  platform::GameObject* object = scene ? scene->find(name) : nullptr;
+  if (const auto* t = object ? object->getComponent<platform::Text>() : nullptr) text = t->text;
+  return text.c_str();
 }
 
 }  // extern "C"

@@ -39,6 +39,7 @@ class AppServicesTest : public testing_support::GamePlayFixture {
       app::AppServices services(options, *engine);
       content::buildAdServices(engine->scenes());
       EXPECT_EQ(services.adNetwork() != nullptr, network);
+      EXPECT_NE(engine->services().ads, &ads) << "the program's own ad service, not the fixture's fake";
       // No network system: nothing draws an ad overlay or takes the player's presses.
       EXPECT_EQ(engine->system<platform::SimulatedAdNetwork>() != nullptr, network);
       playLevel(1);
@@ -61,9 +62,8 @@ class AppServicesTest : public testing_support::GamePlayFixture {
   std::filesystem::path dir;
 };
 
-TEST_F(AppServicesTest, AdsOffMeansNoNetworkNoRequestsNoImpressionsAndTheLevelPlaysOn) {
+TEST_F(AppServicesTest, AdsOffMeansNoNetworkNoImpressionsAndTheLevelPlaysOn) {
   playWithAds("off", false);
-  EXPECT_TRUE(ads.calls().empty());
 }
 
 TEST_F(AppServicesTest, AdsOnRunTheSimulatedNetworkBehindTheSameLevel) {

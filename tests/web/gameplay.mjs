@@ -19,22 +19,25 @@ async function box(page, name) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// What an element's text reads, shown or not.
+const textOf = (page, name) => page.evaluate((n) => Module.ccall('motorcade_elementText', 'string', ['string'], [n]), name);
+
 await runBrowserTest(async ({ root, server, browser, fail }) => {
   const shots = resolve(root, '..', 'web-test');
   // No ads: the banner would lie over the countdown.
   const { page, report } = await openGame(browser, `${server.url}?scene=GamePlay&level=1&ads=off`);
   await waitForLine(report, /Scene loaded: GamePlay/, 30000);
-  // Before the objective is confirmed the countdown stands, shown or not.
-  await sleep(500);
-  const hidden = await box(page, 'TimerText').catch(() => null);
-  if (hidden) {
-    const before = await page.screenshot({ clip: hidden });
-    await sleep(1500);
-    if (!before.equals(await page.screenshot({ clip: hidden }))) fail('the countdown ran before the objective was confirmed');
-  }
-
+  // Before the objective is confirmed the countdown stands, hidden: level 1's five minutes are
+  // still whole when it first shows after OK, however long the objective stood.
   const ok = await box(page, 'OkObjectiveButton');
+  const beforeOk = await textOf(page, 'TimerText');
+  await sleep(2500);
+  if ((await textOf(page, 'TimerText')) !== beforeOk) fail(`the countdown ran before the objective was confirmed: ${beforeOk}, then ${await textOf(page, 'TimerText')}`);
   await page.mouse.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  let firstShown = beforeOk;
+  for (const deadline = Date.now() + 20000; firstShown === beforeOk && Date.now() < deadline; await sleep(20))
+    firstShown = await textOf(page, 'TimerText');
+  if (firstShown !== '5:00' && firstShown !== '4:59') fail(`right after OK the countdown read ${firstShown}, not 5:00`);
   await sleep(300);
   // That first click also let the sound start (browsers hold it until a gesture).
   const sound = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));

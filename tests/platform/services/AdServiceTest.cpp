@@ -72,16 +72,32 @@ TEST_F(AdServiceTest, ErrorCodesPrintTheirNameOrTheirNumber) {
   EXPECT_EQ(platform::adErrorCodeName(AdErrorCode(-7777)), "-7777");
 }
 
-TEST_F(AdServiceTest, FakeAnswersReadinessFromItsFlagsAndRecordsRequests) {
-  ads.setReady("inter", true);
-  EXPECT_TRUE(ads.isInterstitialReady("inter"));
-  EXPECT_FALSE(ads.isRewardedAdReady("reward"));
-  platform::AdService& service = ads;
+// "--ads off": whatever the game asks, the service has no ad and raises nothing.
+TEST_F(AdServiceTest, AServiceSwitchedOffNeverHasAnAdNorRaisesAnEvent) {
+  platform::NullAdService off;
+  int raised = 0;
+  auto count = [&](auto&&...) { ++raised; };
+  off.events().sdkInitialized.subscribe(count);
+  off.events().interstitialLoaded.subscribe(count);
+  off.events().interstitialDisplayFailed.subscribe(count);
+  off.events().rewardedLoaded.subscribe(count);
+  off.events().rewardedReceivedReward.subscribe(count);
+  off.events().bannerLoaded.subscribe(count);
+  platform::AdService& service = off;
+  service.setSdkKey("key");
+  service.initializeSdk();
+  service.loadInterstitial("inter");
   service.loadRewardedAd("reward");
-  service.showInterstitial("inter");
   service.createBanner("banner", platform::BannerPosition::TopCenter);
-  EXPECT_EQ(ads.callNames(),
-            (std::vector<std::string>{"LoadRewardedAd(reward)", "ShowInterstitial(inter)", "CreateBanner(banner)"}));
+  service.showBanner("banner");
+  runFor(5.0);
+  service.showInterstitial("inter", "", "");
+  service.showRewardedAd("reward", "", "");
+  runFor(5.0);
+  EXPECT_FALSE(service.isInitialized());
+  EXPECT_FALSE(service.isInterstitialReady("inter"));
+  EXPECT_FALSE(service.isRewardedAdReady("reward"));
+  EXPECT_EQ(raised, 0);
 }
 
 }  // namespace
