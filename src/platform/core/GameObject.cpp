@@ -72,19 +72,38 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+    moved();
   }
   refreshActive();
 }
 
-glm::mat4 GameObject::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+void GameObject::updateWorld() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    const WorldTransform& up = parent_->world();
+    world_.matrix = up.matrix * local;
+    world_.rotation = glm::normalize(up.rotation * localRotation_);
+    world_.scale = up.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  worldValid_ = true;
+}
+
+void GameObject::moved() {
+  if (!worldValid_) return;
+  worldValid_ = false;
+  ++transformVersion_;
+  for (GameObject* c : children_) c->moved();
 }
 
 glm::mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -95,15 +114,15 @@ glm::vec3 GameObject::position() const {
 
 void GameObject::setPosition(glm::vec3 world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  moved();
 }
 
-glm::quat GameObject::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+glm::quat GameObject::rotation() const { return world().rotation; }
 
 void GameObject::setRotation(glm::quat world) {
   world = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  moved();
 }
 
 glm::vec3 GameObject::eulerAngles() const {
@@ -124,9 +143,7 @@ void GameObject::rotate(glm::vec3 degrees) {
   setLocalRotation(localRotation_ * glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
 }
 
-glm::vec3 GameObject::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+glm::vec3 GameObject::lossyScale() const { return world().scale; }
 
 glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 GameObject::right() const { return rotation() * glm::vec3(1, 0, 0); }

@@ -51,11 +51,23 @@ class GameObject {
 
   // Transform. Rotation is a unit quaternion; scale is per axis.
   glm::vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+  void setLocalRotation(glm::quat r) {
+    localRotation_ = glm::normalize(r);
+    moved();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    moved();
+  }
+  /// Changes whenever the world transform may have changed (this object or an ancestor moved,
+  /// turned, scaled or changed parents), so that what is placed from it can be kept until then.
+  uint32_t transformVersion() const { return transformVersion_; }
 
   glm::vec3 position() const;
   void setPosition(glm::vec3 world);
@@ -69,7 +81,8 @@ class GameObject {
   glm::vec3 forward() const;  ///< +Z in world space
   glm::vec3 right() const;    ///< +X
   glm::vec3 up() const;       ///< +Y
-  glm::mat4 localToWorld() const;
+  /// Kept until this object or an ancestor moves.
+  const glm::mat4& localToWorld() const { return world().matrix; }
   glm::mat4 worldToLocal() const;
   glm::vec3 transformPoint(glm::vec3 local) const;
   glm::vec3 inverseTransformPoint(glm::vec3 world) const;
@@ -126,6 +139,20 @@ class GameObject {
   void refreshActive();  // recomputes activeInHierarchy for this subtree and runs the hooks
   bool destroyComponents();  // true when one was not destroyed yet
   void markDestroyPending();
+  /// The world transform, worked out from the parent's on first use after a move.
+  struct WorldTransform {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  const WorldTransform& world() const {
+    if (!worldValid_) updateWorld();
+    return world_;
+  }
+  void updateWorld() const;
+  /// Drops the cached world transforms of this subtree. A valid cache always has valid ones
+  /// above it, so the walk stops at a descendant whose cache is already gone.
+  void moved();
 
   Scene* scene_;
   uint64_t order_ = 0;  // creation order in its scene; orders the hook calls
@@ -140,6 +167,9 @@ class GameObject {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable WorldTransform world_;
+  mutable bool worldValid_ = false;
+  uint32_t transformVersion_ = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "common/EngineFixture.h"
 
 using platform::Component;
@@ -300,4 +302,66 @@ TEST(TransformTest, WorldAndLocalAgreeThroughAParent) {
   child.setParent(nullptr);
   EXPECT_NEAR(child.position().y, 5.0f, 1e-5f);
   EXPECT_NEAR(child.eulerAngles().y, 90.0f, 1e-3f);
+}
+
+// World transforms are kept between reads; every way of moving an object or an ancestor shows in
+// the world pose of all its descendants at once, the same as worked out from scratch.
+TEST(TransformTest, EveryMoveOfAnAncestorReachesTheKeptWorldPoseOfItsDescendants) {
+  struct Move {
+    const char* title;
+    void (*apply)(GameObject& root, GameObject& middle, GameObject& other);
+    bool movesLeaf = true;
+    bool turnsLeaf = false;
+  };
+  const std::vector<Move> moves = {
+      {"root local position", [](GameObject& r, GameObject&, GameObject&) { r.setLocalPosition({3, 0, 0}); }, true, false},
+      {"root world position", [](GameObject& r, GameObject&, GameObject&) { r.setPosition({0, 2, 0}); }, true, false},
+      {"root translated", [](GameObject& r, GameObject&, GameObject&) { r.translate({0, 0, -4}); }, true, false},
+      {"root turned", [](GameObject& r, GameObject&, GameObject&) { r.setEulerAngles({0, 45, 0}); }, true, true},
+      {"root rotated", [](GameObject& r, GameObject&, GameObject&) { r.rotate({10, 0, 0}); }, true, true},
+      {"root looks at a point", [](GameObject& r, GameObject&, GameObject&) { r.lookAt({5, 1, 5}); }, true, true},
+      {"root scaled", [](GameObject& r, GameObject&, GameObject&) { r.setLocalScale({2, 2, 2}); }, true, false},
+      {"middle local rotation",
+       [](GameObject&, GameObject& m, GameObject&) { m.setLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, true, true},
+      {"middle world rotation",
+       [](GameObject&, GameObject& m, GameObject&) { m.setRotation(glm::angleAxis(-0.3f, glm::vec3(1, 0, 0))); }, true, true},
+      {"middle moves to another parent", [](GameObject&, GameObject& m, GameObject& o) { m.setParent(&o, false); },
+       true, true},
+      {"middle moves keeping its pose", [](GameObject&, GameObject& m, GameObject& o) { m.setParent(&o, true); },
+       false, false},
+  };
+  // The world matrix from the local transforms alone, walking up the parents.
+  auto fromScratch = [](const GameObject& o) {
+    glm::mat4 m(1.0f);
+    for (const GameObject* p = &o; p; p = p->parent())
+      m = glm::translate(glm::mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+          glm::scale(glm::mat4(1.0f), p->localScale()) * m;
+    return m;
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.title);
+    platform::Engine engine;
+    Scene scene("s", engine);
+    auto& root = scene.createObject("Root");
+    auto& middle = scene.createObject("Middle", &root);
+    auto& leaf = scene.createObject("Leaf", &middle);
+    auto& other = scene.createObject("Other");
+    other.setPosition({-7, 1, 2});
+    other.setEulerAngles({0, 30, 0});
+    middle.setLocalPosition({1, 0, 2});
+    leaf.setLocalPosition({0, 1, 1});
+    const glm::vec3 before = leaf.position();  // read, so it is kept
+    const glm::quat turnedBefore = leaf.rotation();
+    const uint32_t version = leaf.transformVersion();
+
+    move.apply(root, middle, other);
+
+    EXPECT_NE(leaf.transformVersion(), version);
+    const glm::mat4 expected = fromScratch(leaf);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(leaf.localToWorld()[c][r], expected[c][r], 1e-4f);
+    EXPECT_NEAR(glm::length(leaf.position() - glm::vec3(expected[3])), 0.0f, 1e-4f);
+    EXPECT_EQ(glm::length(leaf.position() - before) > 1e-4f, move.movesLeaf);
+    EXPECT_EQ(glm::abs(glm::dot(leaf.rotation(), turnedBefore)) < 0.99999f, move.turnsLeaf);
+  }
 }
