@@ -26,7 +26,7 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Prefe
     : options_(options), engine_(std::make_unique<platform::Engine>(std::move(prefs))) {
   engine_->log().addSink(printLine);
   PlayerSettings::current = PlayerSettings::Load(engine_->prefs(), engine_->log());
-  engine_->screen().textScale = PlayerSettings::TextScale(PlayerSettings::current);
+  PlayerSettings::Apply(PlayerSettings::current, *engine_);
   if (sound) {
     sound_ = platform::OpenAlMixer::open(engine_->log());
     engine_->services().audio = sound_.get();

@@ -169,7 +169,8 @@ Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculat
   timer.bold = true;
 
   ui::button(scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II", kPanel,
-             [&gameplay] { gameplay.PauseButton_OnClick(); });
+             [&gameplay] { gameplay.PauseButton_OnClick(); })
+      .hotkey = platform::Key::Escape;
 
   auto& miniMap = ui::image(scene, "MiniMap", hud, {{0.0f, 1.0f}, {112, -112}, {196, 196}},
                             platform::rgba32(46, 70, 52, 220), "minimap")
@@ -206,7 +207,8 @@ void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& g
   ui::label(scene, "PauseTitle", pause, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "PAUSED", 46, kGold).bold = true;
   gameplay.pause_Text = &ui::label(scene, "PauseText", pause, {{0.5f, 0.5f}, {0, 30}, {680, 100}}, "", 32);
   ui::button(scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume", kGo,
-             [&gameplay] { gameplay.ResumeButton_OnClick(); });
+             [&gameplay] { gameplay.ResumeButton_OnClick(); })
+      .hotkey = platform::Key::Escape;
   ui::button(scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart", kNeutral,
              [&gameplay] { gameplay.RestartButton_OnClick(); });
   ui::button(scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu", kStopRed,

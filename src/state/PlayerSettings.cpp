@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/KeyNames.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -45,9 +47,60 @@ E readChoice(const Preferences& prefs, Log& log, const char* key, E fallback, co
   return fallback;
 }
 
+// A key or button saved by name: a name that is no key (or button) falls back with a line.
+template <class T, class Parse>
+void readBindings(const Preferences& prefs, Log& log, const char* prefix, Parse parse, std::map<std::string, T>& out) {
+  const platform::KeyBindings defaults = PlayerSettings::DefaultBindings();
+  for (const auto& action : defaults.actions()) {
+    const std::string key = prefix + action.id;
+    if (!prefs.hasKey(key)) continue;
+    if (auto parsed = parse(prefs.getString(key, ""))) out[action.id] = *parsed;
+    else reportDamaged(log, key.c_str());
+  }
+}
+
 }  // namespace
 
 PlayerSettings::Values PlayerSettings::current;
+
+platform::KeyBindings PlayerSettings::DefaultBindings() {
+  using platform::GamepadButton;
+  using platform::Key;
+  return platform::KeyBindings({
+      {"drive", "Drive", Key::W, std::nullopt},
+      {"reverse", "Brake / reverse", Key::S, std::nullopt},
+      {"steer-left", "Steer left", Key::A, std::nullopt},
+      {"steer-right", "Steer right", Key::D, std::nullopt},
+      {"get-in-out", "Get in / out", Key::F, GamepadButton::North},
+      {"handbrake", "Handbrake", Key::Space, GamepadButton::East},
+      {"pause", "Pause", Key::Escape, GamepadButton::Start},
+  });
+}
+
+platform::KeyBindings PlayerSettings::Bindings(const Values& values) {
+  platform::KeyBindings b = DefaultBindings();
+  for (const auto& [id, key] : values.keys)
+    if (auto i = b.find(id)) b.bindKey(*i, key);
+  for (const auto& [id, button] : values.buttons)
+    if (auto i = b.find(id)) b.bindButton(*i, button);
+  return b;
+}
+
+void PlayerSettings::KeepBindings(const platform::KeyBindings& bindings, Values& values) {
+  values.keys.clear();
+  values.buttons.clear();
+  const auto& actions = bindings.actions();
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (bindings.key(i) != actions[i].key) values.keys[actions[i].id] = bindings.key(i);
+    if (bindings.button(i) && bindings.button(i) != actions[i].button) values.buttons[actions[i].id] = *bindings.button(i);
+  }
+}
+
+void PlayerSettings::Apply(const Values& values, platform::Engine& engine) {
+  engine.screen().textScale = TextScale(values);
+  Bindings(values).applyTo(engine.input());
+  engine.input().setLatched(platform::Key::F, values.boarding == Boarding::Toggle);
+}
 
 PlayerSettings::Values PlayerSettings::Load(const Preferences& prefs, Log& log) {
   Values d;
@@ -66,6 +119,10 @@ PlayerSettings::Values PlayerSettings::Load(const Preferences& prefs, Log& log) 
   v.touchOpacityPercent = readInt(prefs, log, kTouchOpacityKey, d.touchOpacityPercent,
                                   [](int s) { return s >= kMinTouchOpacity && s <= kMaxTouchOpacity; });
   v.resumeCountdown = readSwitch(prefs, log, kResumeCountdownKey, d.resumeCountdown);
+  readBindings(prefs, log, kKeyPrefix, platform::keyFromName, v.keys);
+  readBindings(prefs, log, kButtonPrefix, platform::buttonFromName, v.buttons);
+  // Saved keys that clash are sorted out as the bindings would: what is kept is what plays.
+  KeepBindings(Bindings(v), v);
   return v;
 }
 
@@ -78,4 +135,10 @@ void PlayerSettings::Save(const Values& v, Preferences& prefs) {
   prefs.setInt(kTouchSizeKey, v.touchSizePercent);
   prefs.setInt(kTouchOpacityKey, v.touchOpacityPercent);
   prefs.setInt(kResumeCountdownKey, v.resumeCountdown ? 1 : 0);
+  // Every action's key and button, so that a later change of the defaults keeps the player's.
+  const platform::KeyBindings b = Bindings(v);
+  for (size_t i = 0; i < b.actions().size(); ++i) {
+    prefs.setString(kKeyPrefix + b.actions()[i].id, platform::keyName(b.key(i)));
+    if (b.button(i)) prefs.setString(kButtonPrefix + b.actions()[i].id, platform::buttonName(*b.button(i)));
+  }
 }

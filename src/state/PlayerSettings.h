@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
+#include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
+
 namespace platform {
+class Engine;
 class Log;
 class Preferences;
 }
@@ -24,6 +29,9 @@ class PlayerSettings {
     int touchSizePercent = 100;      ///< 75..150: size of the touch controls
     int touchOpacityPercent = 100;   ///< 30..100
     bool resumeCountdown = false;    ///< 3-2-1 on screen before a paused level goes on
+    /// The player's keys and buttons by action id, where they differ from the defaults.
+    std::map<std::string, platform::Key> keys;
+    std::map<std::string, platform::GamepadButton> buttons;
 
     bool operator==(const Values&) const = default;
   };
@@ -43,6 +51,16 @@ class PlayerSettings {
   /// Text scale factor of `textSizePercent` (1, 1.25, 1.5).
   static float TextScale(const Values& values) { return float(values.textSizePercent) / 100.0f; }
 
+  /// The actions the player may put on other keys, with the keys and buttons the game reads.
+  static platform::KeyBindings DefaultBindings();
+  /// The defaults with the player's choices made.
+  static platform::KeyBindings Bindings(const Values& values);
+  /// Keeps the choices of `bindings` in `values` (only where they differ from the defaults).
+  static void KeepBindings(const platform::KeyBindings& bindings, Values& values);
+
+  /// Makes the engine play by the settings: text size, keys, buttons and tap-to-board.
+  static void Apply(const Values& values, platform::Engine& engine);
+
   // The keys, for tests and the settings page.
   static constexpr const char* kTextSizeKey = "opt.textsize";
   static constexpr const char* kSafeMarkersKey = "opt.safemarkers";
@@ -52,4 +70,7 @@ class PlayerSettings {
   static constexpr const char* kTouchSizeKey = "opt.touchsize";
   static constexpr const char* kTouchOpacityKey = "opt.touchopacity";
   static constexpr const char* kResumeCountdownKey = "opt.resumecountdown";
+  /// Followed by an action id: "opt.key.drive", "opt.pad.get-in-out".
+  static constexpr const char* kKeyPrefix = "opt.key.";
+  static constexpr const char* kButtonPrefix = "opt.pad.";
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FilePreferencesBackend.h"
 #include "platform/storage/Preferences.h"
@@ -36,6 +37,8 @@ Values changedEverywhere() {
   v.touchSizePercent = 130;
   v.touchOpacityPercent = 40;
   v.resumeCountdown = true;
+  v.keys["drive"] = platform::Key::I;
+  v.buttons["get-in-out"] = platform::GamepadButton::West;
   return v;
 }
 
@@ -92,6 +95,9 @@ TEST(PlayerSettings, ADamagedOrUnknownValueFallsBackToItsDefaultWithALineAndIsNo
       {"touch size below range", [](Preferences& p) { p.setInt(PlayerSettings::kTouchSizeKey, 74); }, PlayerSettings::kTouchSizeKey},
       {"touch size above range", [](Preferences& p) { p.setInt(PlayerSettings::kTouchSizeKey, 151); }, PlayerSettings::kTouchSizeKey},
       {"opacity below range", [](Preferences& p) { p.setInt(PlayerSettings::kTouchOpacityKey, 29); }, PlayerSettings::kTouchOpacityKey},
+      {"no such key", [](Preferences& p) { p.setString("opt.key.drive", "Hyper"); }, "opt.key.drive"},
+      {"key as a number", [](Preferences& p) { p.setInt("opt.key.pause", 27); }, "opt.key.pause"},
+      {"no such button", [](Preferences& p) { p.setString("opt.pad.pause", "Select"); }, "opt.pad.pause"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,6 +123,49 @@ TEST(PlayerSettings, TheLimitsOfEveryRangeAreKept) {
   PlayerSettings::Save(v, s.prefs);
   EXPECT_EQ(PlayerSettings::Load(s.prefs, s.log), v);
   EXPECT_TRUE(s.logs.lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerSettings, SavedKeysThatClashPlayAsSwappedAndUnknownActionsAreLeftAlone) {
+  Store s;
+  s.prefs.setString("opt.key.drive", "F");  // get in/out's own key
+  s.prefs.setString("opt.key.fly", "G");
+  const Values v = PlayerSettings::Load(s.prefs, s.log);
+  const platform::KeyBindings b = PlayerSettings::Bindings(v);
+  EXPECT_EQ(b.key(*b.find("drive")), platform::Key::F);
+  EXPECT_EQ(b.key(*b.find("get-in-out")), platform::Key::W);
+  EXPECT_TRUE(s.prefs.hasKey("opt.key.fly"));
+}
+
+TEST(PlayerSettings, AppliedSettingsDriveTheEngineAndTheDefaultsChangeNothing) {
+  platform::Engine engine;
+  auto& in = engine.input();
+  PlayerSettings::Apply(Values{}, engine);
+  EXPECT_FLOAT_EQ(engine.screen().textScale, 1.0f);
+  in.setKey(platform::Key::W, true);
+  in.setKey(platform::Key::F, true);
+  in.beginFrame();
+  EXPECT_TRUE(in.keyHeld(platform::Key::W));
+  in.setKey(platform::Key::F, false);
+  in.beginFrame();
+  EXPECT_FALSE(in.keyHeld(platform::Key::F)) << "held, not latched, by default";
+
+  Values v;
+  v.textSizePercent = 125;
+  v.keys["drive"] = platform::Key::I;
+  v.boarding = PlayerSettings::Boarding::Toggle;
+  PlayerSettings::Apply(v, engine);
+  EXPECT_FLOAT_EQ(engine.screen().textScale, 1.25f);
+  in.setKey(platform::Key::I, true);
+  in.setKey(platform::Key::F, true);
+  in.beginFrame();
+  in.setKey(platform::Key::F, false);
+  in.beginFrame();
+  EXPECT_TRUE(in.keyHeld(platform::Key::W));
+  EXPECT_TRUE(in.keyHeld(platform::Key::F)) << "a tap latches get in / out";
 }
 
 }  // namespace

@@ -25,6 +25,56 @@ void Input::setHolder(Key key, int holder, bool down) {
   }
 }
 
+void Input::setKey(Key key, bool down) {
+  const bool wasDown = physicalDown_.count(key) > 0;
+  if (down == wasDown) return;
+  if (down) physicalDown_.insert(key);
+  else physicalDown_.erase(key);
+  if (auto it = remap_.find(key); it != remap_.end()) {
+    if (!it->second) return;
+    key = *it->second;
+  }
+  if (latched_.count(key)) {
+    if (down) setHolder(key, kLatch, (holders_[key] & kLatch) == 0);
+    return;
+  }
+  setHolder(key, kKeyboard, down);
+}
+
+void Input::letGo(int holder) {
+  for (auto& [key, mask] : holders_)
+    if (mask & holder) setHolder(key, holder, false);
+}
+
+void Input::setKeyRemap(std::map<Key, std::optional<Key>> remap) {
+  letGo(kKeyboard);
+  physicalDown_.clear();
+  remap_ = std::move(remap);
+}
+
+void Input::setLatched(Key key, bool latched) {
+  if (latched) {
+    latched_.insert(key);
+    return;
+  }
+  latched_.erase(key);
+  releaseLatch(key);
+}
+
+void Input::releaseLatch(Key key) { setHolder(key, kLatch, false); }
+
+std::map<GamepadButton, Key> Input::defaultGamepadButtons() {
+  return {{GamepadButton::North, Key::F},
+          {GamepadButton::South, Key::Enter},
+          {GamepadButton::Start, Key::Escape},
+          {GamepadButton::Back, Key::Escape}};
+}
+
+void Input::setGamepadButtons(std::map<GamepadButton, Key> buttonKeys) {
+  letGo(kGamepad);
+  buttonKeys_ = std::move(buttonKeys);
+}
+
 void Input::setAxisSource(const std::string& axis, const std::string& source, float value) {
   sources_[axis][source] = std::clamp(value, -1.0f, 1.0f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@ class Input {
   /// True only in the frame after the key went down.
   bool keyPressed(Key key) const { return pressed_.count(key) > 0; }
   bool keyReleased(Key key) const { return released_.count(key) > 0; }
+  bool anyKeyPressed() const { return !pressed_.empty(); }
 
   /// "Horizontal" and "Vertical": -1..1, the keys (WASD, arrows), then the strongest virtual
   /// source (gamepad, touch stick). "Mouse X": this frame's horizontal drag of a press that no
@@ -64,7 +66,17 @@ class Input {
   void setControlMode(int mode) { controlMode_ = mode; }
 
   // Fed by the apps and by scripted drivers.
-  void setKey(Key key, bool down) { setHolder(key, kKeyboard, down); }
+  /// A key went down or up on the keyboard (repeats while held change nothing). It counts as the
+  /// key the player's remap puts it on, and a latched key toggles on each press.
+  void setKey(Key key, bool down);
+
+  /// The player's own keys: a key fed in stands for the key it maps to, or for nothing (nullopt);
+  /// keys not in the map stand for themselves. Keys held when it changes are let go.
+  void setKeyRemap(std::map<Key, std::optional<Key>> remap);
+  /// A latched key is held from one press to the next (or to releaseLatch): for players who
+  /// would rather tap than hold.
+  void setLatched(Key key, bool latched);
+  void releaseLatch(Key key);
   /// Sets one virtual source of an axis, e.g. ("Horizontal", "touch", 0.5); clamped to -1..1.
   void setAxisSource(const std::string& axis, const std::string& source, float value);
   void clearAxisSources();
@@ -86,6 +98,9 @@ class Input {
   void setGamepadButton(GamepadButton button, bool down);
   /// Defaults: North to F (get in and out), South to Enter, Start and Back to Escape.
   void mapGamepadButton(GamepadButton button, Key key) { buttonKeys_[button] = key; }
+  /// Every button's key at once (buttons left out do nothing); held buttons are let go.
+  void setGamepadButtons(std::map<GamepadButton, Key> buttonKeys);
+  static std::map<GamepadButton, Key> defaultGamepadButtons();
 
   /// Zone and radius of the on-screen stick; it works only in touch mode.
   void setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius);
@@ -98,7 +113,8 @@ class Input {
   void publishPending();
 
  private:
-  static constexpr int kKeyboard = 1, kGamepad = 2;
+  static constexpr int kKeyboard = 1, kGamepad = 2, kLatch = 4;
+  void letGo(int holder);
   void setHolder(Key key, int holder, bool down);
   void publishPointer(const PointerEvent& e);
   void updateStick(const PointerEvent& e);
@@ -116,10 +132,10 @@ class Input {
   std::set<int> claimed_;
   std::map<int, float> dragX_;                 // this frame's horizontal drag per pointer, pixels
   float dragSensitivity_ = 0.1f;
-  std::map<GamepadButton, Key> buttonKeys_ = {{GamepadButton::North, Key::F},
-                                              {GamepadButton::South, Key::Enter},
-                                              {GamepadButton::Start, Key::Escape},
-                                              {GamepadButton::Back, Key::Escape}};
+  std::map<GamepadButton, Key> buttonKeys_ = defaultGamepadButtons();
+  std::map<Key, std::optional<Key>> remap_;
+  std::set<Key> latched_;
+  std::set<Key> physicalDown_;  // keyboard keys down as fed, before the remap
   TouchStick stick_;
 };
 

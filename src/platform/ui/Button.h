@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 
@@ -11,6 +13,10 @@ namespace platform {
 class Button : public Component {
  public:
   using Handler = std::function<void()>;
+
+  /// A key that clicks the button while it is shown and nothing covers it (the topmost such
+  /// button, when several share the key).
+  std::optional<Key> hotkey;
 
   /// Handlers run in the order added, on every accepted click.
   void addListener(Handler handler) { handlers_.push_back(std::move(handler)); }

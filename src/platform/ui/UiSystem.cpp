@@ -118,6 +118,19 @@ void UiSystem::beginFrame(Engine& engine) {
       if (Button* b = hitTest(e.position); b && b == downOn) b->click();
     }
   }
+  if (input.anyKeyPressed()) clickHotkeys(input);
+}
+
+void UiSystem::clickHotkeys(const Input& input) {
+  const auto elements = layout();
+  std::vector<Key> used;
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    Button* button = it->object->getComponent<Button>();
+    if (!button || !button->hotkey || !input.keyPressed(*button->hotkey)) continue;
+    if (std::find(used.begin(), used.end(), *button->hotkey) != used.end()) continue;
+    used.push_back(*button->hotkey);
+    if (hitTest(it->rect.center()) == button) button->click();
+  }
 }
 
 }  // namespace platform

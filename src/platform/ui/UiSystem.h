@@ -16,6 +16,7 @@ class GameObject;
 class Button;
 class Image;
 class Text;
+class Input;
 
 /// One element of the UI as it is drawn, back to front.
 struct UiElement {
@@ -55,6 +56,8 @@ class UiSystem : public EngineSystem {
   void beginFrame(Engine&) override;
 
  private:
+  void clickHotkeys(const Input& input);
+
   Engine& engine_;
   std::map<int, const Button*> pressed_;  // pointer id to the button it went down on
 };
