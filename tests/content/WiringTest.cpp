@@ -1,5 +1,5 @@
 // Every scene's wiring: each component lists the references it needs the scene to set, and
-// every scene the game registers (GamePlay once per level) must set them all.
+// every scene the game registers (GamePlay once per level; sandboxes aside) must set them all.
 //
 // To have a component of yours checked, override in it
 //
@@ -47,6 +47,8 @@ class WiringTest : public GamePlayFixture {
 TEST_F(WiringTest, EverySceneAndLevelSetsEveryReferenceItsComponentsNeed) {
   int checked = 0;
   for (const std::string& name : engine->scenes().sceneNames()) {
+    // A sandbox shows one piece of the game and wires only what that piece calls.
+    if (name.ends_with("Sandbox")) continue;
     const int levels = name == kGamePlayScene ? LevelConstants::kLevelCount : 1;
     for (int level = 1; level <= levels; ++level) {
       SCOPED_TRACE(name + (levels > 1 ? ", level " + std::to_string(level) : ""));
