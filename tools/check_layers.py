@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Checks every #include of src/, tests/platform/ and bench/ against the layers of the game.
+"""Checks every #include of src/ and tests/platform/ against the layers of the game.
 
     app -> content, render -> game (state gameplay missions vehicles frontend audio ads) -> platform
 
 Arrows point down only. A file's folder tells its layer; an include of a project header names
 the layer it reaches, and must be one the including layer may use. Run with no arguments from
 anywhere; exits 1 and prints one line per broken rule, naming the file, the include and the rule.
+
+Each layer is also a library of its own (src/CMakeLists.txt: motorcade_platform_base,
+motorcade_platform, motorcade_kits, motorcade_game, motorcade_content, motorcade_render) that
+links only the layers below it; this check is what makes a wrong include fail, with the rule.
 
 A new folder inside a layer (src/platform/kits/Foo/, src/missions/levels/) needs no edit here:
 it takes the layer of the folder above it. A new folder of src/platform/ is in the platform

@@ -2,7 +2,7 @@
 motorcade_sources(RENDER_SOURCES render)
 add_library(motorcade_render STATIC ${RENDER_SOURCES})
 target_include_directories(motorcade_render PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-target_link_libraries(motorcade_render PUBLIC motorcade_platform)
+target_link_libraries(motorcade_render PUBLIC motorcade_kits)
 motorcade_warnings(motorcade_render)
 
 # The UI font is baked into a distance-field atlas at build time by a host tool, so that neither
