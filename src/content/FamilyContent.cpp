@@ -9,15 +9,18 @@
 #include "content/UiBuilder.h"
 #include "gameplay/GamePlayScript.h"
 #include "missions/AnimationPlayerScript.h"
+#include "missions/AnimationHandler.h"
 #include "missions/ChairSitControllerScript.h"
 #include "missions/FoodPointScript.h"
 #include "missions/GoHomeDetectorScript.h"
+#include "missions/WomenControllerScript.h"
 #include "missions/WomenPlaceTrayStateListener.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/kits/Cutaway.h"
+#include "platform/kits/PathMover.h"
 #include "gameplay/CameraSmoothFollow.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
@@ -40,6 +43,7 @@ namespace pal = platform::palette;
 
 constexpr int kRestaurantLevel = 2;
 constexpr float kArrowHeight = 3.3f;       // metres: over the door, under the name board
+constexpr float kWifeSpeed = 1.3f;         // metres per second, an unhurried walk
 constexpr float kPlaceTraySeconds = 1.6f;  // the wife's tray-placing state
 constexpr glm::vec3 kFoodRed = pal::kDressRed * 0.8f + pal::kCarYellow * 0.2f;
 constexpr glm::vec3 kFoodGreen = pal::kTreeLeaves * 1.2f;
@@ -108,6 +112,7 @@ platform::Animator& wifeAnimator(GameObject& wife) {
 
 GameObject& wifeFigure(GameObject& parent, glm::vec3 at) {
   auto& wife = child(parent, "Wife", at);
+  wife.setLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));  // towards the dining room
   platform::FigureLook look;
   look.skin = pal::kSkinMedium;
   look.hair = pal::kHairDark;
@@ -119,6 +124,20 @@ GameObject& wifeFigure(GameObject& parent, glm::vec3 at) {
   look.height = 1.68f;
   wife.addComponent<platform::Figure>(look);
   return wife;
+}
+
+/// Her way from the kitchen to the table; the kitchen door holds still while she passes it.
+platform::PathMover& wifePath(GameObject& wife, const Interior& interior) {
+  platform::PathMoverSettings settings;
+  settings.speed = kWifeSpeed;
+  auto& mover = wife.addComponent<platform::PathMover>(settings);
+  platform::WaypointPath path;
+  path.name = interior.root->name() + "KitchenToTable";
+  for (const glm::vec3& p : interior.kitchenPath) path.points.push_back(interior.world(p));
+  if (AnimationHandler* door = interior.kitchenDoor)
+    path.onWaypoint(interior.kitchenDoorWaypoint, [door] { door->PauseAnimation(); });
+  mover.setPath(std::move(path));
+  return mover;
 }
 
 /// The marker over the entrance, seen from down the street: a ring on the pavement, a beam of
@@ -204,11 +223,14 @@ FamilyMeal buildFamilyMeal(Scene& scene, GameObject& parent, const Interior& int
 
   auto& foodPoint = child(root, "FoodPoint", interior.tableTop);
   foodPoint.addComponent<FoodPointScript>();
-  food(foodPoint);
 
   auto& wife = wifeFigure(root, interior.kitchenPath.front());
-  wifeAnimator(wife);
-  tray(wife);
+  auto& cook = wife.addComponent<WomenControllerScript>();
+  cook.animator = &wifeAnimator(wife);
+  cook.FoodHand = &tray(wife);
+  cook.Food = &food(foodPoint);
+  cook.sp = &wifePath(wife, interior);
+  cook.sp->addEndListener([&cook] { cook.PlaceFood(); });
   meal.wife = &wife;
   return meal;
 }

@@ -10,6 +10,7 @@
 #include "gameplay/ResumeCountdown.h"
 #include "gameplay/SceneChanger.h"
 #include "missions/AnimationPlayerScript.h"
+#include "missions/WomenControllerScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -147,11 +148,13 @@ void GamePlayScript::MainMenuButton_OnClick() {
 }
 
 void GamePlayScript::OnSitChairBtn() {
-  placeAt(Player, sitpoint);
+  placeAt(wired(Player, "Player"), wired(sitpoint, "sitpoint"));
   if (Player)
     if (auto* animator = Player->getComponentInChildren<platform::Animator>()) animator->setBool("sit", true);
-  setActive(sitChairBtn, false);
-  if (level2Contoller) setActive(level2Contoller->sitOnChairPoint, false);
+  if (wired(Female, "Female"))
+    if (auto* wife = Female->getComponent<WomenControllerScript>()) wife->StartFood();
+  setActive(wired(sitChairBtn, "sitChairBtn"), false);
+  if (wired(level2Contoller, "level2Contoller")) setActive(level2Contoller->sitOnChairPoint, false);
 }
 
 platform::Sequence GamePlayScript::CallLevelComplete(float delayTime) {
@@ -195,6 +198,10 @@ void GamePlayScript::listRequiredReferences(platform::RequiredReferences& out) c
   out.requireEach("CarSpawnPoints", CarSpawnPoints, LevelConstants::kLevelCount);
   out.require("canvas_UI", canvas_UI);
   out.require("pauseDialog_UI", pauseDialog_UI);
+  out.require("sitChairBtn", sitChairBtn);
+  out.require("Player", Player);
+  out.require("sitpoint", sitpoint);
+  out.require("Female", Female);
   out.require("playercamera", playercamera);
   out.require("carcamera", carcamera);
   out.require("upper", upper);
@@ -205,5 +212,6 @@ void GamePlayScript::listRequiredReferences(platform::RequiredReferences& out) c
   out.requireEach("CarCameraPoints", CarCameraPoints, LevelConstants::kLevelCount);
   out.require("promptdialog", promptdialog);
   out.require("promptext", promptext);
+  out.require("level2Contoller", level2Contoller);
   out.require("resumeCountdown_Script", resumeCountdown_Script);
 }

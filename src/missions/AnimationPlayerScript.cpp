@@ -4,6 +4,7 @@
 #include "platform/anim/ClipAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
@@ -32,11 +33,18 @@ void AnimationPlayerScript::onTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
   if (gameplayscript) gameplayscript->ShowPromptDialog("Go and Eat Food");
   log().info("playing");
-  playDoor(doorOpeningAnimation, 1.0f, false);
-  if (enterypointParticle) enterypointParticle->setActive(false);
+  playDoor(wired(doorOpeningAnimation, "doorOpeningAnimation"), 1.0f, false);
+  if (wired(enterypointParticle, "enterypointParticle")) enterypointParticle->setActive(false);
 }
 
 void AnimationPlayerScript::onTriggerExit(platform::Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
-  playDoor(doorOpeningAnimation, -1.0f, true);
+  playDoor(wired(doorOpeningAnimation, "doorOpeningAnimation"), -1.0f, true);
+}
+
+void AnimationPlayerScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("doorOpeningAnimation", doorOpeningAnimation);
+  out.require("enterypointParticle", enterypointParticle);
+  out.require("RestuarentPoint", RestuarentPoint);
+  out.require("sitOnChairPoint", sitOnChairPoint);
 }

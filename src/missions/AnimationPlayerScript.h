@@ -28,6 +28,7 @@ class AnimationPlayerScript : public platform::Component {
 
   void onTriggerEnter(platform::Collider& other) override;
   void onTriggerExit(platform::Collider& other) override;
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onStart() override;

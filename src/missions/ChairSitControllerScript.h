@@ -13,4 +13,5 @@ class ChairSitControllerScript : public platform::Component {
 
   void onTriggerEnter(platform::Collider& other) override;
   void onTriggerExit(platform::Collider& other) override;
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 };

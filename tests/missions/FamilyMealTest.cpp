@@ -7,15 +7,18 @@
 #include "missions/AnimationHandler.h"
 #include "missions/AnimationPlayerScript.h"
 #include "missions/ChairSitControllerScript.h"
+#include "missions/WomenControllerScript.h"
 #include "missions/WomenPlaceTrayStateListener.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipAnimation.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/kits/PathMover.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
+#include "state/GameConstants.h"
 
 using platform::GameObject;
 using testing_support::EngineFixture;
@@ -54,9 +57,53 @@ class FamilyMealTest : public EngineFixture {
       chairZone.addComponent<ChairSitControllerScript>().eatbtn = sitButton;
 
       hero = &walker(s, "Hero", "Player");
+      heroAnimator = &hero->addComponent<platform::Animator>();
+      heroAnimator->addState({"Idle", 1.0f});
+      heroAnimator->addBool("sit");
       car = &walker(s, "Car", "PlayerCar");
+
+      auto& seat = s.createObject("SitPoint");
+      seat.setPosition({10.5f, 0, 0.8f});
+      seat.setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+      buildWife(s);
+      gameplay->Player = hero;
+      gameplay->sitpoint = &seat;
+      gameplay->Female = &wife->gameObject();
+      gameplay->sitChairBtn = sitButton;
+      gameplay->level2Contoller = entrance;
     });
     step();
+  }
+
+  /// The wife walks 4 m from the kitchen at 2 m/s, and puts the food down at the end.
+  void buildWife(platform::Scene& s) {
+    auto& o = s.createObject("Wife");
+    o.setPosition(kKitchen);
+    auto& animator = o.addComponent<platform::Animator>();
+    animator.addState({"Idle", 1.0f});
+    animator.addState({"walk", 1.0f});
+    animator.addState({"place", 1.0f}).loop = false;
+    animator.addBool("walk");
+    animator.addBool("place");
+    animator.addTransition({"Idle", "walk", {{"walk", platform::AnimatorCondition::Mode::IsTrue}}});
+    animator.addTransition({"", "place", {{"place", platform::AnimatorCondition::Mode::IsTrue}}});
+    animator.addTransition({"place", "Idle", {}, 1.0f});
+    animator.addStateListener<WomenPlaceTrayStateListener>("place");
+    platform::PathMoverSettings settings;
+    settings.speed = 2.0f;
+    auto& mover = o.addComponent<platform::PathMover>(settings);
+    mover.setPath({"KitchenToTable", {kKitchen, kKitchen + glm::vec3(2, 0, 0), kKitchen + glm::vec3(4, 0, 0)}});
+    wife = &o.addComponent<WomenControllerScript>();
+    wife->sp = &mover;
+    wife->animator = &animator;
+    wife->Food = &s.createObject("Food");
+    wife->Food->setActive(false);
+    wife->FoodHand = &s.createObject("Tray", &o);
+    wife->FoodHand->setActive(false);
+    mover.addEndListener([this] {
+      wife->PlaceFood();
+      placedAt = engine->time().time();
+    });
   }
 
   static GameObject& walker(platform::Scene& s, const std::string& name, const std::string& tag) {
@@ -76,6 +123,7 @@ class FamilyMealTest : public EngineFixture {
   float doorSpeed() const { return door->state("door2")->speed; }
 
   static constexpr glm::vec3 kAway{0, 0, -30};
+  static constexpr glm::vec3 kKitchen{20, 0, 5};
   static constexpr glm::vec3 kAtDoor{0, 0, 0};
   static constexpr glm::vec3 kAtChair{10, 0, 0};
 
@@ -84,7 +132,10 @@ class FamilyMealTest : public EngineFixture {
   AnimationPlayerScript* entrance = nullptr;
   GameObject* sitButton = nullptr;
   GameObject* hero = nullptr;
+  platform::Animator* heroAnimator = nullptr;
   GameObject* car = nullptr;
+  WomenControllerScript* wife = nullptr;
+  double placedAt = -1.0;  // scaled seconds when the food went on the table
 };
 
 TEST_F(FamilyMealTest, EveryEntryPromptsAndOpensTheDoorFromItsClosedPose) {
@@ -158,6 +209,86 @@ TEST_F(FamilyMealTest, ThePromptStaysUpTwoSecondsAndTheDoorHoldsWhilePaused) {
   runFor(2.1);
   EXPECT_FALSE(gameplay->promptdialog->activeSelf());
   EXPECT_EQ(doorTime(), kDoorSeconds);
+}
+
+TEST_F(FamilyMealTest, SittingDownSeatsTheHeroAndSendsTheWifeOffWithTheTray) {
+  moveTo(*hero, kAtChair);
+  ASSERT_TRUE(sitButton->activeSelf());
+  gameplay->OnSitChairBtn();
+  EXPECT_EQ(hero->position(), gameplay->sitpoint->position());
+  EXPECT_NEAR(std::abs(glm::dot(hero->rotation(), gameplay->sitpoint->rotation())), 1.0f, 1e-6f);
+  EXPECT_TRUE(heroAnimator->getBool("sit"));
+  EXPECT_TRUE(wife->FoodHand->activeSelf());
+  EXPECT_TRUE(wife->animator->getBool("walk"));
+  EXPECT_TRUE(wife->sp->isMoving());
+  EXPECT_FALSE(wife->Food->activeSelf());
+  EXPECT_FALSE(sitButton->activeSelf());
+  EXPECT_FALSE(entrance->sitOnChairPoint->activeSelf());
+  runFor(1.0);
+  EXPECT_TRUE(wife->animator->isInState("walk"));
+  EXPECT_GT(wife->gameObject().position().x, kKitchen.x + 1.0f);
+}
+
+TEST_F(FamilyMealTest, TheChairZoneShowsTheButtonAgainAfterSitting) {
+  moveTo(*hero, kAtChair);
+  gameplay->OnSitChairBtn();
+  moveTo(*hero, kAway);
+  moveTo(*hero, kAtChair);
+  EXPECT_TRUE(sitButton->activeSelf());
+}
+
+TEST_F(FamilyMealTest, TheFoodGoesOnTheTableAtTheEndOfHerWayAndTheLevelCompletesFiveSecondsLater) {
+  gameplay->OnSitChairBtn();
+  runFor(2.2);  // 4 m at 2 m/s
+  ASSERT_GT(placedAt, 0.0);
+  EXPECT_TRUE(wife->Food->activeSelf());
+  EXPECT_FALSE(wife->FoodHand->activeSelf());
+  EXPECT_EQ(logs->count("hi i am playing"), 1);
+  EXPECT_TRUE(wife->animator->isInState("place"));
+  EXPECT_FALSE(wife->animator->getBool("walk"));
+  EXPECT_FALSE(wife->animator->getBool("place"));
+  runFor(placedAt + 4.9 - engine->time().time());
+  EXPECT_FALSE(GameConstants::levelComplete);
+  runFor(0.2);
+  EXPECT_TRUE(GameConstants::levelComplete);
+}
+
+TEST_F(FamilyMealTest, SittingDownAgainSendsTheWifeOffFromTheKitchenOnceMore) {
+  gameplay->OnSitChairBtn();
+  runFor(1.0);
+  gameplay->OnSitChairBtn();
+  step();
+  EXPECT_LT(wife->gameObject().position().x, kKitchen.x + 0.1f) << "back at the start of her way";
+  EXPECT_TRUE(wife->sp->isMoving());
+  runFor(1.9);
+  EXPECT_LT(placedAt, 0.0) << "the first walk never ends";
+  runFor(0.3);
+  EXPECT_GT(placedAt, 0.0);
+  // Once more after the food is on the table: the tray again, a second walk, a second completion.
+  const double firstPlace = placedAt;
+  gameplay->OnSitChairBtn();
+  EXPECT_TRUE(wife->FoodHand->activeSelf());
+  runFor(2.2);
+  EXPECT_GT(placedAt, firstPlace);
+  EXPECT_EQ(logs->count("hi i am playing"), 2);
+}
+
+TEST_F(FamilyMealTest, PauseHoldsTheWifeAndThePendingCompletion) {
+  gameplay->OnSitChairBtn();
+  runFor(0.5);
+  const glm::vec3 where = wife->gameObject().position();
+  engine->time().setTimeScale(0.0f);
+  runFor(10.0);
+  EXPECT_EQ(wife->gameObject().position(), where);
+  engine->time().setTimeScale(1.0f);
+  runFor(2.0);
+  ASSERT_GT(placedAt, 0.0);
+  engine->time().setTimeScale(0.0f);
+  runFor(10.0);
+  EXPECT_FALSE(GameConstants::levelComplete);
+  engine->time().setTimeScale(1.0f);
+  runFor(5.1);
+  EXPECT_TRUE(GameConstants::levelComplete);
 }
 
 // ---- The tray-placing state ----------------------------------------------------------------
