@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/kits/RoadGraph.h"
+#include "RoadFixtures.h"
 
 using platform::LaneKind;
 using platform::RoadGraph;
@@ -12,13 +13,7 @@ using platform::TurnKind;
 
 namespace {
 
-// A plus of two streets crossing at the origin, 200 m each, with no sidewalks.
-RoadGraph plus() {
-  platform::RoadNetwork net;
-  net.streets = {{{0, -100}, {0, 100}}, {{-100, 0}, {100, 0}}};
-  net.junctions = {{{0, 0}, true}};
-  return RoadGraph::build(net);
-}
+RoadGraph plus() { return testing_support::plusOfStreets(); }
 
 const platform::Lane* turnFrom(const RoadGraph& g, glm::vec2 in, glm::vec2 out) {
   for (int id : g.junctions()[0].turns) {

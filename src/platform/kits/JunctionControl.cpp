@@ -1,0 +1,127 @@
+#include "platform/kits/JunctionControl.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+float nearestApproach(const Lane& a, const Lane& b) {
+  float best = std::numeric_limits<float>::max();
+  for (float s = 0; s <= a.length + 0.25f; s += 0.5f) {
+    float d2 = 0;
+    b.project(a.pointAt(s), &d2);
+    best = std::min(best, d2);
+  }
+  return std::sqrt(best);
+}
+
+}  // namespace
+
+JunctionControl::JunctionControl(const RoadGraph& graph, const JunctionControlSettings& settings)
+    : graph_(graph), settings_(settings) {
+  turnIndex_.assign(graph.lanes().size(), -1);
+  reserved_.assign(graph.lanes().size(), 0.0f);
+  queues_.resize(graph.junctions().size());
+  conflicts_.resize(graph.junctions().size());
+  for (size_t j = 0; j < graph.junctions().size(); ++j) {
+    const auto& turns = graph.junctions()[j].turns;
+    const size_t n = turns.size();
+    conflicts_[j].assign(n * n, 0);
+    for (size_t a = 0; a < n; ++a) {
+      turnIndex_[size_t(turns[a])] = int(a);
+      for (size_t b = 0; b < n; ++b)
+        conflicts_[j][a * n + b] =
+            a == b || nearestApproach(graph.lane(turns[a]), graph.lane(turns[b])) < settings.conflictDistance;
+    }
+    queues_[j].reserve(16);
+  }
+}
+
+bool JunctionControl::conflict(int turnA, int turnB) const {
+  const int j = graph_.lane(turnA).junction;
+  if (j < 0 || j != graph_.lane(turnB).junction) return false;
+  const size_t n = graph_.junctions()[size_t(j)].turns.size();
+  return conflicts_[size_t(j)][size_t(turnIndex_[size_t(turnA)]) * n + size_t(turnIndex_[size_t(turnB)])] != 0;
+}
+
+void JunctionControl::slot(int vehicle) {
+  if (size_t(vehicle) >= requests_.size()) requests_.resize(size_t(vehicle) + 1);
+}
+
+bool JunctionControl::before(int a, int b) const {
+  const Request& ra = requests_[size_t(a)];
+  const Request& rb = requests_[size_t(b)];
+  if (ra.arrival != rb.arrival) return ra.arrival < rb.arrival;
+  if (ra.turn != rb.turn) return ra.turn < rb.turn;  // a junction's turns are numbered by entry lane
+  return a < b;
+}
+
+void JunctionControl::request(int vehicle, int turn, float room, double now) {
+  slot(vehicle);
+  Request& r = requests_[size_t(vehicle)];
+  const int j = graph_.lane(turn).junction;
+  if (j < 0) return;
+  if (r.junction == j && r.turn == turn) return;
+  if (r.junction >= 0) release(vehicle);
+  r = {j, turn, room, now, -1, false};
+  auto& q = queues_[size_t(j)];
+  q.insert(std::upper_bound(q.begin(), q.end(), vehicle, [&](int a, int b) { return before(a, b); }), vehicle);
+}
+
+void JunctionControl::release(int vehicle) {
+  if (size_t(vehicle) >= requests_.size()) return;
+  Request& r = requests_[size_t(vehicle)];
+  if (r.junction < 0) return;
+  auto& q = queues_[size_t(r.junction)];
+  q.erase(std::remove(q.begin(), q.end(), vehicle), q.end());
+  if (r.granted) reserved_[size_t(graph_.lane(r.turn).next.front())] -= r.room;
+  r = Request{};
+}
+
+bool JunctionControl::granted(int vehicle) const {
+  return size_t(vehicle) < requests_.size() && requests_[size_t(vehicle)].granted;
+}
+
+bool JunctionControl::waiting(int vehicle) const {
+  return size_t(vehicle) < requests_.size() && requests_[size_t(vehicle)].junction >= 0 &&
+         !requests_[size_t(vehicle)].granted;
+}
+
+int JunctionControl::grantedIn(int junction) const {
+  int n = 0;
+  for (int v : queues_[size_t(junction)]) n += requests_[size_t(v)].granted ? 1 : 0;
+  return n;
+}
+
+void JunctionControl::update(double now, const RoomOnLane& roomOnLane) {
+  for (auto& q : queues_) {
+    for (size_t k = 0; k < q.size(); ++k) {
+      Request& r = requests_[size_t(q[k])];
+      if (r.granted) continue;
+      bool held = false;
+      for (size_t i = 0; i < q.size() && !held; ++i) {
+        if (i == k) continue;
+        const Request& o = requests_[size_t(q[i])];
+        if (!conflict(o.turn, r.turn)) continue;
+        // Granted ones always hold; an earlier waiting one unless it has waited out its room.
+        held = o.granted || (i < k && !(o.blockedSince >= 0 && now - o.blockedSince >= settings_.roomWait));
+      }
+      if (held) {
+        r.blockedSince = -1;
+        continue;
+      }
+      const int exit = graph_.lane(r.turn).next.front();
+      if (roomOnLane(exit) - reserved_[size_t(exit)] < r.room) {
+        if (r.blockedSince < 0) r.blockedSince = now;
+        continue;
+      }
+      r.granted = true;
+      r.blockedSince = -1;
+      reserved_[size_t(exit)] += r.room;
+    }
+  }
+}
+
+}  // namespace platform
