@@ -95,6 +95,13 @@ int JunctionControl::grantedIn(int junction) const {
   return n;
 }
 
+double JunctionControl::longestWait(int junction, double now) const {
+  double longest = 0;
+  for (int v : queues_[size_t(junction)])
+    if (!requests_[size_t(v)].granted) longest = std::max(longest, now - requests_[size_t(v)].arrival);
+  return longest;
+}
+
 void JunctionControl::update(double now, const RoomOnLane& roomOnLane) {
   for (auto& q : queues_) {
     for (size_t k = 0; k < q.size(); ++k) {

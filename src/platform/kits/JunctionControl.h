@@ -45,6 +45,8 @@ class JunctionControl {
   bool conflict(int turnA, int turnB) const;
   /// Vehicles granted in a junction now.
   int grantedIn(int junction) const;
+  /// Seconds the longest-waiting request of a junction has waited; 0 when none waits.
+  double longestWait(int junction, double now) const;
 
  private:
   struct Request {

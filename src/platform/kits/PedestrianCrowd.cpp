@@ -1,0 +1,211 @@
+#include "platform/kits/PedestrianCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/NavigationObstacle.h"
+
+namespace platform {
+
+namespace {
+
+glm::vec2 rightOf(glm::vec2 d) { return {d.y, -d.x}; }
+glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
+
+glm::vec2 unitOr(glm::vec2 v, glm::vec2 fallback) {
+  const float len = glm::length(v);
+  return len > 1e-5f ? v / len : fallback;
+}
+
+}  // namespace
+
+bool VehicleFootprint::touches(glm::vec2 p, float radius, float margin) const {
+  const glm::vec2 rel = p - centre;
+  const glm::vec2 side = rightOf(forward);
+  const glm::vec2 local{glm::dot(rel, side), glm::dot(rel, forward)};
+  const glm::vec2 half = halfSize + glm::vec2(margin);
+  const glm::vec2 outside = glm::max(glm::abs(local) - half, glm::vec2(0.0f));
+  return glm::dot(outside, outside) <= radius * radius;
+}
+
+uint32_t PedestrianCrowd::nextRandom() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return rng_;
+}
+
+void PedestrianCrowd::add(GameObject& object, int node) {
+  if (rng_ == 0) rng_ = seed * 2654435761u | 1u;
+  Walker w;
+  w.object = &object;
+  const WalkNode& n = graph->walkNodes()[size_t(node)];
+  w.position = n.at;
+  w.lane = n.lanes[nextRandom() % n.lanes.size()];
+  w.forward = graph->lane(w.lane).fromNode == node;
+  const float spread = float(nextRandom() % 1000) / 1000.0f * 2 - 1;
+  w.speed = settings.walkSpeed * (1 + settings.speedSpread * spread);
+  // A zebra straight away is waited at like any other.
+  if (graph->lane(w.lane).kind == LaneKind::Crossing) w.state = State::Waiting;
+  walkers_.push_back(w);
+  place(walkers_.back(), 0);
+}
+
+glm::vec2 PedestrianCrowd::target(const Walker& w) const {
+  const Lane& lane = graph->lane(w.lane);
+  const glm::vec2 from = w.forward ? lane.points.front() : lane.points.back();
+  const glm::vec2 to = w.forward ? lane.points.back() : lane.points.front();
+  return to + rightOf(unitOr(to - from, {0, 1})) * settings.keepRight;
+}
+
+void PedestrianCrowd::arrive(Walker& w) {
+  const Lane& lane = graph->lane(w.lane);
+  const int node = w.forward ? lane.toNode : lane.fromNode;
+  const auto& ways = graph->walkNodes()[size_t(node)].lanes;
+  int next = w.lane;
+  if (ways.size() > 1) {
+    // Anywhere but back the way he came.
+    const size_t pick = nextRandom() % (ways.size() - 1);
+    size_t k = 0;
+    for (int way : ways)
+      if (way != w.lane && k++ == pick) next = way;
+  }
+  w.lane = next;
+  w.forward = graph->lane(next).fromNode == node;
+  if (graph->lane(next).kind == LaneKind::Crossing) {
+    w.state = State::Waiting;
+    w.timer = 0;
+  }
+}
+
+bool PedestrianCrowd::crossingClear(int laneId) const {
+  if (!vehicles) return true;
+  const Lane& lane = graph->lane(laneId);
+  const glm::vec2 a = lane.points.front(), b = lane.points.back();
+  for (const VehicleFootprint& v : *vehicles) {
+    const float t = std::clamp(glm::dot(v.centre - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+    const glm::vec2 nearest = glm::mix(a, b, t);
+    if (v.touches(nearest, 1.5f)) return false;  // standing on the zebra
+    const glm::vec2 towards = nearest - v.centre;
+    if (v.speed > 0.5f && glm::length(towards) < settings.vehicleGap && glm::dot(towards, v.forward) > 0) return false;
+  }
+  return true;
+}
+
+glm::vec2 PedestrianCrowd::steer(size_t i, float /*seconds*/) const {
+  const Walker& w = walkers_[i];
+  const glm::vec2 to = target(w) - w.position;
+  glm::vec2 desired = glm::length(to) > 0.05f ? glm::normalize(to) * w.speed : glm::vec2(0.0f);
+  const glm::vec2 heading = unitOr(desired, unitOr(w.velocity, {0, 1}));
+  for (size_t j = 0; j < walkers_.size(); ++j) {
+    if (j == i || walkers_[j].state == State::Down) continue;
+    const glm::vec2 away = w.position - walkers_[j].position;
+    const float d = glm::length(away);
+    if (d < settings.personalSpace && d > 1e-4f) desired += away / d * (settings.personalSpace - d) * 3.0f;
+  }
+  for (const NavigationObstacle* o : obstacles) {
+    if (!o->isActiveAndEnabled()) continue;
+    const glm::vec2 c = flat(o->gameObject().transformPoint(o->center));
+    const float reach = o->radius + settings.radius + 0.25f;
+    const glm::vec2 rel = c - w.position;
+    const float d = glm::length(rel);
+    if (d > reach + settings.lookAhead || glm::dot(rel, heading) <= 0) continue;
+    // Round it on the side away from its centre; the nearer, the harder.
+    glm::vec2 side = rightOf(heading);
+    if (glm::dot(side, rel) > 0) side = -side;
+    const float urgency = std::clamp(1 - (d - reach) / settings.lookAhead, 0.0f, 1.0f);
+    desired += side * w.speed * 1.5f * urgency;
+  }
+  if (vehicles)
+    for (const VehicleFootprint& v : *vehicles)
+      if (v.touches(w.position, settings.radius, settings.stepBack))
+        desired += unitOr(w.position - v.centre, rightOf(v.forward)) * 2.0f;
+  const float most = w.speed * 1.6f;
+  if (glm::length(desired) > most) desired = glm::normalize(desired) * most;
+  return desired;
+}
+
+void PedestrianCrowd::knock(Walker& w, const VehicleFootprint& v) {
+  w.state = State::Down;
+  w.timer = 0;
+  w.velocity = v.forward * v.speed * 0.5f;
+  w.fallAxis = rightOf(v.forward);
+}
+
+void PedestrianCrowd::fall(Walker& w, float seconds) const {
+  w.timer += seconds;
+  w.position += w.velocity * seconds;
+  const float speed = glm::length(w.velocity);
+  const float slowed = std::max(0.0f, speed - 6.0f * seconds);  // sliding on the ground
+  w.velocity = speed > 0 ? w.velocity * (slowed / speed) : w.velocity;
+}
+
+void PedestrianCrowd::step(float seconds) {
+  if (!graph || seconds <= 0) return;
+  for (Walker& w : walkers_) {
+    if (w.state == State::Down || !vehicles) continue;
+    for (const VehicleFootprint& v : *vehicles)
+      if (v.speed > settings.knockSpeed && v.touches(w.position, settings.radius)) {
+        knock(w, v);
+        break;
+      }
+  }
+  for (size_t i = 0; i < walkers_.size(); ++i) {
+    Walker& w = walkers_[i];
+    switch (w.state) {
+      case State::Down:
+        fall(w, seconds);
+        if (w.timer >= settings.downTime) {
+          // Up again, back to the nearest sidewalk or zebra and on his way.
+          w.state = State::Walking;
+          const LanePoint back = graph->nearest(w.position, kWalkLanes);
+          w.lane = back.lane;
+          w.forward = (nextRandom() & 1u) != 0;
+          w.velocity = glm::vec2(0.0f);
+        }
+        break;
+      case State::Waiting:
+        w.timer += seconds;
+        w.velocity = glm::vec2(0.0f);
+        if (w.timer >= settings.crossingWait && crossingClear(w.lane)) w.state = State::Walking;
+        break;
+      case State::Walking:
+        w.velocity = steer(i, seconds);
+        w.position += w.velocity * seconds;
+        if (glm::length(target(w) - w.position) < 0.6f) arrive(w);
+        break;
+    }
+    // Never inside an obstacle, whatever the steering did.
+    for (const NavigationObstacle* o : obstacles) {
+      if (!o->isActiveAndEnabled() || w.state == State::Down) continue;
+      const glm::vec2 c = flat(o->gameObject().transformPoint(o->center));
+      const float reach = o->radius + settings.radius;
+      const glm::vec2 rel = w.position - c;
+      if (glm::length(rel) < reach) w.position = c + unitOr(rel, {1, 0}) * reach;
+    }
+    place(w, seconds);
+  }
+}
+
+void PedestrianCrowd::place(Walker& w, float seconds) const {
+  GameObject& o = *w.object;
+  if (w.state == State::Down) {
+    // Lying limp where he fell, until he gets up.
+    const glm::quat lie = glm::angleAxis(glm::radians(90.0f), glm::vec3(w.fallAxis.x, 0, w.fallAxis.y));
+    o.setPosition({w.position.x, 0.05f, w.position.y});
+    o.setRotation(lie);
+    return;
+  }
+  o.setPosition({w.position.x, 0.0f, w.position.y});
+  const glm::vec2 facing = glm::length(w.velocity) > 0.1f ? w.velocity : target(w) - w.position;
+  if (glm::length(facing) < 1e-3f) return;
+  const glm::quat want = glm::angleAxis(std::atan2(facing.x, facing.y), glm::vec3(0, 1, 0));
+  const float t = seconds > 0 ? std::min(1.0f, seconds * 8.0f) : 1.0f;
+  o.setRotation(glm::slerp(o.rotation(), want, t));
+}
+
+void PedestrianCrowd::onPhysicsStep() { step(time().deltaTime()); }
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/kits/RoadGraph.h"
+
+namespace platform {
+
+class GameObject;
+class NavigationObstacle;
+
+/// Where a vehicle stands this step, as walkers and drivers see it (x, z plane).
+struct VehicleFootprint {
+  glm::vec2 centre{0.0f};
+  glm::vec2 forward{0.0f, 1.0f};  ///< unit
+  glm::vec2 halfSize{0.9f, 2.2f};  ///< half the width, half the length; metres
+  float speed = 0.0f;              ///< metres per second, along forward
+  /// Whether a disc of `radius` at p touches the footprint grown by `margin`.
+  bool touches(glm::vec2 p, float radius, float margin = 0.0f) const;
+};
+
+struct PedestrianSettings {
+  float walkSpeed = 1.35f;      ///< metres per second
+  float speedSpread = 0.25f;    ///< each walker's speed is off by up to this share
+  float radius = 0.3f;          ///< metres
+  float keepRight = 0.8f;       ///< metres right of the walk lane's line
+  float personalSpace = 0.9f;   ///< metres between walkers' centres they keep
+  float lookAhead = 2.5f;       ///< metres ahead that a navigation obstacle is steered round
+  float crossingWait = 1.2f;    ///< seconds at least at a kerb before crossing
+  float vehicleGap = 16.0f;     ///< metres: a vehicle this near a zebra keeps walkers at the kerb
+  float knockSpeed = 2.5f;      ///< metres per second: a vehicle this fast knocks a walker down
+  float downTime = 6.0f;        ///< seconds lying before getting up
+  float stepBack = 1.2f;        ///< metres from a vehicle on the sidewalk that walkers keep
+};
+
+/// Walkers on the sidewalks and zebras of a road graph: each walks from corner to corner,
+/// picks a way on at random (seeded), waits at the kerb until no vehicle is near the zebra,
+/// keeps to the right, steers round navigation obstacles and round each other, steps back
+/// from a vehicle on the sidewalk, and is knocked down by one that hits him, lying limp for a
+/// while before he gets up and walks on. Moves its walkers' objects on the physics step.
+class PedestrianCrowd : public Component {
+ public:
+  enum class State : uint8_t { Walking, Waiting, Down };
+  struct Walker {
+    GameObject* object = nullptr;
+    glm::vec2 position{0.0f};
+    glm::vec2 velocity{0.0f};
+    int lane = -1;       ///< the walk lane he is on or about to cross
+    bool forward = true;  ///< walking from the lane's fromNode to its toNode
+    State state = State::Walking;
+    float speed = 1.35f;
+    float timer = 0.0f;  ///< seconds in the current wait or fall
+    glm::vec2 fallAxis{1.0f, 0.0f};
+  };
+
+  const RoadGraph* graph = nullptr;
+  PedestrianSettings settings;
+  uint32_t seed = 1;
+  /// The vehicles of this step (their owner refreshes them); null: none.
+  const std::vector<VehicleFootprint>* vehicles = nullptr;
+  /// Steered round while enabled; the hero's among them.
+  std::vector<const NavigationObstacle*> obstacles;
+
+  /// Puts a walker at a walk node (index), on his way along one of its lanes.
+  void add(GameObject& object, int node);
+  const std::vector<Walker>& walkers() const { return walkers_; }
+
+  /// One step of `seconds` for every walker; the physics step calls it.
+  void step(float seconds);
+
+ protected:
+  void onPhysicsStep() override;
+
+ private:
+  uint32_t nextRandom();
+  glm::vec2 target(const Walker& w) const;
+  void arrive(Walker& w);
+  bool crossingClear(int lane) const;
+  glm::vec2 steer(size_t i, float seconds) const;
+  void knock(Walker& w, const VehicleFootprint& v);
+  void fall(Walker& w, float seconds) const;
+  void place(Walker& w, float seconds) const;
+
+  std::vector<Walker> walkers_;
+  uint32_t rng_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,417 @@
+#include "platform/kits/TrafficAI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kFar = 1e9f;
+glm::vec2 leftOf(glm::vec2 d) { return {-d.y, d.x}; }
+glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
+glm::vec2 headingOf(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
+
+float wrapAngle(float a) {
+  while (a > glm::pi<float>()) a -= glm::two_pi<float>();
+  while (a < -glm::pi<float>()) a += glm::two_pi<float>();
+  return a;
+}
+
+/// Half the length of a footprint seen along `dir`.
+float reachAlong(const VehicleFootprint& f, glm::vec2 dir) {
+  return std::fabs(glm::dot(f.forward, dir)) * f.halfSize.y + std::fabs(glm::dot(leftOf(f.forward), dir)) * f.halfSize.x;
+}
+
+}  // namespace
+
+size_t TrafficAI::add(GameObject& object, Kind kind, glm::vec2 halfSize) {
+  Vehicle v;
+  v.object = &object;
+  v.kind = kind;
+  v.halfSize = halfSize;
+  vehicles_.push_back(v);
+  object.setActive(false);
+  return vehicles_.size() - 1;
+}
+
+void TrafficAI::ensureControl() {
+  if (control_ || !graph) return;
+  control_ = std::make_unique<JunctionControl>(*graph, junctionSettings);
+  for (size_t i = 0; i < graph->lanes().size(); ++i)
+    if (graph->lanes()[i].kind == LaneKind::Driving && graph->lanes()[i].length > 20) drivingLanes_.push_back(int(i));
+  rng_ = seed * 2654435761u | 1u;
+  footprints_.reserve(vehicles_.size() + obstacles.size());
+  obstacleLast_.assign(obstacles.size(), glm::vec2(0.0f));
+  for (size_t k = 0; k < obstacles.size(); ++k)
+    if (obstacles[k].object) obstacleLast_[k] = flat(obstacles[k].object->position());
+  // A slot per vehicle from the start, so JunctionControl never grows in play.
+  if (!vehicles_.empty()) control_->release(int(vehicles_.size() - 1));
+}
+
+void TrafficAI::onStart() { ensureControl(); }
+
+void TrafficAI::onPhysicsStep() { step(time().deltaTime()); }
+
+uint32_t TrafficAI::nextRandom() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return rng_;
+}
+
+int TrafficAI::chooseNext(int laneId) {
+  const Lane& lane = graph->lane(laneId);
+  if (lane.next.empty()) return -1;
+  if (lane.next.size() == 1) return lane.next[0];
+  int pick = lane.next[nextRandom() % lane.next.size()];
+  if (graph->lane(pick).turn == TurnKind::UTurn) pick = lane.next[(nextRandom() % (lane.next.size() - 1))];
+  return pick;
+}
+
+void TrafficAI::extendPlan(Vehicle& v) {
+  for (size_t k = 1; k < v.plan.size(); ++k)
+    if (v.plan[k] < 0 && v.plan[k - 1] >= 0) v.plan[k] = chooseNext(v.plan[k - 1]);
+}
+
+void TrafficAI::place(size_t i, int lane, float s) {
+  ensureControl();
+  Vehicle& v = vehicles_[i];
+  control_->release(int(i));
+  v.active = true;
+  v.plan = {lane, -1, -1};
+  extendPlan(v);
+  v.s = std::clamp(s, 0.0f, graph->lane(lane).length);
+  v.speed = 0;
+  v.side = 0;
+  v.passing = v.clearing = false;
+  v.stillFor = v.stuckFor = 0;
+  const glm::vec2 d = graph->lane(lane).directionAt(v.s);
+  v.yaw = std::atan2(d.x, d.y);
+  v.object->setActive(true);
+  pose(v, 0);
+}
+
+void TrafficAI::remove(size_t i) {
+  Vehicle& v = vehicles_[i];
+  if (control_) control_->release(int(i));
+  v.active = false;
+  v.speed = 0;
+  v.object->setActive(false);
+}
+
+float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* lateral) const {
+  float offset = -v.s;
+  for (size_t k = 0; k < v.plan.size() && v.plan[k] >= 0; ++k) {
+    const Lane& lane = graph->lane(v.plan[k]);
+    float d2 = 0;
+    const float sq = lane.project(p, &d2);
+    const bool last = k + 1 == v.plan.size() || v.plan[k + 1] < 0;
+    if (sq < lane.length - 1e-3f || last) {
+      const glm::vec2 q = lane.pointAt(sq);
+      const float lat = glm::dot(p - q, leftOf(lane.directionAt(sq))) - (k == 0 ? v.side : 0.0f);
+      const float along = offset + sq;
+      if (std::fabs(lat) < reach && std::sqrt(d2) < reach + std::fabs(k == 0 ? v.side : 0.0f) + 0.01f) {
+        if (lateral) *lateral = lat;
+        return along > 0 ? along : -1.0f;
+      }
+      if (k == 0 && sq > 1e-3f && sq < lane.length - 1e-3f && along <= 0) return -1.0f;
+    }
+    offset += lane.length;
+  }
+  return -1.0f;
+}
+
+TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
+  const Vehicle& v = vehicles_[i];
+  const glm::vec2 dir = headingOf(v.yaw);
+  Ahead best;
+  auto consider = [&](float gap, float speed, bool obstacle, bool yield) {
+    if (gap < best.gap) best = {gap, speed, obstacle, yield};
+  };
+  const Lane& here = graph->lane(v.plan[0]);
+  if (here.kind == LaneKind::Driving && v.plan[1] >= 0 && graph->lane(v.plan[1]).kind == LaneKind::Turn &&
+      !control_->granted(int(i)))
+    consider(here.length - v.s - v.halfSize.y - 0.3f, 0, false, false);
+  const float range = settings.lookAhead + 6.0f;
+  for (size_t j = 0; j < footprints_.size(); ++j) {
+    if (j == i) continue;
+    const VehicleFootprint& f = footprints_[j];
+    if (glm::length(f.centre - v.position) > range) continue;
+    const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
+    if (along <= 0) continue;
+    const bool isObstacle = j >= vehicles_.size();
+    const bool yield = isObstacle && obstacles[j - vehicles_.size()].yieldTo;
+    const bool standing = isObstacle && f.speed < 0.3f;
+    const bool leaderStuck = !isObstacle && vehicles_[j].stoppedByObstacle;
+    consider(along - v.halfSize.y - reachAlong(f, dir), f.speed * glm::dot(f.forward, dir), standing || leaderStuck,
+             yield);
+  }
+  if (crowd)
+    for (const PedestrianCrowd::Walker& w : crowd->walkers()) {
+      if (glm::length(w.position - v.position) > range) continue;
+      const float along = alongPlan(v, w.position, 1.5f, nullptr);
+      if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, true, false);
+    }
+  return best;
+}
+
+float TrafficAI::wantedSpeed(const Vehicle& v) const {
+  const Lane& here = graph->lane(v.plan[0]);
+  if (here.kind == LaneKind::Turn) return here.turn == TurnKind::UTurn ? settings.uTurnSpeed : settings.turnSpeed;
+  float want = settings.desiredSpeed * (v.kind == Kind::Bike ? 1.1f : 1.0f);
+  if (v.plan[1] >= 0) {
+    const Lane& next = graph->lane(v.plan[1]);
+    if (next.kind == LaneKind::Turn && next.turn != TurnKind::Straight) {
+      const float turnSpeed = next.turn == TurnKind::UTurn ? settings.uTurnSpeed : settings.turnSpeed;
+      const float toTurn = std::max(0.0f, here.length - v.s - v.halfSize.y);
+      want = std::min(want, std::sqrt(turnSpeed * turnSpeed + 2 * settings.comfortableBraking * toTurn));
+    }
+  }
+  return want;
+}
+
+float TrafficAI::idm(const Vehicle& v, float want, const Ahead& a) const {
+  const float ratio = want > 0 ? v.speed / want : 1.0f;
+  float acc = settings.acceleration * (1 - ratio * ratio * ratio * ratio);
+  if (a.gap < kFar) {
+    const float dv = v.speed - a.speed;
+    const float desired =
+        settings.minGap + std::max(0.0f, v.speed * settings.timeHeadway +
+                                             v.speed * dv / (2 * std::sqrt(settings.acceleration * settings.comfortableBraking)));
+    const float gap = std::max(a.gap, 0.1f);
+    acc -= settings.acceleration * (desired / gap) * (desired / gap);
+  }
+  return std::clamp(acc, -settings.maxBraking, settings.acceleration);
+}
+
+bool TrafficAI::yieldBehind(const Vehicle& v) const {
+  const glm::vec2 dir = headingOf(v.yaw);
+  for (size_t k = 0; k < obstacles.size(); ++k) {
+    if (!obstacles[k].yieldTo) continue;
+    const VehicleFootprint& f = footprints_[vehicles_.size() + k];
+    const glm::vec2 rel = v.position - f.centre;
+    if (f.speed > 1.0f && glm::length(rel) < settings.yieldDistance && glm::dot(rel, f.forward) > 0 &&
+        glm::dot(f.forward, dir) > 0.7f)
+      return true;
+  }
+  return false;
+}
+
+void TrafficAI::drive(size_t i, float dt) {
+  Vehicle& v = vehicles_[i];
+  extendPlan(v);
+  const Lane& here = graph->lane(v.plan[0]);
+  Ahead a = lookAhead(i);
+  const bool yielding = here.kind == LaneKind::Driving && yieldBehind(v);
+  if (yielding) a = {std::min(a.gap, 4.0f), 0, false, true};
+
+  // Going round a standing obstacle: into the oncoming lane once it is clear, back when past.
+  const bool stuckBehind = a.obstacle && a.gap < 12.0f && v.speed < 0.3f;
+  v.stuckFor = stuckBehind ? v.stuckFor + dt : 0.0f;
+  const float laneLeft = here.length - v.s;
+  if (!v.passing && v.stuckFor > settings.passAfter && here.kind == LaneKind::Driving && laneLeft > 25.0f &&
+      oncomingClear(i))
+    v.passing = true;
+  if (v.passing && (laneLeft < 14.0f || (v.side > graph->settings().laneWidth - 0.1f && !besideObstacle(v))))
+    v.passing = false;
+  const float targetSide = v.passing ? graph->settings().laneWidth : 0.0f;
+  v.side += std::clamp(targetSide - v.side, -1.5f * dt, 1.5f * dt);
+  if (v.side > 0.5f) a = lookAhead(i);  // what stands in our own lane is beside us now
+
+  float acc = idm(v, yielding ? 0.0f : wantedSpeed(v), a);
+  v.speed = std::max(0.0f, v.speed + acc * dt);
+  float distance = v.speed * dt;
+  if (a.gap < kFar) {
+    // Never into what is ahead, whatever the model says.
+    const float room = std::max(0.0f, a.gap - 0.2f);
+    if (distance > room) {
+      distance = room;
+      v.speed = std::min(v.speed, room / dt);
+    }
+  }
+  v.stillFor = v.speed < 0.1f ? v.stillFor + dt : 0.0f;
+  v.stoppedByObstacle = v.speed < 0.1f && (a.obstacle || a.yield);
+
+  // Ask for the junction ahead in time, unless the vehicle to yield to is about.
+  if (here.kind == LaneKind::Driving && v.plan[1] >= 0 && graph->lane(v.plan[1]).kind == LaneKind::Turn &&
+      here.length - v.s - v.halfSize.y < settings.requestDistance && !yielding)
+    control_->request(int(i), v.plan[1], 2 * v.halfSize.y + settings.minGap, clock_);
+  advance(v, i, distance);
+}
+
+void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
+  v.s += distance;
+  while (v.plan[1] >= 0 && v.s > graph->lane(v.plan[0]).length) {
+    const bool leavingJunction = graph->lane(v.plan[0]).kind == LaneKind::Turn;
+    v.s -= graph->lane(v.plan[0]).length;
+    v.plan = {v.plan[1], v.plan[2], -1};
+    v.side = 0;
+    extendPlan(v);
+    if (leavingJunction) v.clearing = true;
+  }
+  const Lane& here = graph->lane(v.plan[0]);
+  if (v.plan[1] < 0 && v.s > here.length) {
+    v.s = here.length;
+    v.speed = 0;
+  }
+  // Out of the junction box with the whole body: the junction is free of it.
+  if (v.clearing && v.s - v.halfSize.y > 0.5f) {
+    control_->release(int(i));
+    v.clearing = false;
+  }
+}
+
+void TrafficAI::pose(Vehicle& v, float dt) {
+  const Lane& here = graph->lane(v.plan[0]);
+  const glm::vec2 dir = here.directionAt(v.s);
+  v.position = here.pointAt(v.s) + leftOf(dir) * v.side;
+  const float want = std::atan2(dir.x, dir.y);
+  v.yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
+  v.object->setPosition({v.position.x, 0.0f, v.position.y});
+  v.object->setRotation(glm::angleAxis(v.yaw, glm::vec3(0, 1, 0)));
+  v.indicator = 0;
+  const Lane* turn = here.kind == LaneKind::Turn ? &here : nullptr;
+  if (!turn && v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance) turn = &graph->lane(v.plan[1]);
+  if (turn && turn->kind == LaneKind::Turn && turn->turn != TurnKind::Straight)
+    v.indicator = turn->turn == TurnKind::Right ? 1 : -1;
+}
+
+void TrafficAI::refreshFootprints(float dt) {
+  footprints_.clear();
+  for (const Vehicle& v : vehicles_) {
+    VehicleFootprint f;
+    f.centre = v.active ? v.position : glm::vec2(kFar);
+    f.forward = headingOf(v.yaw);
+    f.halfSize = v.halfSize;
+    f.speed = v.active ? v.speed : 0.0f;
+    footprints_.push_back(f);
+  }
+  for (size_t k = 0; k < obstacles.size(); ++k) {
+    const TrafficObstacle& o = obstacles[k];
+    VehicleFootprint f;
+    f.halfSize = o.halfSize;
+    if (!o.object || !o.object->activeInHierarchy()) {
+      f.centre = glm::vec2(kFar);
+      footprints_.push_back(f);
+      continue;
+    }
+    f.centre = flat(o.object->position());
+    const glm::vec3 fwd = o.object->forward();
+    f.forward = glm::length(flat(fwd)) > 1e-4f ? glm::normalize(flat(fwd)) : glm::vec2(0, 1);
+    f.speed = dt > 0 ? glm::dot(f.centre - obstacleLast_[k], f.forward) / dt : 0.0f;
+    obstacleLast_[k] = f.centre;
+    footprints_.push_back(f);
+  }
+}
+
+bool TrafficAI::inSight(glm::vec2 p) const {
+  const GameObject* eye = viewer ? viewer : focus;
+  if (!eye) return false;
+  const glm::vec2 rel = p - flat(eye->position());
+  if (glm::length(rel) > settings.sightDistance) return false;
+  const glm::vec3 f = eye->forward();
+  const glm::vec2 facing = glm::length(flat(f)) > 1e-4f ? glm::normalize(flat(f)) : glm::vec2(0, 1);
+  return glm::dot(rel, facing) > -15.0f;  // anything not well behind the eye may be seen
+}
+
+bool TrafficAI::oncomingClear(size_t i) const {
+  const Vehicle& v = vehicles_[i];
+  const int back = graph->lane(v.plan[0]).reverse;
+  if (back < 0) return false;
+  for (size_t j = 0; j < vehicles_.size(); ++j)
+    if (j != i && vehicles_[j].active && vehicles_[j].plan[0] == back &&
+        glm::length(vehicles_[j].position - v.position) < settings.passClearance)
+      return false;
+  return true;
+}
+
+bool TrafficAI::besideObstacle(const Vehicle& v) const {
+  const glm::vec2 dir = headingOf(v.yaw);
+  for (size_t j = vehicles_.size(); j < footprints_.size(); ++j) {
+    const glm::vec2 rel = footprints_[j].centre - v.position;
+    const float along = glm::dot(rel, dir);
+    const float across = glm::dot(rel, leftOf(dir)) + v.side;  // from our own lane's line
+    if (std::fabs(across) < 2.5f && along > -(v.halfSize.y + reachAlong(footprints_[j], dir) + 3.0f) &&
+        along < v.halfSize.y + reachAlong(footprints_[j], dir) + 6.0f)
+      return true;
+  }
+  return false;
+}
+
+float TrafficAI::roomOnLane(int laneId) const {
+  const Lane& lane = graph->lane(laneId);
+  float room = lane.length;
+  for (const Vehicle& v : vehicles_)
+    if (v.active && v.plan[0] == laneId) room = std::min(room, v.s - v.halfSize.y);
+  for (size_t j = vehicles_.size(); j < footprints_.size(); ++j) {
+    const VehicleFootprint& f = footprints_[j];
+    if (f.centre.x >= kFar) continue;
+    float d2 = 0;
+    const float s = lane.project(f.centre, &d2);
+    if (d2 < 2.5f * 2.5f && s < room + f.halfSize.y) room = std::min(room, s - f.halfSize.y);
+  }
+  return std::max(0.0f, room);
+}
+
+void TrafficAI::keepPopulation() {
+  if (!focus || wanted < 0) return;
+  const glm::vec2 at = flat(focus->position());
+  int active = 0;
+  for (size_t i = 0; i < vehicles_.size(); ++i) {
+    Vehicle& v = vehicles_[i];
+    if (!v.active) continue;
+    if (glm::length(v.position - at) > settings.despawnFar && !inSight(v.position)) {
+      remove(i);
+      continue;
+    }
+    ++active;
+  }
+  if (active >= wanted || drivingLanes_.empty()) return;
+  size_t slot = vehicles_.size();
+  // Bikes and cars in turn, as they are free.
+  for (size_t k = 0; k < vehicles_.size(); ++k) {
+    const size_t i = (k + nextRandom() % vehicles_.size()) % vehicles_.size();
+    if (!vehicles_[i].active) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot == vehicles_.size()) return;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int laneId = drivingLanes_[nextRandom() % drivingLanes_.size()];
+    const Lane& lane = graph->lane(laneId);
+    const float s = 8.0f + float(nextRandom() % 1000) / 1000.0f * std::max(0.0f, lane.length - 16.0f);
+    const glm::vec2 p = lane.pointAt(s);
+    const float d = glm::length(p - at);
+    if (d < settings.spawnNear || d > settings.spawnFar || inSight(p)) continue;
+    bool free = true;
+    for (const VehicleFootprint& f : footprints_) free = free && glm::length(f.centre - p) > 16.0f;
+    if (!free) continue;
+    place(slot, laneId, s);
+    vehicles_[slot].speed = settings.desiredSpeed * 0.5f;
+    return;
+  }
+}
+
+void TrafficAI::step(float seconds) {
+  ensureControl();
+  if (!control_ || seconds <= 0) return;
+  clock_ += seconds;
+  refreshFootprints(seconds);
+  control_->update(clock_, [this](int lane) { return roomOnLane(lane); });
+  for (size_t i = 0; i < vehicles_.size(); ++i)
+    if (vehicles_[i].active) drive(i, seconds);
+  for (Vehicle& v : vehicles_)
+    if (v.active) pose(v, seconds);
+  populationTimer_ += seconds;
+  if (populationTimer_ >= 0.25f) {
+    populationTimer_ = 0;
+    keepPopulation();
+  }
+}
+
+}  // namespace platform

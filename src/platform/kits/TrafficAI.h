@@ -1,0 +1,147 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/kits/JunctionControl.h"
+#include "platform/kits/PedestrianCrowd.h"
+#include "platform/kits/RoadGraph.h"
+
+namespace platform {
+
+class GameObject;
+
+/// How AI traffic drives. Car following is the Intelligent Driver Model; distances in metres,
+/// speeds in metres per second, accelerations in metres per second squared.
+struct TrafficSettings {
+  float desiredSpeed = 12.5f;     ///< on a street's lanes (45 km/h)
+  float turnSpeed = 6.0f;         ///< through a junction's turns
+  float uTurnSpeed = 3.5f;        ///< turning back at a dead end
+  float timeHeadway = 1.2f;       ///< seconds to the vehicle ahead
+  float minGap = 2.0f;            ///< bumper to bumper when standing
+  float acceleration = 1.4f;      ///< a
+  float comfortableBraking = 2.0f;  ///< b
+  float maxBraking = 9.0f;        ///< the most any vehicle brakes, in an emergency
+  float lookAhead = 50.0f;        ///< of its path, searched for whatever it must stop for
+  float requestDistance = 14.0f;  ///< front to stop line when a vehicle asks a junction
+  float indicateDistance = 30.0f;  ///< before a turn, indicators on
+  float passAfter = 2.5f;         ///< seconds stuck behind a standing obstacle before going round
+  float passClearance = 60.0f;    ///< the oncoming lane must be clear this far to go round
+  float yieldDistance = 30.0f;    ///< a vehicle to yield to this near behind: pull over and stop
+  // Keeping a steady number around the focus, never in sight of the camera.
+  float spawnNear = 70.0f;        ///< nearest spawn to the focus
+  float spawnFar = 170.0f;        ///< farthest spawn
+  float despawnFar = 220.0f;      ///< beyond this from the focus a vehicle goes
+  float sightDistance = 120.0f;   ///< nothing farther is in sight (the fog)
+};
+
+/// Something AI traffic stops for and does not drive: the hero on foot, the player's car, a
+/// car left standing, the motorcade (which `yieldTo` marks: traffic pulls over for it and lets
+/// it have the junctions).
+struct TrafficObstacle {
+  GameObject* object = nullptr;
+  glm::vec2 halfSize{0.3f, 0.3f};  ///< half the width, half the length; metres
+  bool yieldTo = false;
+};
+
+/// AI traffic on a road graph: vehicles that follow their lanes at sensible speeds, keep their
+/// distance (IDM), stop for vehicles, obstacles and walkers ahead, take their turn at junctions
+/// through a JunctionControl, indicate before they turn, go round a vehicle left standing in
+/// their lane, pull over for a vehicle they yield to, and keep their number around a focus by
+/// appearing and going out of sight. Runs on the physics step; allocates nothing once started.
+class TrafficAI : public Component {
+ public:
+  enum class Kind : uint8_t { Car, Bike };
+  struct Vehicle {
+    GameObject* object = nullptr;
+    Kind kind = Kind::Car;
+    glm::vec2 halfSize{0.9f, 2.2f};
+    bool active = false;      ///< on the road now
+    std::array<int, 3> plan{-1, -1, -1};  ///< the lane it is on and the two it takes next
+    float s = 0;              ///< metres along plan[0], its centre
+    float speed = 0;
+    float side = 0;           ///< metres left of its lane: going round something
+    bool passing = false;     ///< going round a standing obstacle
+    bool clearing = false;    ///< out of a junction's turn, its tail still in the box
+    float yaw = 0;            ///< radians, 0 facing +z
+    int indicator = 0;        ///< -1 left, 1 right
+    float stillFor = 0;       ///< seconds standing
+    float stuckFor = 0;       ///< seconds standing behind a standing obstacle
+    bool stoppedByObstacle = false;  ///< what it stands for is not traffic (hero, player, motorcade)
+    glm::vec2 position{0.0f};
+  };
+
+  const RoadGraph* graph = nullptr;
+  TrafficSettings settings;
+  JunctionControlSettings junctionSettings;
+  uint32_t seed = 1;
+  const PedestrianCrowd* crowd = nullptr;
+  std::vector<TrafficObstacle> obstacles;
+  /// The vehicles are kept around it; null: they stay where they are put.
+  const GameObject* focus = nullptr;
+  /// Whose view they must not appear or vanish in; null: the focus's own facing.
+  const GameObject* viewer = nullptr;
+  /// How many vehicles to keep on the road; the rest wait out of the world.
+  int wanted = -1;
+
+  /// Gives the AI a vehicle to drive (its object inactive until it is put on the road).
+  size_t add(GameObject& object, Kind kind, glm::vec2 halfSize);
+  /// Puts a vehicle on a lane at `s` metres, driving.
+  void place(size_t vehicle, int lane, float s);
+  /// Takes a vehicle off the road (object inactive), its junction released.
+  void remove(size_t vehicle);
+
+  const std::vector<Vehicle>& vehicles() const { return vehicles_; }
+  const JunctionControl& junctions() const { return *control_; }
+  /// Every vehicle and obstacle of this step: what walkers see.
+  const std::vector<VehicleFootprint>& footprints() const { return footprints_; }
+  double clock() const { return clock_; }
+
+  /// One step of `seconds`; the physics step calls it.
+  void step(float seconds);
+
+ protected:
+  void onStart() override;
+  void onPhysicsStep() override;
+
+ private:
+  struct Ahead {
+    float gap = 1e9f;
+    float speed = 0;
+    bool obstacle = false;  // a standing thing that is not traffic
+    bool yield = false;
+  };
+  void ensureControl();
+  uint32_t nextRandom();
+  int chooseNext(int lane);
+  void extendPlan(Vehicle& v);
+  float alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* lateral) const;
+  Ahead lookAhead(size_t i) const;
+  float idm(const Vehicle& v, float wantSpeed, const Ahead& a) const;
+  float wantedSpeed(const Vehicle& v) const;
+  bool yieldBehind(const Vehicle& v) const;
+  void drive(size_t i, float seconds);
+  void advance(Vehicle& v, size_t i, float distance);
+  void pose(Vehicle& v, float seconds);
+  void refreshFootprints(float seconds);
+  void keepPopulation();
+  bool inSight(glm::vec2 p) const;
+  bool oncomingClear(size_t vehicle) const;
+  bool besideObstacle(const Vehicle& v) const;
+  float roomOnLane(int lane) const;
+
+  std::vector<Vehicle> vehicles_;
+  std::vector<VehicleFootprint> footprints_;
+  std::vector<glm::vec2> obstacleLast_;
+  std::vector<int> drivingLanes_;
+  std::unique_ptr<JunctionControl> control_;
+  double clock_ = 0;
+  uint32_t rng_ = 0;
+  float populationTimer_ = 0;
+};
+
+}  // namespace platform
