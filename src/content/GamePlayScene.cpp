@@ -8,6 +8,7 @@
 #include "content/FamilyContent.h"
 #include "content/Scenes.h"
 #include "content/SoundBank.h"
+#include "content/TrafficContent.h"
 #include "content/UiBuilder.h"
 #include "gameplay/CameraSmoothFollow.h"
 #include "gameplay/Countdown.h"
@@ -79,9 +80,9 @@ GameObject& point(Scene& scene, const std::string& name, GameObject& parent, glm
   return p;
 }
 
-void buildWorld(Scene& scene) {
+CityLayout buildWorld(Scene& scene) {
   scene.createObject("Environment").addComponent<platform::Environment>();
-  buildCity(scene);
+  return buildCity(scene);
 }
 
 /// The ten level roots, inactive: level start turns on the one being played.
@@ -351,7 +352,7 @@ void buildGamePlay(Scene& scene) {
   auto& countdown = scene.createObject("Countdown").addComponent<Countdown>();
   SoundManagerScript& sound = buildSound(scene);
 
-  buildWorld(scene);
+  const CityLayout layout = buildWorld(scene);
   buildLevels(scene, gameplay);
   buildActors(scene, gameplay);
 
@@ -371,6 +372,8 @@ void buildGamePlay(Scene& scene) {
   auto& driving = vehicleCamera.addComponent<IntelligentDistanceCalculator>();
   driving.playerCamera = &vehicleCamera;
   driving.setEnabled(false);
+
+  buildTraffic(scene, layout, {}, *gameplay.currentHero, &mainCamera, gameplay.car);
 
   auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
   onFoot.playerCamera = &mainCamera;

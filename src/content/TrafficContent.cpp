@@ -44,15 +44,17 @@ platform::FigureLook lookOf(uint32_t k) {
   return look;
 }
 
-void addCar(Scene& scene, GameObject& root, platform::TrafficAI& traffic, uint32_t k) {
-  auto& car = scene.createObject("TrafficCar", &root);
+// Vehicles and walkers stand at the top of the scene: they move every step, and a parent
+// would make every move a transform through it.
+void addCar(Scene& scene, platform::TrafficAI& traffic, uint32_t k) {
+  auto& car = scene.createObject("TrafficCar");
   const platform::CarLook look = platform::CarLook::forBody(kBodies[k % kBodies.size()], kPaints[(k * 3) % kPaints.size()]);
   car.addComponent<platform::CarVisual>(look);
   traffic.add(car, platform::TrafficAI::Kind::Car, {look.width / 2, look.length / 2});
 }
 
-void addBike(Scene& scene, GameObject& root, platform::TrafficAI& traffic, uint32_t k) {
-  auto& bike = scene.createObject("TrafficBike", &root);
+void addBike(Scene& scene, platform::TrafficAI& traffic, uint32_t k) {
+  auto& bike = scene.createObject("TrafficBike");
   auto& visual = bike.addComponent<platform::BikeVisual>(kPaints[(k * 5 + 1) % kPaints.size()]);
   auto& rider = scene.createObject("Rider", &bike);
   rider.setLocalPosition(visual.seatPoint());
@@ -64,11 +66,11 @@ void addBike(Scene& scene, GameObject& root, platform::TrafficAI& traffic, uint3
 }
 
 /// Walkers start at corners spread evenly over the walk network.
-void addWalkers(Scene& scene, GameObject& root, platform::PedestrianCrowd& crowd, int count) {
+void addWalkers(Scene& scene, platform::PedestrianCrowd& crowd, int count) {
   const auto& nodes = crowd.graph->walkNodes();
   if (nodes.empty()) return;
   for (int k = 0; k < count; ++k) {
-    auto& walker = scene.createObject("Pedestrian", &root);
+    auto& walker = scene.createObject("Pedestrian");
     walker.addComponent<platform::Figure>(lookOf(uint32_t(k)));
     crowd.add(walker, int((size_t(k) * 37u) % nodes.size()));
   }
@@ -104,9 +106,9 @@ CityTraffic buildTraffic(Scene& scene, const CityLayout& layout, const TrafficPo
   crowd.obstacles.push_back(obstacle);
   traffic.crowd = &crowd;
 
-  for (int k = 0; k < population.cars; ++k) addCar(scene, root, traffic, uint32_t(k));
-  for (int k = 0; k < population.bikes; ++k) addBike(scene, root, traffic, uint32_t(k));
-  addWalkers(scene, root, crowd, population.pedestrians);
+  for (int k = 0; k < population.cars; ++k) addCar(scene, traffic, uint32_t(k));
+  for (int k = 0; k < population.bikes; ++k) addBike(scene, traffic, uint32_t(k));
+  addWalkers(scene, crowd, population.pedestrians);
   return {&roads, &traffic, &crowd};
 }
 

@@ -7,7 +7,12 @@ namespace platform {
 
 namespace {
 
-float nearestApproach(const Lane& a, const Lane& b) {
+float nearestApproach(const Lane& a, const Lane& b, float within) {
+  glm::vec2 aLo(1e9f), aHi(-1e9f), bLo(1e9f), bHi(-1e9f);
+  for (glm::vec2 p : a.points) aLo = glm::min(aLo, p), aHi = glm::max(aHi, p);
+  for (glm::vec2 p : b.points) bLo = glm::min(bLo, p), bHi = glm::max(bHi, p);
+  const glm::vec2 gap = glm::max(glm::max(aLo - bHi, bLo - aHi), glm::vec2(0.0f));
+  if (glm::length(gap) >= within) return within;  // their boxes are already too far apart
   float best = std::numeric_limits<float>::max();
   for (float s = 0; s <= a.length + 0.25f; s += 0.5f) {
     float d2 = 0;
@@ -28,13 +33,8 @@ JunctionControl::JunctionControl(const RoadGraph& graph, const JunctionControlSe
   for (size_t j = 0; j < graph.junctions().size(); ++j) {
     const auto& turns = graph.junctions()[j].turns;
     const size_t n = turns.size();
-    conflicts_[j].assign(n * n, 0);
-    for (size_t a = 0; a < n; ++a) {
-      turnIndex_[size_t(turns[a])] = int(a);
-      for (size_t b = 0; b < n; ++b)
-        conflicts_[j][a * n + b] =
-            a == b || nearestApproach(graph.lane(turns[a]), graph.lane(turns[b])) < settings.conflictDistance;
-    }
+    conflicts_[j].assign(n * n, kUnknown);  // worked out when first asked
+    for (size_t a = 0; a < n; ++a) turnIndex_[size_t(turns[a])] = int(a);
     queues_[j].reserve(16);
   }
 }
@@ -43,7 +43,18 @@ bool JunctionControl::conflict(int turnA, int turnB) const {
   const int j = graph_.lane(turnA).junction;
   if (j < 0 || j != graph_.lane(turnB).junction) return false;
   const size_t n = graph_.junctions()[size_t(j)].turns.size();
-  return conflicts_[size_t(j)][size_t(turnIndex_[size_t(turnA)]) * n + size_t(turnIndex_[size_t(turnB)])] != 0;
+  const size_t a = size_t(turnIndex_[size_t(turnA)]), b = size_t(turnIndex_[size_t(turnB)]);
+  uint8_t& known = conflicts_[size_t(j)][a * n + b];
+  if (known == kUnknown) {
+    const float d = nearestApproach(graph_.lane(turnA), graph_.lane(turnB), settings_.conflictDistance);
+    known = a == b || d < settings_.conflictDistance ? 1 : 0;
+    conflicts_[size_t(j)][b * n + a] = known;
+  }
+  return known != 0;
+}
+
+void JunctionControl::reserveVehicles(int count) {
+  if (count > 0) slot(count - 1);
 }
 
 void JunctionControl::slot(int vehicle) {

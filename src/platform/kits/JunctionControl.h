@@ -31,6 +31,8 @@ class JunctionControl {
 
   JunctionControl(const RoadGraph& graph, const JunctionControlSettings& settings = {});
 
+  /// Room for vehicles 0..count-1, so that no request grows anything later.
+  void reserveVehicles(int count);
   /// The vehicle (a small id of the caller's) stands at the stop line and wants to drive the
   /// Turn lane `turn`, needing `room` metres on its exit lane. Asking again changes nothing.
   void request(int vehicle, int turn, float room, double now);
@@ -65,7 +67,8 @@ class JunctionControl {
   std::vector<Request> requests_;           // by vehicle
   std::vector<std::vector<int>> queues_;    // by junction: vehicles in arrival order
   std::vector<int> turnIndex_;              // lane -> index in its junction's turns, -1 for others
-  std::vector<std::vector<uint8_t>> conflicts_;  // by junction: turns x turns
+  static constexpr uint8_t kUnknown = 2;
+  mutable std::vector<std::vector<uint8_t>> conflicts_;  // by junction: turns x turns, 0, 1 or kUnknown
   std::vector<float> reserved_;             // by lane: metres granted vehicles will take
 };
 

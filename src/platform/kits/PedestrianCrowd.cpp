@@ -23,6 +23,8 @@ glm::vec2 unitOr(glm::vec2 v, glm::vec2 fallback) {
 
 bool VehicleFootprint::touches(glm::vec2 p, float radius, float margin) const {
   const glm::vec2 rel = p - centre;
+  const float reach = halfSize.x + halfSize.y + margin + radius;
+  if (glm::dot(rel, rel) > reach * reach) return false;
   const glm::vec2 side = rightOf(forward);
   const glm::vec2 local{glm::dot(rel, side), glm::dot(rel, forward)};
   const glm::vec2 half = halfSize + glm::vec2(margin);
@@ -105,9 +107,10 @@ glm::vec2 PedestrianCrowd::steer(size_t i, float /*seconds*/) const {
     const float d = glm::length(away);
     if (d < settings.personalSpace && d > 1e-4f) desired += away / d * (settings.personalSpace - d) * 3.0f;
   }
-  for (const NavigationObstacle* o : obstacles) {
-    if (!o->isActiveAndEnabled()) continue;
-    const glm::vec2 c = flat(o->gameObject().transformPoint(o->center));
+  for (size_t k = 0; k < obstacles.size(); ++k) {
+    const NavigationObstacle* o = obstacles[k];
+    if (!obstacleOn_[k]) continue;
+    const glm::vec2 c = obstacleAt_[k];
     const float reach = o->radius + settings.radius + 0.25f;
     const glm::vec2 rel = c - w.position;
     const float d = glm::length(rel);
@@ -144,6 +147,12 @@ void PedestrianCrowd::fall(Walker& w, float seconds) const {
 
 void PedestrianCrowd::step(float seconds) {
   if (!graph || seconds <= 0) return;
+  obstacleAt_.resize(obstacles.size());
+  obstacleOn_.resize(obstacles.size());
+  for (size_t k = 0; k < obstacles.size(); ++k) {
+    obstacleOn_[k] = obstacles[k]->isActiveAndEnabled();
+    if (obstacleOn_[k]) obstacleAt_[k] = flat(obstacles[k]->gameObject().transformPoint(obstacles[k]->center));
+  }
   for (Walker& w : walkers_) {
     if (w.state == State::Down || !vehicles) continue;
     for (const VehicleFootprint& v : *vehicles)
@@ -178,10 +187,10 @@ void PedestrianCrowd::step(float seconds) {
         break;
     }
     // Never inside an obstacle, whatever the steering did.
-    for (const NavigationObstacle* o : obstacles) {
-      if (!o->isActiveAndEnabled() || w.state == State::Down) continue;
-      const glm::vec2 c = flat(o->gameObject().transformPoint(o->center));
-      const float reach = o->radius + settings.radius;
+    for (size_t k = 0; k < obstacles.size(); ++k) {
+      if (!obstacleOn_[k] || w.state == State::Down) continue;
+      const glm::vec2 c = obstacleAt_[k];
+      const float reach = obstacles[k]->radius + settings.radius;
       const glm::vec2 rel = w.position - c;
       if (glm::length(rel) < reach) w.position = c + unitOr(rel, {1, 0}) * reach;
     }

@@ -86,6 +86,8 @@ class PedestrianCrowd : public Component {
   void place(Walker& w, float seconds) const;
 
   std::vector<Walker> walkers_;
+  std::vector<glm::vec2> obstacleAt_;  // this step's obstacle centres
+  std::vector<char> obstacleOn_;
   uint32_t rng_ = 0;
 };
 

@@ -34,7 +34,6 @@ size_t TrafficAI::add(GameObject& object, Kind kind, glm::vec2 halfSize) {
   v.kind = kind;
   v.halfSize = halfSize;
   vehicles_.push_back(v);
-  object.setActive(false);
   return vehicles_.size() - 1;
 }
 
@@ -49,7 +48,15 @@ void TrafficAI::ensureControl() {
   for (size_t k = 0; k < obstacles.size(); ++k)
     if (obstacles[k].object) obstacleLast_[k] = flat(obstacles[k].object->position());
   // A slot per vehicle from the start, so JunctionControl never grows in play.
-  if (!vehicles_.empty()) control_->release(int(vehicles_.size() - 1));
+  control_->reserveVehicles(int(vehicles_.size()));
+}
+
+void TrafficAI::parkUnplaced() {
+  // Left active until now so that their components have started: bringing them back later
+  // then only enables them.
+  parked_ = true;
+  for (Vehicle& v : vehicles_)
+    if (!v.active) v.object->setActive(false);
 }
 
 void TrafficAI::onStart() { ensureControl(); }
@@ -140,7 +147,8 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   for (size_t j = 0; j < footprints_.size(); ++j) {
     if (j == i) continue;
     const VehicleFootprint& f = footprints_[j];
-    if (glm::length(f.centre - v.position) > range) continue;
+    const glm::vec2 rel = f.centre - v.position;
+    if (glm::dot(rel, rel) > range * range || glm::dot(rel, dir) < -6.0f) continue;
     const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
     if (along <= 0) continue;
     const bool isObstacle = j >= vehicles_.size();
@@ -152,7 +160,8 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   }
   if (crowd)
     for (const PedestrianCrowd::Walker& w : crowd->walkers()) {
-      if (glm::length(w.position - v.position) > range) continue;
+      const glm::vec2 rel = w.position - v.position;
+      if (glm::dot(rel, rel) > range * range || glm::dot(rel, dir) < -6.0f) continue;
       const float along = alongPlan(v, w.position, 1.5f, nullptr);
       if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, true, false);
     }
@@ -400,6 +409,7 @@ void TrafficAI::keepPopulation() {
 void TrafficAI::step(float seconds) {
   ensureControl();
   if (!control_ || seconds <= 0) return;
+  if (!parked_) parkUnplaced();
   clock_ += seconds;
   refreshFootprints(seconds);
   control_->update(clock_, [this](int lane) { return roomOnLane(lane); });

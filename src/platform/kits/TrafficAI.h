@@ -88,7 +88,8 @@ class TrafficAI : public Component {
   /// How many vehicles to keep on the road; the rest wait out of the world.
   int wanted = -1;
 
-  /// Gives the AI a vehicle to drive (its object inactive until it is put on the road).
+  /// Gives the AI a vehicle to drive; off the road (its object inactive) from the first step
+  /// until it is put on the road.
   size_t add(GameObject& object, Kind kind, glm::vec2 halfSize);
   /// Puts a vehicle on a lane at `s` metres, driving.
   void place(size_t vehicle, int lane, float s);
@@ -116,6 +117,7 @@ class TrafficAI : public Component {
     bool yield = false;
   };
   void ensureControl();
+  void parkUnplaced();
   uint32_t nextRandom();
   int chooseNext(int lane);
   void extendPlan(Vehicle& v);
@@ -142,6 +144,7 @@ class TrafficAI : public Component {
   double clock_ = 0;
   uint32_t rng_ = 0;
   float populationTimer_ = 0;
+  bool parked_ = false;
 };
 
 }  // namespace platform
