@@ -84,12 +84,13 @@ void TrafficAI::extendPlan(Vehicle& v) {
     if (v.plan[k] < 0 && v.plan[k - 1] >= 0) v.plan[k] = chooseNext(v.plan[k - 1]);
 }
 
-void TrafficAI::place(size_t i, int lane, float s) {
+void TrafficAI::place(size_t i, int lane, float s, int turn) {
   ensureControl();
   Vehicle& v = vehicles_[i];
   control_->release(int(i));
   v.active = true;
-  v.plan = {lane, -1, -1};
+  const auto& next = graph->lane(lane).next;
+  v.plan = {lane, std::find(next.begin(), next.end(), turn) != next.end() ? turn : -1, -1};
   extendPlan(v);
   v.s = std::clamp(s, 0.0f, graph->lane(lane).length);
   v.speed = 0;
@@ -136,13 +137,13 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   const Vehicle& v = vehicles_[i];
   const glm::vec2 dir = headingOf(v.yaw);
   Ahead best;
-  auto consider = [&](float gap, float speed, bool obstacle, bool yield) {
-    if (gap < best.gap) best = {gap, speed, obstacle, yield};
+  auto consider = [&](float gap, float speed, bool obstacle, bool stuck, bool yield) {
+    if (gap < best.gap) best = {gap, speed, obstacle, stuck, yield};
   };
   const Lane& here = graph->lane(v.plan[0]);
   if (here.kind == LaneKind::Driving && v.plan[1] >= 0 && graph->lane(v.plan[1]).kind == LaneKind::Turn &&
       !control_->granted(int(i)))
-    consider(here.length - v.s - v.halfSize.y - 0.3f, 0, false, false);
+    consider(here.length - v.s - v.halfSize.y - 0.3f, 0, false, false, false);
   const float range = settings.lookAhead + 6.0f;
   for (size_t j = 0; j < footprints_.size(); ++j) {
     if (j == i) continue;
@@ -155,7 +156,7 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     const bool yield = isObstacle && obstacles[j - vehicles_.size()].yieldTo;
     const bool standing = isObstacle && f.speed < 0.3f;
     const bool leaderStuck = !isObstacle && vehicles_[j].stoppedByObstacle;
-    consider(along - v.halfSize.y - reachAlong(f, dir), f.speed * glm::dot(f.forward, dir), standing || leaderStuck,
+    consider(along - v.halfSize.y - reachAlong(f, dir), f.speed * glm::dot(f.forward, dir), standing, leaderStuck,
              yield);
   }
   if (crowd)
@@ -163,7 +164,7 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
       const glm::vec2 rel = w.position - v.position;
       if (glm::dot(rel, rel) > range * range || glm::dot(rel, dir) < -6.0f) continue;
       const float along = alongPlan(v, w.position, 1.5f, nullptr);
-      if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, true, false);
+      if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, false, false, false);
     }
   return best;
 }
@@ -210,13 +211,21 @@ bool TrafficAI::yieldBehind(const Vehicle& v) const {
   return false;
 }
 
+bool TrafficAI::yieldNear(glm::vec2 p) const {
+  for (size_t k = 0; k < obstacles.size(); ++k) {
+    const VehicleFootprint& f = footprints_[vehicles_.size() + k];
+    if (obstacles[k].yieldTo && f.speed > 1.0f && glm::length(f.centre - p) < settings.yieldDistance + 10.0f)
+      return true;
+  }
+  return false;
+}
+
 void TrafficAI::drive(size_t i, float dt) {
   Vehicle& v = vehicles_[i];
   extendPlan(v);
   const Lane& here = graph->lane(v.plan[0]);
   Ahead a = lookAhead(i);
   const bool yielding = here.kind == LaneKind::Driving && yieldBehind(v);
-  if (yielding) a = {std::min(a.gap, 4.0f), 0, false, true};
 
   // Going round a standing obstacle: into the oncoming lane once it is clear, back when past.
   const bool stuckBehind = a.obstacle && a.gap < 12.0f && v.speed < 0.3f;
@@ -227,11 +236,14 @@ void TrafficAI::drive(size_t i, float dt) {
     v.passing = true;
   if (v.passing && (laneLeft < 14.0f || (v.side > graph->settings().laneWidth - 0.1f && !besideObstacle(v))))
     v.passing = false;
-  const float targetSide = v.passing ? graph->settings().laneWidth : 0.0f;
+  // Pulled over to the kerb for a vehicle to yield to; past the centre line to go round.
+  const float kerbSide = graph->settings().roadWidth / 2 - graph->settings().laneWidth / 2 - v.halfSize.x - 0.4f;
+  const float targetSide = v.passing ? graph->settings().laneWidth : yielding ? -kerbSide : 0.0f;
   v.side += std::clamp(targetSide - v.side, -1.5f * dt, 1.5f * dt);
   if (v.side > 0.5f) a = lookAhead(i);  // what stands in our own lane is beside us now
 
-  float acc = idm(v, yielding ? 0.0f : wantedSpeed(v), a);
+  float acc = idm(v, wantedSpeed(v), a);
+  if (yielding) acc = std::min(acc, -settings.comfortableBraking);
   v.speed = std::max(0.0f, v.speed + acc * dt);
   float distance = v.speed * dt;
   if (a.gap < kFar) {
@@ -243,11 +255,12 @@ void TrafficAI::drive(size_t i, float dt) {
     }
   }
   v.stillFor = v.speed < 0.1f ? v.stillFor + dt : 0.0f;
-  v.stoppedByObstacle = v.speed < 0.1f && (a.obstacle || a.yield);
+  v.stoppedByObstacle = v.speed < 0.1f && (a.obstacle || a.stuck || a.yield || yielding);
 
   // Ask for the junction ahead in time, unless the vehicle to yield to is about.
   if (here.kind == LaneKind::Driving && v.plan[1] >= 0 && graph->lane(v.plan[1]).kind == LaneKind::Turn &&
-      here.length - v.s - v.halfSize.y < settings.requestDistance && !yielding)
+      here.length - v.s - v.halfSize.y < settings.requestDistance && !yielding &&
+      !yieldNear(graph->junctions()[size_t(graph->lane(v.plan[1]).junction)].centre))
     control_->request(int(i), v.plan[1], 2 * v.halfSize.y + settings.minGap, clock_);
   advance(v, i, distance);
 }

@@ -71,7 +71,7 @@ class TrafficAI : public Component {
     int indicator = 0;        ///< -1 left, 1 right
     float stillFor = 0;       ///< seconds standing
     float stuckFor = 0;       ///< seconds standing behind a standing obstacle
-    bool stoppedByObstacle = false;  ///< what it stands for is not traffic (hero, player, motorcade)
+    bool stoppedByObstacle = false;  ///< stands for what is not traffic (hero, player, motorcade), maybe through others
     glm::vec2 position{0.0f};
   };
 
@@ -91,8 +91,9 @@ class TrafficAI : public Component {
   /// Gives the AI a vehicle to drive; off the road (its object inactive) from the first step
   /// until it is put on the road.
   size_t add(GameObject& object, Kind kind, glm::vec2 halfSize);
-  /// Puts a vehicle on a lane at `s` metres, driving.
-  void place(size_t vehicle, int lane, float s);
+  /// Puts a vehicle on a lane at `s` metres, standing; it drives off at the next step. At the
+  /// lane's end it takes `turn` if that is one of the lane's next, else one at random.
+  void place(size_t vehicle, int lane, float s, int turn = -1);
   /// Takes a vehicle off the road (object inactive), its junction released.
   void remove(size_t vehicle);
 
@@ -114,6 +115,7 @@ class TrafficAI : public Component {
     float gap = 1e9f;
     float speed = 0;
     bool obstacle = false;  // a standing thing that is not traffic
+    bool stuck = false;     // traffic that stands for an obstacle
     bool yield = false;
   };
   void ensureControl();
@@ -126,6 +128,8 @@ class TrafficAI : public Component {
   float idm(const Vehicle& v, float wantSpeed, const Ahead& a) const;
   float wantedSpeed(const Vehicle& v) const;
   bool yieldBehind(const Vehicle& v) const;
+  /// A vehicle to yield to is moving near p: junctions there are left to it.
+  bool yieldNear(glm::vec2 p) const;
   void drive(size_t i, float seconds);
   void advance(Vehicle& v, size_t i, float distance);
   void pose(Vehicle& v, float seconds);

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RoadFixtures.h"
+#include "common/EngineFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/kits/PedestrianCrowd.h"
+#include "platform/kits/RoadGraph.h"
+#include "platform/kits/TrafficAI.h"
+
+using platform::GameObject;
+using platform::LaneKind;
+using platform::TrafficAI;
+using platform::TurnKind;
+
+namespace {
+
+// The plus of two streets; the lane heading +z into the crossing runs from z = -90 to z = -10.
+class TrafficAITest : public testing_support::EngineFixture {
+ protected:
+  platform::RoadGraph graph = plusWithSidewalks();
+  TrafficAI* traffic = nullptr;
+  platform::PedestrianCrowd* crowd = nullptr;
+  std::vector<GameObject*> cars;
+  GameObject* standing = nullptr;  // a car left in the lane, nobody driving it
+  GameObject* walker = nullptr;
+
+  static platform::RoadGraph plusWithSidewalks() {
+    platform::RoadNetwork net;
+    net.streets = {{{0, -100}, {0, 100}}, {{-100, 0}, {100, 0}}};
+    net.junctions = {{{0, 0}, true}};
+    net.sidewalkAt = [](glm::vec2) { return true; };
+    return platform::RoadGraph::build(net);
+  }
+
+  /// `count` AI cars, optionally a car standing at `standAt` and a walker; no population keeping.
+  void build(int count, const glm::vec3* standAt = nullptr, bool withWalker = false) {
+    loadScene("Traffic", [&](platform::Scene& scene) {
+      auto& root = scene.createObject("Traffic");
+      traffic = &root.addComponent<TrafficAI>();
+      traffic->graph = &graph;
+      crowd = &root.addComponent<platform::PedestrianCrowd>();
+      crowd->graph = &graph;
+      crowd->vehicles = &traffic->footprints();
+      traffic->crowd = crowd;
+      for (int k = 0; k < count; ++k) {
+        cars.push_back(&scene.createObject("Car" + std::to_string(k)));
+        traffic->add(*cars.back(), TrafficAI::Kind::Car, {0.9f, 2.2f});
+      }
+      if (standAt) {
+        standing = &scene.createObject("LeftCar");
+        standing->setPosition(*standAt);
+        traffic->obstacles.push_back({standing, {0.9f, 2.2f}, false});
+      }
+      if (withWalker) {
+        walker = &scene.createObject("Walker");
+        crowd->add(*walker, 0);
+      }
+    });
+  }
+
+  int laneHeading(glm::vec2 dir, float at) const {
+    return graph.nearest(glm::vec2(dir.y, -dir.x) * 1.75f + dir * at, platform::kRoadLanes).lane;
+  }
+  int turnFrom(int lane, TurnKind kind) const {
+    for (int t : graph.lane(lane).next)
+      if (graph.lane(t).turn == kind) return t;
+    return -1;
+  }
+  float bumperGap(size_t a, glm::vec2 b, float bHalf) const {
+    const auto& v = traffic->vehicles()[a];
+    return glm::length(v.position - b) - v.halfSize.y - bHalf;
+  }
+};
+
+TEST_F(TrafficAITest, ACarStopsBehindAStandingCarAndKeepsItsDistance) {
+  const glm::vec3 stand{1.75f, 0, -20};
+  build(1, &stand);
+  traffic->obstacles[0].halfSize = {0.9f, 2.2f};
+  traffic->settings.passAfter = 1000;  // wait behind it for good
+  traffic->place(0, laneHeading({0, 1}, -80), 0);
+  float closest = 1e9f;
+  for (int k = 0; k < 60 * 20; ++k) {
+    step();
+    closest = std::min(closest, bumperGap(0, {stand.x, stand.z}, 2.2f));
+  }
+  EXPECT_LT(traffic->vehicles()[0].speed, 0.05f);
+  EXPECT_GT(closest, 0.5f);                                       // never touched
+  EXPECT_LT(bumperGap(0, {stand.x, stand.z}, 2.2f), 2.0f + 1.5f);  // stands about the gap behind
+  EXPECT_TRUE(traffic->vehicles()[0].stoppedByObstacle);
+  EXPECT_EQ(standing->position(), stand);  // nobody moved the standing car
+}
+
+TEST_F(TrafficAITest, AQueueStopsBehindTheCarAheadAtEveryStartingSpeed) {
+  const glm::vec3 stand{1.75f, 0, -20};
+  for (float speed : {0.0f, 6.0f, 12.5f}) {
+    SCOPED_TRACE(speed);
+    cars.clear();
+    build(3, &stand);
+    traffic->settings.passAfter = 1000;
+    for (size_t k = 0; k < 3; ++k) {
+      traffic->place(k, laneHeading({0, 1}, -80), 60.0f - 15.0f * float(k));
+      const_cast<TrafficAI::Vehicle&>(traffic->vehicles()[k]).speed = speed;
+    }
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 25; ++f) {
+      step();
+      for (size_t k = 1; k < 3; ++k) closest = std::min(closest, bumperGap(k, traffic->vehicles()[k - 1].position, 2.2f));
+    }
+    EXPECT_GT(closest, 0.5f);
+    for (size_t k = 0; k < 3; ++k) EXPECT_LT(traffic->vehicles()[k].speed, 0.05f);
+  }
+}
+
+TEST_F(TrafficAITest, ACarStopsForAWalkerOnTheZebraAndDrivesOnWhenHeHasCrossed) {
+  build(1, nullptr, true);
+  // The zebra over the south arm, 8 m from the centre: the walker stands on it mid-road.
+  int zebra = -1;
+  for (int c : graph.junctions()[0].crossings)
+    if (graph.lane(c).pointAt(0).y < -7) zebra = c;
+  ASSERT_GE(zebra, 0);
+  auto& w = const_cast<platform::PedestrianCrowd::Walker&>(crowd->walkers()[0]);
+  w.lane = zebra;
+  w.forward = graph.lane(zebra).pointAt(0).x > 0;  // crossing towards -x, over the lane heading +z
+  w.position = {1.75f, -8};
+  w.state = platform::PedestrianCrowd::State::Walking;
+  traffic->place(0, laneHeading({0, 1}, -80), 20, turnFrom(laneHeading({0, 1}, -80), TurnKind::Straight));
+  float closest = 1e9f;
+  bool stopped = false;
+  for (int k = 0; k < 60 * 30; ++k) {
+    step();
+    if (traffic->footprints().empty()) continue;  // no physics step yet
+    const auto& car = traffic->vehicles()[0];
+    const platform::VehicleFootprint& f = traffic->footprints()[0];
+    if (!f.touches(crowd->walkers()[0].position, 0.3f, 0.0f))
+      closest = std::min(closest, glm::length(car.position - crowd->walkers()[0].position));
+    else
+      ADD_FAILURE() << "the car touched the walker at " << k;
+    stopped = stopped || car.speed < 0.05f;
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(crowd->walkers()[0].state, platform::PedestrianCrowd::State::Down);
+  EXPECT_GT(traffic->vehicles()[0].position.y, 10.0f);  // through the junction once he had crossed
+}
+
+TEST_F(TrafficAITest, ACarLeftInTheLaneIsDrivenRoundAndStaysWhereItWasLeft) {
+  const glm::vec3 stand{1.75f, 0, -50};  // mid-block, in the lane heading +z
+  build(1, &stand);
+  const int lane = laneHeading({0, 1}, -80);
+  traffic->place(0, lane, 5, turnFrom(lane, TurnKind::Straight));
+  float closest = 1e9f, widest = 0;
+  for (int k = 0; k < 60 * 30; ++k) {
+    step();
+    closest = std::min(closest, bumperGap(0, {stand.x, stand.z}, 0.0f));
+    widest = std::max(widest, traffic->vehicles()[0].side);
+    if (traffic->footprints().empty()) continue;  // no physics step yet
+    ASSERT_FALSE(traffic->footprints()[0].touches({stand.x, stand.z}, 0.0f, 0.9f)) << "hit at frame " << k;
+  }
+  EXPECT_GT(widest, 3.0f);                               // round it in the other lane
+  EXPECT_GT(traffic->vehicles()[0].position.y, -30.0f);  // and on past it
+  EXPECT_NEAR(traffic->vehicles()[0].side, 0.0f, 0.01f);  // back in its own lane
+  EXPECT_EQ(standing->position(), stand);
+}
+
+TEST_F(TrafficAITest, CarsPullOverForTheVehicleTheyYieldTo) {
+  const glm::vec3 start{1.75f, 0, -88};
+  build(1, &start);
+  traffic->obstacles[0].yieldTo = true;
+  const int lane = laneHeading({0, 1}, -80);
+  traffic->place(0, lane, 50);
+  bool pulledOver = false;
+  for (int k = 0; k < 60 * 7; ++k) {
+    // The motorcade comes up the same lane at 10 m/s.
+    standing->setPosition(start + glm::vec3(0, 0, 10.0f * float(k) / 60.0f));
+    step();
+    if (traffic->vehicles()[0].side < -2.0f && traffic->vehicles()[0].speed < 0.5f) pulledOver = true;
+    if (traffic->footprints().size() < 2) continue;  // no physics step yet
+    ASSERT_FALSE(traffic->footprints()[0].touches(traffic->footprints()[1].centre, 0.0f, 0.9f)) << k;
+  }
+  EXPECT_TRUE(pulledOver);
+}
+
+struct MeetCase {
+  const char* name;
+  std::vector<std::pair<glm::vec2, TurnKind>> cars;  // heading in, way through
+};
+
+class TrafficMeetingTest : public TrafficAITest, public ::testing::WithParamInterface<MeetCase> {};
+
+TEST_P(TrafficMeetingTest, CarsMeetingAtAJunctionAllGetThrough) {
+  build(int(GetParam().cars.size()));
+  for (size_t k = 0; k < GetParam().cars.size(); ++k) {
+    const auto& [dir, kind] = GetParam().cars[k];
+    const int lane = laneHeading(dir, -60.0f);
+    traffic->place(k, lane, graph.lane(lane).length - 25.0f - float(k % 2), turnFrom(lane, kind));
+  }
+  std::vector<char> through(GetParam().cars.size(), 0);
+  for (int f = 0; f < 60 * 40 && std::count(through.begin(), through.end(), 1) < int(through.size()); ++f) {
+    step();
+    for (size_t k = 0; k < through.size(); ++k) {
+      const auto& v = traffic->vehicles()[k];
+      if (glm::length(v.position) > 30 && graph.lane(v.plan[0]).kind == LaneKind::Driving && v.s > 15) through[k] = 1;
+      for (size_t j = k + 1; j < through.size(); ++j)
+        ASSERT_GT(glm::length(v.position - traffic->vehicles()[j].position), 1.8f) << k << " hit " << j << " at " << f;
+    }
+  }
+  for (size_t k = 0; k < through.size(); ++k) EXPECT_TRUE(through[k]) << "car " << k;
+  EXPECT_EQ(traffic->junctions().grantedIn(0), 0);  // all out of it, none holding it
+}
+
+using K = TurnKind;
+const glm::vec2 kN{0, 1}, kS{0, -1}, kE{1, 0}, kW{-1, 0};
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, TrafficMeetingTest,
+    ::testing::Values(MeetCase{"TwoCrossing", {{kN, K::Straight}, {kE, K::Straight}}},
+                      MeetCase{"TwoLeftAcross", {{kN, K::Left}, {kS, K::Straight}}},
+                      MeetCase{"ThreeWays", {{kN, K::Straight}, {kE, K::Left}, {kW, K::Right}}},
+                      MeetCase{"FourStraight", {{kN, K::Straight}, {kE, K::Straight}, {kS, K::Straight}, {kW, K::Straight}}},
+                      MeetCase{"FourLeft", {{kN, K::Left}, {kE, K::Left}, {kS, K::Left}, {kW, K::Left}}},
+                      MeetCase{"FourMixed", {{kN, K::Right}, {kE, K::Left}, {kS, K::Straight}, {kW, K::Left}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
