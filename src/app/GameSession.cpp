@@ -90,9 +90,7 @@ void GameSession::pauseLevel() {
 void GameSession::setScreenSize(int width, int height) {
   engine_->screen().width = std::max(width, 1);
   engine_->screen().height = std::max(height, 1);
-  // The touch stick takes the lower left of the screen, under the thumb.
-  const float w = float(engine_->screen().width), h = float(engine_->screen().height);
-  engine_->input().setTouchStick({0.0f, 0.0f}, {w * 0.4f, h * 0.6f}, 0.11f * std::min(w, h));
+  engine_->input().layoutTouchControls(engine_->screen().width, engine_->screen().height);
 }
 
 }  // namespace app

@@ -163,15 +163,18 @@ void paintTouchStick(Painter& p, const platform::Input& input) {
   const platform::TouchStick& stick = input.touchStick();
   if (input.controlMode() != platform::Input::kControlTouch || !stick.enabled) return;
   const float r = stick.radius;
-  const glm::vec2 rest{stick.zoneMin.x + r * 1.6f, stick.zoneMin.y + r * 1.6f};
+  const float a = input.touchLayout().opacity;
+  // At rest in the zone's lower corner on the screen's edge.
+  const float restX = input.touchLayout().leftHanded ? stick.zoneMax.x - r * 1.6f : stick.zoneMin.x + r * 1.6f;
+  const glm::vec2 rest{restX, stick.zoneMin.y + r * 1.6f};
   const glm::vec2 origin = stick.active ? stick.origin : rest;
   const glm::vec2 knob = stick.active ? origin + stick.value * r : origin;
   auto disc = [&](glm::vec2 c, float radius, glm::vec4 color) {
     p.out.panel({c.x - radius, float(p.height) - c.y - radius, 2 * radius, 2 * radius}, color, radius);
   };
-  disc(origin, r, {1, 1, 1, stick.active ? 0.18f : 0.10f});
-  disc(origin, r * 0.92f, {0.11f, 0.14f, 0.20f, stick.active ? 0.30f : 0.18f});
-  disc(knob, r * 0.42f, {1, 1, 1, stick.active ? 0.75f : 0.35f});
+  disc(origin, r, {1, 1, 1, a * (stick.active ? 0.18f : 0.10f)});
+  disc(origin, r * 0.92f, {0.11f, 0.14f, 0.20f, a * (stick.active ? 0.30f : 0.18f)});
+  disc(knob, r * 0.42f, {1, 1, 1, a * (stick.active ? 0.75f : 0.35f)});
 }
 
 }  // namespace

@@ -100,6 +100,12 @@ void PlayerSettings::Apply(const Values& values, platform::Engine& engine) {
   engine.screen().textScale = TextScale(values);
   Bindings(values).applyTo(engine.input());
   engine.input().setLatched(platform::Key::F, values.boarding == Boarding::Toggle);
+  platform::TouchLayout touch;
+  touch.leftHanded = values.touchHand == TouchHand::Left;
+  touch.scale = float(values.touchSizePercent) / 100.0f;
+  touch.opacity = float(values.touchOpacityPercent) / 100.0f;
+  engine.input().setTouchLayout(touch);
+  engine.input().layoutTouchControls(engine.screen().width, engine.screen().height);
 }
 
 PlayerSettings::Values PlayerSettings::Load(const Preferences& prefs, Log& log) {

@@ -114,6 +114,13 @@ void Input::setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius) {
   stick_.radius = std::max(radius, 1.0f);
 }
 
+void Input::layoutTouchControls(int screenWidth, int screenHeight) {
+  const float w = float(std::max(screenWidth, 1)), h = float(std::max(screenHeight, 1));
+  const float zoneWidth = w * 0.4f;
+  const float left = touchLayout_.leftHanded ? w - zoneWidth : 0.0f;
+  setTouchStick({left, 0.0f}, {left + zoneWidth, h * 0.6f}, 0.11f * std::min(w, h) * touchLayout_.scale);
+}
+
 void Input::beginFrame() {
   pressed_.clear();
   released_.clear();

@@ -43,6 +43,14 @@ struct TouchStick {
   glm::vec2 value{0.0f};  ///< -1..1 per axis, inside the unit circle
 };
 
+/// How the player wants the touch controls: on which side the thumb steers, how large and how
+/// opaque (1, 1 and the right hand's stick on the left: as laid out).
+struct TouchLayout {
+  bool leftHanded = false;  ///< the stick moves to the right of the screen
+  float scale = 1.0f;       ///< 0.75..1.5
+  float opacity = 1.0f;     ///< 0.3..1
+};
+
 /// Keys held and pressed this frame, pointers, and the virtual axes "Horizontal", "Vertical"
 /// and "Mouse X". The apps (or a scripted driver) feed it between frames; what was fed becomes
 /// this frame's when the engine begins the frame.
@@ -104,6 +112,11 @@ class Input {
 
   /// Zone and radius of the on-screen stick; it works only in touch mode.
   void setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius);
+  /// Places the stick for a screen of this many pixels by the touch layout: the lower part of
+  /// the screen on the stick's side, under the thumb.
+  void layoutTouchControls(int screenWidth, int screenHeight);
+  void setTouchLayout(const TouchLayout& layout) { touchLayout_ = layout; }
+  const TouchLayout& touchLayout() const { return touchLayout_; }
   const TouchStick& touchStick() const { return stick_; }
 
   /// Called by the engine at the start of each frame.
@@ -137,6 +150,7 @@ class Input {
   std::set<Key> latched_;
   std::set<Key> physicalDown_;  // keyboard keys down as fed, before the remap
   TouchStick stick_;
+  TouchLayout touchLayout_;
 };
 
 }  // namespace platform
