@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
+#include "state/PlayerSettings.h"
 
 void CameraSmoothFollow::onLateFrame() {
   if (!target) return;
@@ -13,7 +14,9 @@ void CameraSmoothFollow::onLateFrame() {
   const float dt = time().deltaTime();
   const glm::vec3 targetPosition = target->position();
 
-  const float yaw = angles::lerpAngle(camera.eulerAngles().y, target->eulerAngles().y, rotationDamping * dt);
+  // Players who asked for less camera motion get the automatic turn at a gentler rate.
+  const float turnRate = PlayerSettings::current.reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
+  const float yaw = angles::lerpAngle(camera.eulerAngles().y, target->eulerAngles().y, turnRate * dt);
   const float y = angles::lerp(camera.position().y, targetPosition.y + height, heightDamping * dt);
 
   const glm::vec3 back = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);

@@ -15,6 +15,8 @@ class CameraSmoothFollow : public platform::Component {
   float height = 5.0f;           ///< world units above the target
   float rotationDamping = 0.0f;  ///< per second
   float heightDamping = 0.0f;    ///< per second
+  /// Share of `rotationDamping` used when the player asked for reduced camera motion.
+  static constexpr float kReducedMotionTurn = 0.5f;
 
   /// Every reference above that the scene must set.
   void listRequiredReferences(platform::RequiredReferences& out) const override;

@@ -4,6 +4,7 @@
 
 #include "common/EngineFixture.h"
 #include "gameplay/CameraSmoothFollow.h"
+#include "state/PlayerSettings.h"
 
 namespace {
 
@@ -83,6 +84,27 @@ TEST_F(CameraSmoothFollowTest, WithoutTargetTheCameraStays) {
   follow->target = nullptr;
   step(2);
   EXPECT_EQ(camera->position(), glm::vec3(0, 7, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraSmoothFollowTest, ReducedMotionTurnsAfterTheTargetAtHalfTheRate) {
+  auto yawAfterAFrame = [this](bool reduced) {
+    PlayerSettings::current.reducedMotion = reduced;
+    build(2.0f, 0.0f);
+    step();
+    PlayerSettings::current = {};
+    return camera->eulerAngles().y;
+  };
+  const float start = 30.0f, wanted = 90.0f;
+  const float normal = yawAfterAFrame(false);
+  resetEngine();
+  const float reduced = yawAfterAFrame(true);
+  EXPECT_GT(normal, start);
+  EXPECT_NEAR(reduced - start, (normal - start) * CameraSmoothFollow::kReducedMotionTurn, 1e-3f);
+  EXPECT_LT(reduced, wanted);
 }
 
 }  // namespace
