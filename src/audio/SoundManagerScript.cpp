@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredReferences.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -113,3 +114,21 @@ void SoundManagerScript::TurnOnMusic() {
 }
 
 void SoundManagerScript::TurnOffMusic() { enable(musicSource(), false); }
+
+void SoundManagerScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("buttonClick_Clip", buttonClick_Clip);
+  out.require("lightOnOff_Clip", lightOnOff_Clip);
+  out.require("selection_Clip", selection_Clip);
+  out.require("mainmenu_Clip", mainmenu_Clip);
+  out.require("horn_Clip", horn_Clip);
+  out.require("levelComplete_Clip", levelComplete_Clip);
+  out.require("levelFailed_Clip", levelFailed_Clip);
+  out.require("xpIncreament_Clip", xpIncreament_Clip);
+  out.require("carPurchased_Clip", carPurchased_Clip);
+  out.require("timerWarning_Clip", timerWarning_Clip);
+  out.require("robotToCar_Clip", robotToCar_Clip);
+  out.require("carToRobot_Clip", carToRobot_Clip);
+  out.require("blast_Clip", blast_Clip);
+  out.require("punchSound", punchSound);
+  out.require("stickManPunchSound", stickManPunchSound);
+}

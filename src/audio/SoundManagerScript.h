@@ -7,6 +7,7 @@ namespace platform {
 class AudioClip;
 class AudioSource;
 class GameObject;
+class RequiredReferences;
 }  // namespace platform
 
 /// Plays the game's sound effects by cue name and carries out the music and sound switches.
@@ -50,6 +51,9 @@ class SoundManagerScript : public platform::Component {
 
   /// The music source: the audio source on the third child; null when the scene lacks it.
   platform::AudioSource* musicSource() const;
+
+  /// Every clip above, which the scene must set; the sources are this object's own.
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
 
  protected:
   void onStart() override;
