@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
 
  protected:
   void placeShape(const Placement& p, WorldShape& out) const override;
+  LocalFigures localFigures() const override { return {size, 0.0f, 0.0f, 0}; }
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
 
  protected:
   void placeShape(const Placement& p, WorldShape& out) const override;
+  LocalFigures localFigures() const override { return {glm::vec3(0.0f), radius, height, int(direction)}; }
 };
 
 }  // namespace platform

@@ -10,8 +10,12 @@
 
 namespace platform {
 
-WorldShape Collider::worldShape() const {
+const Collider::Placed& Collider::placed() const {
   const GameObject& o = gameObject();
+  const LocalFigures figures = localFigures();
+  if (placed_.valid && placed_.transformVersion == o.transformVersion() && placed_.center == center &&
+      placed_.figures == figures)
+    return placed_;
   Placement p;
   p.localToWorld = o.localToWorld();
   p.rotation = glm::mat3_cast(o.rotation());
@@ -20,10 +24,10 @@ WorldShape Collider::worldShape() const {
   out.kind = shape_;
   out.axes = p.rotation;
   placeShape(p, out);
-  return out;
+  // Read after placing: the version is that of the transform the shape was placed from.
+  placed_ = {out, boundsOf(out), center, figures, o.transformVersion(), true};
+  return placed_;
 }
-
-Bounds Collider::bounds() const { return boundsOf(worldShape()); }
 
 Bounds boundsOf(const WorldShape& s) {
   if (s.kind == ColliderShape::Box) {

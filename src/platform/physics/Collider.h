@@ -42,8 +42,10 @@ class Collider : public Component {
   glm::vec3 center{0.0f};  ///< in the object's local space
 
   ColliderShape shape() const { return shape_; }
-  WorldShape worldShape() const;
-  Bounds bounds() const;
+  /// Kept from step to step until the object (or an ancestor) moves or a figure of the
+  /// collider changes, so colliders that stand still cost nothing to place.
+  WorldShape worldShape() const { return placed().shape; }
+  Bounds bounds() const { return placed().bounds; }
   /// The rigid body on this object or the nearest ancestor; nullptr for a static collider.
   RigidBody* attachedRigidBody() const;
   /// True while the collider is in the physics world (enabled, on an active object).
@@ -59,12 +61,35 @@ class Collider : public Component {
     glm::vec3 point(glm::vec3 local) const { return glm::vec3(localToWorld * glm::vec4(local, 1.0f)); }
   };
   virtual void placeShape(const Placement& p, WorldShape& out) const = 0;
+  /// The collider's own figures that placeShape reads besides `center` (box edges; radius,
+  /// height, axis); a change in them places the shape anew.
+  struct LocalFigures {
+    glm::vec3 size{0.0f};
+    float radius = 0.0f, height = 0.0f;
+    int axis = 0;
+    bool operator==(const LocalFigures& o) const {
+      return size == o.size && radius == o.radius && height == o.height && axis == o.axis;
+    }
+  };
+  virtual LocalFigures localFigures() const = 0;
   void onEnable() override;
   void onDisable() override;
 
  private:
   friend class PhysicsWorld;
+  /// The shape as last placed, with what it was placed from.
+  struct Placed {
+    WorldShape shape;
+    Bounds bounds;
+    glm::vec3 center{0.0f};
+    LocalFigures figures;
+    uint32_t transformVersion = 0;
+    bool valid = false;
+  };
+  const Placed& placed() const;
+
   ColliderShape shape_;
+  mutable Placed placed_;
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps
   bool inWorld_ = false;
 };

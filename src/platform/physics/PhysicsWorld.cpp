@@ -159,7 +159,7 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
     const WorldShape s = c->worldShape();
-    const Bounds b = boundsOf(s);
+    const Bounds b = c->bounds();
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
     if (!finite(b)) continue;
     if (c->isTrigger) small.push_back(int(placed_.size()));
@@ -262,8 +262,7 @@ void PhysicsWorld::gatherSolids() {
     if (c->isTrigger || c->gameObject().destroyPending()) continue;
     const RigidBody* body = c->attachedRigidBody();
     if (body && !body->isKinematic) continue;
-    const WorldShape shape = c->worldShape();
-    solids_.push_back({boundsOf(shape), shape, body});
+    solids_.push_back({c->bounds(), c->worldShape(), body});
   }
 }
 

@@ -11,6 +11,7 @@ class SphereCollider : public Collider {
 
  protected:
   void placeShape(const Placement& p, WorldShape& out) const override;
+  LocalFigures localFigures() const override { return {glm::vec3(0.0f), radius, 0.0f, 0}; }
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <random>
 #include <set>
 
+#include <glm/gtc/epsilon.hpp>
+
 #include "common/EngineFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -134,6 +136,78 @@ TEST_F(ShapesTest, TheBroadPhaseFindsWhatTestingEveryPairFinds) {
   EXPECT_GT(expected.size(), 80u);
   EXPECT_TRUE(expected.count({"Far", "FarBall"}));
   EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A placed shape is kept while nothing it was placed from changes; each change (a move of the
+// object or its parent, a figure of the collider) places it anew, as a fresh collider would be.
+TEST_F(ShapesTest, AKeptShapeFollowsEveryChangeOfWhatPlacesIt) {
+  struct Change {
+    const char* what;
+    void (*apply)(GameObject& parent, GameObject& object, BoxCollider& box, SphereCollider& sphere,
+                  CapsuleCollider& capsule);
+  };
+  const Change changes[] = {
+      {"object moved", [](GameObject&, GameObject& o, BoxCollider&, SphereCollider&, CapsuleCollider&) {
+         o.setLocalPosition({4, 0, 1});
+       }},
+      {"parent turned", [](GameObject& p, GameObject&, BoxCollider&, SphereCollider&, CapsuleCollider&) {
+         p.setEulerAngles({0, 60, 0});
+       }},
+      {"parent scaled", [](GameObject& p, GameObject&, BoxCollider&, SphereCollider&, CapsuleCollider&) {
+         p.setLocalScale({1, 3, 2});
+       }},
+      {"centres moved", [](GameObject&, GameObject&, BoxCollider& b, SphereCollider& s, CapsuleCollider& c) {
+         b.center = s.center = c.center = {0, 2, 0};
+       }},
+      {"figures changed", [](GameObject&, GameObject&, BoxCollider& b, SphereCollider& s, CapsuleCollider& c) {
+         b.size = {3, 1, 1};
+         s.radius = 2.0f;
+         c.radius = 0.25f;
+         c.height = 5.0f;
+         c.direction = CapsuleCollider::Axis::Z;
+       }},
+  };
+  auto same = [](const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && glm::all(glm::epsilonEqual(a.center, b.center, 1e-5f)) &&
+           glm::all(glm::epsilonEqual(a.halfExtents, b.halfExtents, 1e-5f)) &&
+           glm::all(glm::epsilonEqual(a.a, b.a, 1e-5f)) && glm::all(glm::epsilonEqual(a.b, b.b, 1e-5f)) &&
+           std::abs(a.radius - b.radius) < 1e-5f &&
+           (a.kind != ColliderShape::Box || glm::all(glm::epsilonEqual(a.axes[0], b.axes[0], 1e-5f)));
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    auto& parent = place("parent", {1, 0, 2});
+    auto& object = scene().createObject("object", &parent);
+    object.setLocalPosition({0, 0, 1});  // off the parent's pivot, so turning it moves the shapes
+    auto& box = object.addComponent<BoxCollider>();
+    auto& sphere = object.addComponent<SphereCollider>();
+    auto& capsule = object.addComponent<CapsuleCollider>();
+    const WorldShape before[] = {box.worldShape(), sphere.worldShape(), capsule.worldShape()};
+
+    change.apply(parent, object, box, sphere, capsule);
+
+    // The same figures on an object placed from scratch where the changed one now is.
+    auto& twin = place("twin", object.position(), object.eulerAngles(), object.lossyScale());
+    auto& box2 = twin.addComponent<BoxCollider>();
+    auto& sphere2 = twin.addComponent<SphereCollider>();
+    auto& capsule2 = twin.addComponent<CapsuleCollider>();
+    box2.center = box.center, box2.size = box.size;
+    sphere2.center = sphere.center, sphere2.radius = sphere.radius;
+    capsule2.center = capsule.center, capsule2.radius = capsule.radius, capsule2.height = capsule.height;
+    capsule2.direction = capsule.direction;
+    const Collider* now[] = {&box, &sphere, &capsule};
+    const Collider* fresh[] = {&box2, &sphere2, &capsule2};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(same(now[i]->worldShape(), before[i])) << "collider " << i << " kept its old place";
+      EXPECT_TRUE(same(now[i]->worldShape(), fresh[i]->worldShape())) << "collider " << i;
+      const Bounds b = now[i]->bounds(), f = fresh[i]->bounds();
+      EXPECT_TRUE(glm::all(glm::epsilonEqual(b.min, f.min, 1e-4f)) && glm::all(glm::epsilonEqual(b.max, f.max, 1e-4f)));
+    }
+  }
 }
 
 }  // namespace
