@@ -152,6 +152,11 @@ void PhysicsWorld::raise(const Event& e) {
 
 void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs) {
   placed_.clear();
+  // With no trigger in the world there is nothing to find: the colliders are not even placed.
+  if (std::none_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
+        return c->isTrigger && !c->gameObject().destroyPending();
+      }))
+    return;
   std::vector<int>& small = smallTriggers_;
   std::vector<int>& large = largeTriggers_;
   small.clear();
