@@ -9,7 +9,7 @@
 #include "state/PlayerSettings.h"
 
 void CameraSmoothFollow::onLateFrame() {
-  if (!target) return;
+  if (!wired(target, "target")) return;
   auto& camera = gameObject();
   const float dt = time().deltaTime();
   const glm::vec3 targetPosition = target->position();

@@ -62,7 +62,7 @@ void Countdown::tick() {
     stop = true;
     minutes = 0.0f;
     seconds = 0.0f;
-    if (gameOverScript) gameOverScript->FailChecker();
+    if (wired(gameOverScript, "gameOverScript")) gameOverScript->FailChecker();
   }
   if (minutes == 0.0f && seconds < kWarningSeconds && !timerWarning) {
     setWarningLook(true);
@@ -75,7 +75,7 @@ void Countdown::tick() {
 }
 
 void Countdown::setWarningLook(bool on) {
-  if (!text) return;
+  if (!wired(text, "text")) return;
   text->color = on ? kWarningColour : kNormalColour;
   platform::GameObject* parent = text->gameObject().parent();
   platform::GameObject* first = parent ? parent->child(0) : nullptr;
@@ -84,7 +84,7 @@ void Countdown::setWarningLook(bool on) {
 
 platform::Sequence Countdown::displayLoop() {
   while (!stop) {
-    if (text) text->text = formatTime(minutes, seconds);
+    if (wired(text, "text")) text->text = formatTime(minutes, seconds);
     co_await platform::wait(0.2f);
   }
 }
@@ -92,7 +92,7 @@ platform::Sequence Countdown::displayLoop() {
 platform::Sequence Countdown::TimerWarningSound() {
   for (;;) {
     if (GameConstants::isGameOver || GameConstants::isGamePause || !timerWarning) co_return;
-    if (soundManager_Script) soundManager_Script->PlayAudioClip("timerWarning");
+    if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip("timerWarning");
     // One second of scaled time, looked at every frame: a pause ends the beeps for good, even
     // though a time scale of 0 would hold a plain wait until play resumes.
     const int64_t until = time().scaledTicks() + platform::Time::ticksFromSeconds(1.0);

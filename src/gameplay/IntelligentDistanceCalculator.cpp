@@ -30,12 +30,12 @@ std::string IntelligentDistanceCalculator::distanceText(float distance) {
 }
 
 void IntelligentDistanceCalculator::StopFollowing() {
-  if (arrowImage) arrowImage->setEnabled(false);
-  if (destinatonImage) destinatonImage->setEnabled(false);
+  if (wired(arrowImage, "arrowImage")) arrowImage->setEnabled(false);
+  if (wired(destinatonImage, "destinatonImage")) destinatonImage->setEnabled(false);
 }
 
 void IntelligentDistanceCalculator::onFrame() {
-  if (!playerCamera || !targetDestination) return;
+  if (!wired(playerCamera, "playerCamera") || !targetDestination) return;
   totalDistance = glm::distance(playerCamera->position(), targetDestination->position());
   auto* camera = playerCamera->getComponent<platform::Camera>();
   if (!camera) return;
@@ -50,26 +50,27 @@ void IntelligentDistanceCalculator::onFrame() {
 }
 
 void IntelligentDistanceCalculator::showArrow() {
-  setActive(arrowImage, true);
-  setActive(distanceWithArrow_Text, true);
-  setActive(destinatonImage, false);
+  setActive(wired(arrowImage, "arrowImage"), true);
+  setActive(wired(distanceWithArrow_Text, "distanceWithArrow_Text"), true);
+  setActive(wired(destinatonImage, "destinatonImage"), false);
   const glm::vec3 p = playerCamera->inverseTransformPoint(targetDestination->position());
   const float angle = std::atan2(p.x, p.z - kArrowReference);
   if (arrow2D_Object) {
     const glm::mat4 r = glm::eulerAngleYXZ(glm::radians(180.0f), 0.0f, glm::radians(angle * kDegreesPerRadian));
     arrow2D_Object->setLocalRotation(glm::quat_cast(r));
   }
-  if (distanceWithArrow_Text) distanceWithArrow_Text->text = distanceText(totalDistance);
+  if (wired(distanceWithArrow_Text, "distanceWithArrow_Text"))
+    distanceWithArrow_Text->text = distanceText(totalDistance);
 }
 
 void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera) {
-  setActive(destinatonImage, true);
-  setActive(arrowImage, false);
-  if (distanceOnDestination_Text)
+  setActive(wired(destinatonImage, "destinatonImage"), true);
+  setActive(wired(arrowImage, "arrowImage"), false);
+  if (wired(distanceOnDestination_Text, "distanceOnDestination_Text"))
     distanceOnDestination_Text->text = totalDistance < kNearDistance ? " " : distanceText(totalDistance);
-  setActive(distanceWithArrow_Text, false);
+  setActive(wired(distanceWithArrow_Text, "distanceWithArrow_Text"), false);
   destinationPosition = camera.worldToScreenPoint(targetDestination->position());
-  if (destinatonImage)
+  if (wired(destinatonImage, "destinatonImage"))
     if (auto* rect = destinatonImage->gameObject().getComponent<platform::RectTransform>())
       rect->setScreenPosition({destinationPosition.x, destinationPosition.y + kMarkerLift});
 }

@@ -6,17 +6,19 @@
 #include "platform/ui/Image.h"
 
 void LoadingScript::StartLoading() {
-  if (loadingBg) loadingBg->setActive(true);
+  if (wired(loadingBg, "loadingBg")) loadingBg->setActive(true);
   isLoadingStart = true;
 }
 
 void LoadingScript::StopLoading() {
-  if (loadingBg) loadingBg->setActive(false);
+  if (wired(loadingBg, "loadingBg")) loadingBg->setActive(false);
   isLoadingStart = false;
 }
 
 void LoadingScript::onPhysicsStep() {
-  if (!isLoadingStart || !loading_OutterCircle_Image || !loading_InnerCircle_Image) return;
+  if (!isLoadingStart || !wired(loading_OutterCircle_Image, "loading_OutterCircle_Image") ||
+      !wired(loading_InnerCircle_Image, "loading_InnerCircle_Image"))
+    return;
   auto& outer = *loading_OutterCircle_Image;
   auto& inner = *loading_InnerCircle_Image;
   const float k = 0.8f * time().fixedDeltaTime();

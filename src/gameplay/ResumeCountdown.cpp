@@ -25,7 +25,7 @@ void ResumeCountdown::onFrame() {
   if (!counting_) return;
   left_ -= time().unscaledDeltaTime();
   if (left_ > 0.0f) {
-    if (count_Text) count_Text->text = std::to_string(int(std::ceil(left_)));
+    if (wired(count_Text, "count_Text")) count_Text->text = std::to_string(int(std::ceil(left_)));
     return;
   }
   auto then = std::move(then_);
@@ -34,7 +34,7 @@ void ResumeCountdown::onFrame() {
 }
 
 void ResumeCountdown::show(bool shown) {
-  if (!count_Text) return;
+  if (!wired(count_Text, "count_Text")) return;
   count_Text->text = std::to_string(int(kSeconds));
   count_Text->gameObject().setActive(shown);
 }
