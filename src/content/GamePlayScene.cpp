@@ -16,6 +16,7 @@
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/LoadingScript.h"
+#include "gameplay/MarkerLook.h"
 #include "gameplay/ResumeCountdown.h"
 #include "platform/anim/ClipAnimation.h"
 #include "platform/audio/AudioSource.h"
@@ -139,6 +140,11 @@ void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud,
   indicator.distanceOnDestination_Text =
       &ui::label(scene, prefix + "MarkerDistance", indicator.destinatonImage->gameObject(),
                  {{0.5f, 1.0f}, {0, 20}, {140, 32}}, "", 24, kWhite);
+  for (platform::Image* marker : {indicator.arrowImage, indicator.destinatonImage}) {
+    auto& look = marker->gameObject().addComponent<MarkerLook>();
+    look.image = marker;
+    look.safeColor = platform::palette::safe::kTarget;
+  }
   // Hidden until the indicator runs; each of its frames sets them anew.
   indicator.arrowImage->gameObject().setActive(false);
   indicator.distanceWithArrow_Text->gameObject().setActive(false);

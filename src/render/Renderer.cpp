@@ -4,6 +4,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/visual/Palette.h"
 
 namespace render {
 
@@ -34,7 +35,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
     for (const MapSpot& map : maps_) {
       ui_.draw(uiBatch_, width, height, drawn, map.firstAbove - drawn);
       drawn = map.firstAbove;
-      drawMap(map.rect, *view, width, height);
+      drawMap(map.rect, *view, width, height, engine.screen().safeMarkers);
       stats_.drawCalls += 2;
     }
   }
@@ -43,7 +44,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   if (!uiBatch_.empty()) ++stats_.drawCalls;
 }
 
-void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height) {
+void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height, bool safeMarkers) {
   const int x = int(rect.x), w = int(rect.z), h = int(rect.w), y = height - int(rect.y) - h;
   if (w <= 4 || h <= 4 || x >= width || y >= height) return;
   // The city from above around the camera, the way it looks pointing up.
@@ -71,11 +72,18 @@ void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height
   glViewport(0, 0, width, height);
   batch_.lighting = seen;
 
-  // Where the player stands: a marker in the middle, over a thin frame.
+  // Where the player stands: a marker in the middle, over a thin frame; in the colour-blind-safe
+  // look a white disc in a dark ring, unlike any other marker.
   mapBatch_.clear();
   const glm::vec2 c(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f);
-  mapBatch_.panel({c.x - 9, c.y - 9, 18, 18}, {1, 1, 1, 1}, 9);
-  mapBatch_.panel({c.x - 6, c.y - 6, 12, 12}, {0.98f, 0.72f, 0.18f, 1}, 6);
+  if (safeMarkers) {
+    namespace safe = platform::palette::safe;
+    mapBatch_.panel({c.x - 10, c.y - 10, 20, 20}, glm::vec4(safe::kOutline, 1), 10);
+    mapBatch_.panel({c.x - 7, c.y - 7, 14, 14}, glm::vec4(safe::kHero, 1), 7);
+  } else {
+    mapBatch_.panel({c.x - 9, c.y - 9, 18, 18}, {1, 1, 1, 1}, 9);
+    mapBatch_.panel({c.x - 6, c.y - 6, 12, 12}, {0.98f, 0.72f, 0.18f, 1}, 6);
+  }
   ui_.draw(mapBatch_, width, height);
 }
 

@@ -38,7 +38,7 @@ class Renderer {
   static constexpr float kClearColor[3] = {0.11f, 0.14f, 0.20f};
 
  private:
-  void drawMap(glm::vec4 rect, const View& camera, int width, int height);
+  void drawMap(glm::vec4 rect, const View& camera, int width, int height, bool safeMarkers);
 
   static constexpr float kMapHeight = 120.0f;  ///< metres above the camera the map looks down from
   static constexpr float kMapRadius = 70.0f;   ///< metres from the centre to the map's longer edge

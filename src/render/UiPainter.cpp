@@ -86,6 +86,10 @@ void paintImage(Painter& p, const platform::UiElement& e, const platform::UiSyst
   }
   if (e.button && e.button->interactable() && !ui.isPressed(*e.button))
     p.out.panel(rect + glm::vec4(0, 3.0f * e.unit, 0, 0), kShadow * color.a, radius);  // a lift under buttons
+  if (image.outline > 0.0f) {
+    const float w = image.outline * e.unit;
+    p.out.panel(rect + glm::vec4(-w, -w, 2 * w, 2 * w), glm::vec4(image.outlineColor), radius + w);
+  }
   p.out.panel(rect, color, radius);
 }
 

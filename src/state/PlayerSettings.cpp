@@ -98,6 +98,7 @@ void PlayerSettings::KeepBindings(const platform::KeyBindings& bindings, Values&
 
 void PlayerSettings::Apply(const Values& values, platform::Engine& engine) {
   engine.screen().textScale = TextScale(values);
+  engine.screen().safeMarkers = values.safeMarkers;
   Bindings(values).applyTo(engine.input());
   engine.input().setLatched(platform::Key::F, values.boarding == Boarding::Toggle);
   platform::TouchLayout touch;

@@ -10,6 +10,9 @@ struct Screen {
   /// How much larger than laid out the player wants the interface's texts and their boxes
   /// (1 = as laid out); the UI grows each panel by up to this much while it stays on screen.
   float textScale = 1.0f;
+  /// Markers drawn in the colour-blind-safe look: colours every player tells apart, with a shape
+  /// and an outline of their own.
+  bool safeMarkers = false;
   float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
 };
 

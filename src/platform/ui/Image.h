@@ -24,6 +24,9 @@ class Image : public Component {
   int fillOrigin = 2;
   bool fillClockwise = true;
   bool raycastTarget = true;
+  /// A rim of this many reference units drawn around the picture (0: none), in `outlineColor`.
+  float outline = 0.0f;
+  Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
   /// 0..1; a value outside is clamped, a NaN is read as 0.
   float fillAmount() const { return fillAmount_; }
