@@ -47,6 +47,7 @@ constexpr float kWifeSpeed = 1.3f;         // metres per second, an unhurried wa
 constexpr float kPlaceTraySeconds = 1.6f;  // the wife's tray-placing state
 constexpr glm::vec3 kFoodRed = pal::kDressRed * 0.8f + pal::kCarYellow * 0.2f;
 constexpr glm::vec3 kFoodGreen = pal::kTreeLeaves * 1.2f;
+constexpr glm::vec3 kRoast = pal::kWood * 0.9f + pal::kCarYellow * 0.1f;
 
 void shape(GameObject& o, MeshShape s, glm::vec3 color, glm::vec3 size, glm::vec3 centre) {
   o.addComponent<platform::MeshRenderer>(s, color, size, centre);
@@ -71,14 +72,18 @@ void plate(GameObject& o, glm::vec3 at, glm::vec3 food) {
   shape(o, MeshShape::Sphere, kFoodGreen, {0.08f, 0.05f, 0.08f}, at + glm::vec3(-0.07f, 0.04f, 0.04f));
 }
 
-/// The food for two on the table, with a jug and glasses; hidden until it is served.
+/// The food for two on the table: a plate each, a roast on a platter and a salad between them,
+/// glasses; hidden until it is served.
 GameObject& food(GameObject& table) {
   auto& f = child(table, "Food", {0, 0, 0});
-  plate(f, {0, 0, -0.25f}, kFoodRed);
-  plate(f, {0, 0, 0.25f}, pal::kCarYellow * 0.9f);
-  shape(f, MeshShape::Cylinder, pal::kMetal, {0.3f, 0.1f, 0.3f}, {-0.38f, 0.05f, 0});  // a pot
-  shape(f, MeshShape::Cylinder, pal::kGlass * 1.6f, {0.07f, 0.14f, 0.07f}, {0.35f, 0.07f, -0.18f});
-  shape(f, MeshShape::Cylinder, pal::kGlass * 1.6f, {0.07f, 0.14f, 0.07f}, {0.35f, 0.07f, 0.18f});
+  plate(f, {0, 0, -0.28f}, kFoodRed);
+  plate(f, {0, 0, 0.28f}, pal::kCarYellow * 0.9f);
+  shape(f, MeshShape::Cylinder, pal::kShirtWhite, {0.44f, 0.03f, 0.44f}, {0.36f, 0.015f, 0});
+  shape(f, MeshShape::Sphere, kRoast, {0.28f, 0.17f, 0.22f}, {0.36f, 0.1f, 0});
+  shape(f, MeshShape::Cylinder, pal::kShirtWhite, {0.28f, 0.09f, 0.28f}, {-0.38f, 0.045f, 0.05f});
+  shape(f, MeshShape::Sphere, kFoodGreen, {0.24f, 0.12f, 0.24f}, {-0.38f, 0.1f, 0.05f});
+  for (float z : {-0.3f, 0.3f})
+    shape(f, MeshShape::Cylinder, pal::kGlass * 1.6f, {0.07f, 0.14f, 0.07f}, {-0.5f, 0.07f, z});
   f.setActive(false);
   return f;
 }

@@ -298,7 +298,7 @@ Interior buildRestaurant(Scene& scene, GameObject* parent, glm::vec3 at, float y
   in.approach = {0, 0, -s.halfDepth - 1.6f};
   in.seat = {3.0f, 0, -0.8f};
   in.tableTop = {3.0f, 0.78f, 0};
-  in.kitchenPath = {{6.5f, 0, 6.0f}, {6.5f, 0, kKitchenLine}, {6.1f, 0, 2.0f}, {4.9f, 0, 0.6f}, {4.15f, 0, 0.1f}};
+  in.kitchenPath = {{6.5f, 0, 6.0f}, {6.5f, 0, kKitchenLine}, {6.1f, 0, 2.0f}, {5.3f, 0, 0.5f}, {4.2f, 0, 0.15f}};
   in.kitchenDoorWaypoint = 1;
   return in;
 }
