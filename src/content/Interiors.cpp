@@ -112,9 +112,10 @@ void walls(GameObject& root, const Shell& s, platform::Cutaway& cutaway) {
   cutaway.interiorHalfSize = {hw, h / 2, hd};
 }
 
-/// The front door, hinged at the doorway's left post; its clip "door2" swings it inwards.
+/// The front door, hinged at the doorway's left post; its clip "door2" swings it inwards. It
+/// belongs to the front wall, so that it opens to the camera with the wall.
 platform::ClipAnimation& frontDoor(GameObject& root, const Shell& s) {
-  auto& hinge = child(root, "FrontDoor", {-kDoorHalfWidth, 0, -s.halfDepth});
+  auto& hinge = child(*root.findChild("FrontWall"), "FrontDoor", {-kDoorHalfWidth, -s.height / 2, 0});
   const float width = 2 * kDoorHalfWidth;
   box(hinge, kDarkWood, {width - 0.05f, kDoorHeight - 0.05f, 0.08f}, {width / 2, kDoorHeight / 2, 0});
   box(hinge, s.glass, {width * 0.6f, 1.0f, 0.1f}, {width / 2, 1.6f, 0});
@@ -274,7 +275,7 @@ void homeRooms(GameObject& root) {
   auto& island = child(root, "KitchenIsland", {-3.6f, 0, 2.4f});
   box(island, kDarkWood, {2.6f, 0.9f, 0.7f}, {0, 0.45f, 0});
   solid(island, {2.6f, 0.9f, 0.7f}, {0, 0.45f, 0});
-  plant(root, {5.3f, 0, -4.3f});
+  plant(root, {5.3f, 0, 4.3f});
   plant(root, {-5.3f, 0, 1.0f});
 }
 
