@@ -6,6 +6,7 @@
 #include "audio/SoundManagerScript.h"
 #include "content/City.h"
 #include "content/FamilyContent.h"
+#include "content/MissionContent.h"
 #include "content/Scenes.h"
 #include "content/SoundBank.h"
 #include "content/TrafficContent.h"
@@ -413,6 +414,7 @@ void buildGamePlay(Scene& scene) {
   countdown.stratCountDown = true;
 
   buildFamilyContent(scene, gameplay);
+  buildMissionContent(scene, gameplay);
 }
 
 }  // namespace content

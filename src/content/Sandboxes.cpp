@@ -1,0 +1,22 @@
+#include "content/Sandboxes.h"
+
+#include "content/FamilyContent.h"
+#include "content/MissionContent.h"
+
+namespace content {
+
+const std::vector<Sandbox>& sandboxes() {
+  static const std::vector<Sandbox> all = {
+      {"MotorcadeSandbox", "the president's pickup, the motorcade's drive and the drop-off", buildMotorcadeSandbox},
+      {"FailZoneSandbox", "a car driving out of a fail zone", buildFailZoneSandbox},
+      {"RagdollSandbox", "people walking who collapse as ragdolls", buildRagdollSandbox},
+      {"FamilySandbox", "the family meal in the restaurant", buildFamilySandbox},
+  };
+  return all;
+}
+
+void registerSandboxes(platform::SceneManager& scenes) {
+  for (const Sandbox& sandbox : sandboxes()) scenes.registerScene(sandbox.name, sandbox.build);
+}
+
+}  // namespace content
