@@ -220,6 +220,22 @@ const EscortPlan& levelOneEscort() {
   return plan;
 }
 
+const EscortPlan& openGroundEscort() {
+  static const EscortPlan plan = [] {
+    EscortPlan p;
+    p.president = {8.5f, 16.0f};
+    p.pickupZone = {3.5f, 7.0f};
+    p.pickupSize = {8.0f, 12.0f};
+    p.route = {{0, 20}, {0, 70}, {40, 70}};
+    p.finishZone = {29.0f, 61.5f};
+    p.finishSize = {10.0f, 4.5f};
+    p.walkAwayTo = {31.0f, 57.0f};
+    p.playArea = {-30.0f, -20.0f, 70.0f, 100.0f};
+    return p;
+  }();
+  return plan;
+}
+
 Escort buildEscort(Scene& scene, GameObject& parent, const EscortPlan& plan, GamePlayScript& gameplay,
                    GameObject* pickupMarker, bool onCityStreets) {
   Escort escort;
@@ -402,15 +418,7 @@ GameObject& sandboxPlayerCar(Scene& scene, glm::vec3 at, float yawDegrees) {
 void buildMotorcadeSandbox(Scene& scene) {
   sandboxGround(scene);
   GamePlayScript& gameplay = sandboxController(scene);
-  EscortPlan plan;
-  plan.president = {8.5f, 16.0f};
-  plan.pickupZone = {3.5f, 7.0f};
-  plan.pickupSize = {8.0f, 12.0f};
-  plan.route = {{0, 20}, {0, 70}, {40, 70}};
-  plan.finishZone = {29.0f, 61.5f};
-  plan.finishSize = {10.0f, 4.5f};
-  plan.walkAwayTo = {31.0f, 57.0f};
-  plan.playArea = {-30.0f, -20.0f, 70.0f, 100.0f};
+  const EscortPlan& plan = openGroundEscort();
   auto& level = scene.createObject("MotorcadeLevel");
   for (float x : {-6.0f, 6.0f}) {  // the street's kerbs
     auto& kerb = child(scene, "Kerb", level, {x, 0, 45});

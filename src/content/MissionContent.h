@@ -48,6 +48,8 @@ struct Escort {
 /// Level 1, "Receive President from Meeting": the meeting hall's pickup on the street north of
 /// the level start, the drive round four blocks, the drop-off on the next street east.
 const EscortPlan& levelOneEscort();
+/// A short escort on open ground (a straight road and a turn), for the motorcade sandbox and tests.
+const EscortPlan& openGroundEscort();
 
 /// Builds `plan` under `parent`: the president, the two motorcade cars with their paths, the
 /// pickup zone and marker (`pickupMarker`, or a new marker when null), the finish zone and the

@@ -51,7 +51,7 @@ TEST_F(SteadyFrameAllocationTest, AFrameThatAllocatesIsCounted) {
   };
   startLevel(1);
   scene().createObject("Allocating").addComponent<Allocates>();
-  step(2);
+  step(60);
   AllocationCounter counter;
   step(10);
   EXPECT_EQ(counter.count(), 10u);

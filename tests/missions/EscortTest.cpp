@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/EngineFixture.h"
 #include "content/MissionContent.h"
+#include "missions/ZoneFixture.h"
 #include "gameplay/GamePlayScript.h"
 #include "missions/CarDoorAnimation.h"
 #include "missions/FinishPointScript.h"
@@ -32,20 +32,7 @@ constexpr glm::vec3 kAway{-20, 0, 40};  // in the play area, outside the pickup 
 constexpr glm::vec3 kInPickup{3.5f, 0, 7};
 constexpr glm::vec3 kInFinish{29, 0, 61.5f};
 
-content::EscortPlan openGroundPlan() {
-  content::EscortPlan plan;
-  plan.president = {8.5f, 16.0f};
-  plan.pickupZone = {3.5f, 7.0f};
-  plan.pickupSize = {8.0f, 12.0f};
-  plan.route = {{0, 20}, {0, 70}, {40, 70}};
-  plan.finishZone = {29.0f, 61.5f};
-  plan.finishSize = {10.0f, 4.5f};
-  plan.walkAwayTo = {31.0f, 57.0f};
-  plan.playArea = {-30.0f, -20.0f, 70.0f, 100.0f};
-  return plan;
-}
-
-class EscortTest : public testing_support::EngineFixture {
+class EscortTest : public testing_support::ZoneFixture {
  protected:
   void SetUp() override {
     GameConstants::ResetAllStatic();
@@ -56,37 +43,13 @@ class EscortTest : public testing_support::EngineFixture {
       gameplay->promptdialog = &prompt;
       gameplay->promptext = &s.createObject("PromptText", &prompt).addComponent<platform::Text>();
       auto& level = s.createObject("Level");
-      escort = content::buildEscort(s, level, openGroundPlan(), *gameplay, nullptr, false);
-      car = &body(s, "PlayerCar", {1.8f, 1.4f, 4.4f});
-      hero = &body(s, "Player", {0.6f, 1.8f, 0.6f});
+      escort = content::buildEscort(s, level, content::openGroundEscort(), *gameplay, nullptr, false);
+      car = &body(s, "PlayerCar", {1.8f, 1.4f, 4.4f}, kAway);
+      hero = &body(s, "Player", {0.6f, 1.8f, 0.6f}, kAway);
     });
     step();
   }
   void TearDown() override { GameConstants::ResetAllStatic(); }
-
-  static GameObject& body(platform::Scene& s, const char* tag, glm::vec3 size) {
-    auto& o = s.createObject(tag);
-    o.setTag(tag);
-    o.setPosition(kAway);
-    auto& box = o.addComponent<platform::BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y * 0.5f, 0};
-    o.addComponent<platform::RigidBody>().isKinematic = true;
-    return o;
-  }
-
-  double now() const { return engine->time().time(); }
-  void runTo(double t) {
-    while (now() < t - 1e-6) step();
-  }
-  /// Puts `o` at `at` and steps until a physics step has seen it there; returns the time.
-  double moveTo(GameObject& o, glm::vec3 at) {
-    o.setPosition(at);
-    const int64_t steps = physicsSteps();
-    while (physicsSteps() == steps) step();
-    return now();
-  }
-  int64_t physicsSteps() const { return engine->time().scaledTicks() / platform::Time::kPhysicsStepTicks; }
 
   Level1ControllerScript& pickup() const { return *escort.pickup; }
   FinishPointScript& finish() const { return *escort.finish; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "missions/ZoneFixture.h"
 #include "gameplay/GamePlayScript.h"
 #include "missions/LevelFailDetectorScript.h"
 #include "missions/humanRigdoll.h"
@@ -18,7 +19,7 @@ using platform::GameObject;
 
 namespace {
 
-class FailZoneTest : public testing_support::EngineFixture {
+class FailZoneTest : public testing_support::ZoneFixture {
  protected:
   void SetUp() override {
     GameConstants::ResetAllStatic();
@@ -29,31 +30,12 @@ class FailZoneTest : public testing_support::EngineFixture {
       box.isTrigger = true;
       box.size = {20, 10, 20};
       zone->addComponent<LevelFailDetectorScript>().gameplayscript = gameplay;
-      car = &body(s, "PlayerCar");
-      walker = &body(s, "Player");
+      car = &body(s, "PlayerCar", glm::vec3(1), glm::vec3(0));
+      walker = &body(s, "Player", glm::vec3(1), glm::vec3(0));
     });
     step(2);
   }
   void TearDown() override { GameConstants::ResetAllStatic(); }
-  static GameObject& body(platform::Scene& s, const char* tag) {
-    auto& o = s.createObject(tag);
-    o.setTag(tag);
-    o.addComponent<platform::BoxCollider>();
-    o.addComponent<platform::RigidBody>().isKinematic = true;
-    return o;
-  }
-  double now() const { return engine->time().time(); }
-  void runTo(double t) {
-    while (now() < t - 1e-6) step();
-  }
-  /// Moves `o` and steps until a physics step has seen it there.
-  double moveTo(GameObject& o, glm::vec3 at) {
-    o.setPosition(at);
-    const int64_t ticks = engine->time().scaledTicks() / platform::Time::kPhysicsStepTicks;
-    while (engine->time().scaledTicks() / platform::Time::kPhysicsStepTicks == ticks) step();
-    return now();
-  }
-
   GamePlayScript* gameplay = nullptr;
   GameObject* zone = nullptr;
   GameObject* car = nullptr;
