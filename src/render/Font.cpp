@@ -69,32 +69,32 @@ void Font::layoutLine(std::string_view utf8, float pixelSize, glm::vec2 baseline
   }
 }
 
-std::vector<std::string> Font::wrap(std::string_view utf8, float pixelSize, float maxWidth) {
-  std::vector<std::string> lines;
+void Font::wrap(std::string_view utf8, float pixelSize, float maxWidth, std::vector<std::string_view>& out) {
+  out.clear();
   size_t start = 0;
   while (start <= utf8.size()) {
     const size_t nl = utf8.find('\n', start);
-    std::string_view para = utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    std::string line;
-    size_t pos = 0;
-    while (pos < para.size()) {
+    const std::string_view para =
+        utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    // The line so far is para[lineStart, lineEnd): words and the single spaces between them.
+    // Spaces before its first word are dropped, as is the space where a line breaks.
+    size_t lineStart = 0, lineEnd = 0;
+    for (size_t pos = 0; pos < para.size();) {
       size_t space = para.find(' ', pos);
       if (space == std::string_view::npos) space = para.size();
-      std::string_view word = para.substr(pos, space - pos);
-      const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (!line.empty() && measure(candidate, pixelSize) > maxWidth) {
-        lines.push_back(line);
-        line = std::string(word);
-      } else {
-        line = candidate;
+      if (lineEnd == lineStart) {
+        lineStart = pos;
+      } else if (measure(para.substr(lineStart, space - lineStart), pixelSize) > maxWidth) {
+        out.push_back(para.substr(lineStart, lineEnd - lineStart));
+        lineStart = pos;
       }
+      lineEnd = space;
       pos = space + 1;
     }
-    lines.push_back(line);
+    out.push_back(para.substr(lineStart, lineEnd - lineStart));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
-  return lines;
 }
 
 }  // namespace render

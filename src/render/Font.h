@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +32,9 @@ class Font {
   /// Quads of one line whose pen starts at `baseline` (x: left, y: the baseline, y down).
   static void layoutLine(std::string_view utf8, float pixelSize, glm::vec2 baseline, std::vector<GlyphQuad>& out);
   /// Splits `utf8` into lines no wider than `maxWidth` (at word breaks where it can), keeping
-  /// the line breaks of the text.
-  static std::vector<std::string> wrap(std::string_view utf8, float pixelSize, float maxWidth);
+  /// the line breaks of the text. The lines are views into `utf8`; `out` is cleared first and
+  /// keeps its buffer, so wrapping the same texts again allocates nothing.
+  static void wrap(std::string_view utf8, float pixelSize, float maxWidth, std::vector<std::string_view>& out);
 };
 
 }  // namespace render

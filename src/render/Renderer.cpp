@@ -90,8 +90,11 @@ void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height
 std::optional<View> findView(const platform::Scene& scene) {
   // The enabled camera drawn last (highest depth) is the one the player sees.
   const platform::Camera* best = nullptr;
-  for (const auto* camera : scene.findComponents<platform::Camera>())
-    if (camera->isActiveAndEnabled() && (!best || camera->depth >= best->depth)) best = camera;
+  for (const auto& object : scene.objects())
+    for (size_t i = 0; i < object->componentCount(); ++i) {
+      const auto* camera = dynamic_cast<const platform::Camera*>(&object->componentAt(i));
+      if (camera && camera->isActiveAndEnabled() && (!best || camera->depth >= best->depth)) best = camera;
+    }
   if (!best) return std::nullopt;
   View view;
   view.view = best->viewMatrix();

@@ -60,7 +60,7 @@ size_t WorldBatch::instanceCount() const {
 
 void collectWorld(const platform::Scene& scene, WorldBatch& out) {
   out.clear();
-  std::vector<platform::VisualPart> parts;
+  std::vector<platform::VisualPart>& parts = out.parts;
   bool litByScene = false;
   for (const auto& owned : scene.objects()) {
     const platform::GameObject& o = *owned;

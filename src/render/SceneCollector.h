@@ -34,6 +34,8 @@ struct WorldBatch {
   std::array<std::vector<Instance>, platform::kMeshShapeCount> meshes;
   std::vector<Instance> shadows;  ///< unit discs on the ground, scaled to the caster's footprint
   Lighting lighting;
+  /// Scratch of collectWorld for the parts of one figure or vehicle, kept between frames.
+  std::vector<platform::VisualPart> parts;
 
   void clear();
   size_t instanceCount() const;

@@ -97,22 +97,22 @@ float alignedX(glm::vec4 rect, TextAlign align) {
 
 void UiBatch::text(std::string_view utf8, glm::vec2 anchor, float pixelSize, glm::vec4 color, TextAlign align,
                    float weight) {
-  std::vector<std::string> split;
+  split_.clear();
   for (size_t start = 0;;) {
     const size_t nl = utf8.find('\n', start);
-    split.emplace_back(utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    split_.push_back(utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
-  lines(split, anchor, pixelSize, color, align, weight);
+  lines(split_, anchor, pixelSize, color, align, weight);
 }
 
-void UiBatch::lines(const std::vector<std::string>& textLines, glm::vec2 anchor, float pixelSize, glm::vec4 color,
+void UiBatch::lines(std::span<const std::string_view> textLines, glm::vec2 anchor, float pixelSize, glm::vec4 color,
                     TextAlign align, float weight) {
   if (pixelSize <= 0 || color.a <= 0) return;
-  std::vector<GlyphQuad> quads;
+  std::vector<GlyphQuad>& quads = quads_;
   float y = anchor.y + Font::ascent(pixelSize);
-  for (const std::string& line : textLines) {
+  for (const std::string_view line : textLines) {
     const float width = Font::measure(line, pixelSize);
     const float x = align == TextAlign::Left ? anchor.x : align == TextAlign::Center ? anchor.x - width * 0.5f
                                                                                       : anchor.x - width;
@@ -125,9 +125,14 @@ void UiBatch::lines(const std::vector<std::string>& textLines, glm::vec2 anchor,
 
 void UiBatch::textInRect(std::string_view utf8, glm::vec4 rect, float pixelSize, glm::vec4 color, TextAlign align,
                          float weight) {
-  const auto wrapped = Font::wrap(utf8, pixelSize, rect.z);
+  const auto wrapped = wrap(utf8, pixelSize, rect.z);
   const float height = Font::lineHeight(pixelSize) * float(wrapped.size());
   lines(wrapped, {alignedX(rect, align), rect.y + (rect.w - height) * 0.5f}, pixelSize, color, align, weight);
+}
+
+std::span<const std::string_view> UiBatch::wrap(std::string_view utf8, float pixelSize, float maxWidth) {
+  Font::wrap(utf8, pixelSize, maxWidth, wrapped_);
+  return wrapped_;
 }
 
 UiRenderer::~UiRenderer() {

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "render/Font.h"
 #include "render/Gl.h"
 
 namespace render {
@@ -42,8 +44,10 @@ class UiBatch {
   void text(std::string_view utf8, glm::vec2 anchor, float pixelSize, glm::vec4 color,
             TextAlign align = TextAlign::Left, float weight = 0.0f);
   /// Lines of text, as `text` lays out the lines of one text.
-  void lines(const std::vector<std::string>& textLines, glm::vec2 anchor, float pixelSize, glm::vec4 color,
+  void lines(std::span<const std::string_view> textLines, glm::vec2 anchor, float pixelSize, glm::vec4 color,
              TextAlign align = TextAlign::Left, float weight = 0.0f);
+  /// `utf8` wrapped as Font::wrap does, into a buffer of the batch: valid until the next call.
+  std::span<const std::string_view> wrap(std::string_view utf8, float pixelSize, float maxWidth);
   /// Text wrapped into `rect` and centred in it vertically, aligned as asked horizontally.
   void textInRect(std::string_view utf8, glm::vec4 rect, float pixelSize, glm::vec4 color, TextAlign align,
                   float weight = 0.0f);
@@ -54,6 +58,10 @@ class UiBatch {
   /// A quad over `rect` with a pixel of margin, in local pixels from its centre.
   void rectQuad(glm::vec4 rect, glm::vec4 color, glm::vec4 params);
   std::vector<Vertex> vertices_;
+  // Scratch of the text calls, kept so that laying out a frame's texts allocates nothing.
+  std::vector<std::string_view> split_;
+  std::vector<std::string_view> wrapped_;
+  std::vector<GlyphQuad> quads_;
 };
 
 /// Draws UiBatches with a current GLES 3 context.

@@ -100,7 +100,7 @@ void paintText(Painter& p, const platform::UiElement& e) {
   const float size = t.fontSize * e.unit;
   const int column = int(t.alignment) % 3, row = int(t.alignment) / 3;
   const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-  const auto lines = Font::wrap(t.text, size, std::max(rect.z, size));
+  const auto lines = p.out.wrap(t.text, size, std::max(rect.z, size));
   const float height = Font::lineHeight(size) * float(lines.size());
   const float x = alignedX(rect, align);
   const float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.w - height) * 0.5f : rect.y + rect.w - height;

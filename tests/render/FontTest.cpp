@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "render/Font.h"
 
 using render::Font;
@@ -18,13 +22,14 @@ TEST(FontTest, TextScalesWithItsSizeAndLaysOutAsMeasured) {
 
 TEST(FontTest, WrappingKeepsLinesWithinTheWidthAndTheTextsOwnBreaks) {
   const std::string text = "Escort Head of State to Airport before the countdown ends\nGood luck";
-  const auto lines = Font::wrap(text, 24.0f, 250.0f);
+  std::vector<std::string_view> lines;
+  Font::wrap(text, 24.0f, 250.0f, lines);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines.back(), "Good luck");
   std::string joined;
   for (const auto& l : lines) {
     EXPECT_LE(Font::measure(l, 24.0f), 250.0f) << l;
-    joined += l + " ";
+    joined += std::string(l) + " ";
   }
   EXPECT_EQ(joined, "Escort Head of State to Airport before the countdown ends Good luck ");
 }
@@ -33,4 +38,28 @@ TEST(FontTest, CharactersTheAtlasLacksShowAsAQuestionMark) {
   EXPECT_EQ(Font::glyph(U'\u4e2d')->codepoint, '?');
   EXPECT_EQ(Font::measure("\xE4\xB8\xAD", 30.0f), Font::measure("?", 30.0f));
   EXPECT_EQ(Font::measure("\xE4\xB8", 30.0f), Font::measure("?", 30.0f));  // a cut sequence too
+}
+
+// Lines are pieces of the text itself: spaces inside a line stay, spaces before a line's first
+// word and the one where it breaks go, empty paragraphs stay, a word too long keeps its line.
+TEST(FontTest, WrappedLinesAreTheTextsOwnPiecesAtTheirBreaks) {
+  const float size = 20.0f;
+  const float width = Font::measure("aaa bbb", size) + 0.01f;
+  struct Case {
+    const char* text;
+    std::vector<std::string_view> lines;
+  } cases[] = {
+      {"aaa bbb ccc", {"aaa bbb", "ccc"}},
+      {"   aaa bbb ccc", {"aaa bbb", "ccc"}},
+      {"aaa  bbb", {"aaa ", "bbb"}},
+      {"", {""}},
+      {"aaa\n\nbbb", {"aaa", "", "bbb"}},
+      {"aaa bbb\n", {"aaa bbb", ""}},
+      {"aaaaaaaaaaaaaaaaaaaa b", {"aaaaaaaaaaaaaaaaaaaa", "b"}},
+  };
+  std::vector<std::string_view> lines;
+  for (const Case& c : cases) {
+    Font::wrap(c.text, size, width, lines);
+    EXPECT_EQ(lines, c.lines) << '"' << c.text << '"';
+  }
 }

@@ -35,23 +35,27 @@ bool catchesClicks(const UiElement& e) {
 
 }  // namespace
 
-std::vector<UiElement> UiSystem::layout() const {
-  // Gathered scene by scene in creation order, so a stable sort on the order alone keeps ties so.
-  std::vector<std::pair<int, GameObject*>> roots;
+const std::vector<UiElement>& UiSystem::layout() const {
+  // Gathered scene by scene in creation order, so a stable sort on the order alone keeps ties so
+  // (an insertion sort: no buffer to allocate, and there are only a few canvases).
+  std::vector<std::pair<int, GameObject*>>& roots = roots_;
+  roots.clear();
   engine_.scenes().forEachLive([&](Scene& scene) {
     for (const auto& o : scene.objects())
       if (const Canvas* canvas = o->getComponent<Canvas>(); canvas && canvas->isRoot())
         roots.emplace_back(canvas->sortOrder, o.get());
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<UiElement> out;
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j].first < roots[j - 1].first; --j) std::swap(roots[j], roots[j - 1]);
+  std::vector<UiElement>& out = elements_;
+  out.clear();
   const RectTransform::Placement none;
   for (const auto& [order, root] : roots) walk(*root, none, out);
   return out;
 }
 
 Button* UiSystem::hitTest(glm::vec2 screenPoint) const {
-  const auto elements = layout();
+  const auto& elements = layout();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (!it->rect.contains(screenPoint) || !catchesClicks(*it)) continue;
     Button* button = it->object->getComponentInParent<Button>();
@@ -122,7 +126,7 @@ void UiSystem::beginFrame(Engine& engine) {
 }
 
 void UiSystem::clickHotkeys(const Input& input) {
-  const auto elements = layout();
+  const std::vector<UiElement> elements = layout();  // a copy: hitTest and the clicks lay out again
   std::vector<Key> used;
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     Button* button = it->object->getComponent<Button>();

@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -37,8 +38,9 @@ class UiSystem : public EngineSystem {
  public:
   explicit UiSystem(Engine& engine) : engine_(engine) {}
 
-  /// Every drawn element of the live scenes, back to front.
-  std::vector<UiElement> layout() const;
+  /// Every drawn element of the live scenes, back to front. Kept in the system's own buffer,
+  /// valid until the next call (copy it to walk it while clicking).
+  const std::vector<UiElement>& layout() const;
   /// The clickable button that a press at this point reaches: the topmost element that catches
   /// clicks there, when it (or an object above it) is a clickable button. An image over a
   /// button keeps the press from it.
@@ -56,6 +58,9 @@ class UiSystem : public EngineSystem {
   void beginFrame(Engine&) override;
 
  private:
+  // Scratch of layout(), kept so that a frame's layout allocates nothing.
+  mutable std::vector<std::pair<int, GameObject*>> roots_;
+  mutable std::vector<UiElement> elements_;
   void clickHotkeys(const Input& input);
 
   Engine& engine_;

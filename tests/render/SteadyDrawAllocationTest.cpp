@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/GamePlayFixture.h"
+#include "render/EglContext.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using testing_support::AllocationCounter;
+
+// Drawing a steady frame allocates nothing on the game's thread: text layout, UI batches and the
+// world's instance lists reuse their buffers. Drawn offscreen, small; skipped where no GLES 3
+// context can be had.
+class SteadyDrawAllocationTest : public testing_support::GamePlayFixture {
+ protected:
+  static constexpr int kWidth = 320, kHeight = 180;
+  static constexpr int kWarmUpFrames = 10;
+  static constexpr int kCountedFrames = 60;
+
+  void SetUp() override {
+    std::string error;
+    if (!sharedContext(error) || !target.create(kWidth, kHeight, error) || !renderer.init(error))
+      GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
+    engine->screen() = {kWidth, kHeight};
+  }
+  void frame() {
+    step();
+    target.bind();
+    renderer.drawFrame(*engine, kWidth, kHeight);
+  }
+  void expectNoAllocationWhileDrawing(const std::string& what) {
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    AllocationCounter counter;
+    for (int i = 0; i < kCountedFrames; ++i) frame();
+    EXPECT_EQ(counter.count(), 0u) << what << ": " << counter.bytes() << " bytes over " << kCountedFrames
+                                   << " drawn frames";
+    EXPECT_GT(renderer.stats().uiVertices, 0u) << what << ": the frame drew no interface";
+  }
+
+  /// One context for the program, made on first use and kept to its end: the GL driver keeps
+  /// allocations of its own until it is unloaded, which would read as the test's leaks.
+  static bool sharedContext(std::string& error) {
+    static render::EglContext* context = nullptr;
+    static std::string failure;
+    if (!context && failure.empty()) {
+      context = new render::EglContext;
+      if (!context->create(failure)) failure = failure.empty() ? "no context" : failure;
+    }
+    error = failure;
+    return failure.empty();
+  }
+
+  render::OffscreenTarget target;
+  render::Renderer renderer;
+};
+
+TEST_F(SteadyDrawAllocationTest, ALevelInPlayTheObjectiveAndTheMenuDrawWithoutAllocating) {
+  startLevel(1);
+  expectNoAllocationWhileDrawing("objective dialog");
+  ASSERT_TRUE(click("OkObjectiveButton"));
+  expectNoAllocationWhileDrawing("level in play");
+  ASSERT_TRUE(engine->scenes().loadNow(content::kMainMenuScene));
+  expectNoAllocationWhileDrawing("main menu");
+}
+
+}  // namespace
