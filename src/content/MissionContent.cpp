@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/City.h"
+#include "content/Scenes.h"
 #include "content/StreetRoute.h"
 #include "content/UiBuilder.h"
 #include "gameplay/CameraSmoothFollow.h"
@@ -26,12 +27,14 @@
 #include "platform/kits/Ragdoll.h"
 #include "platform/kits/Spin.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/visual/CarVisual.h"
 #include "platform/visual/Environment.h"
 #include "platform/visual/Figure.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/Palette.h"
+#include "state/GameConstants.h"
 
 namespace content {
 
@@ -413,7 +416,61 @@ GameObject& sandboxPlayerCar(Scene& scene, glm::vec3 at, float yawDegrees) {
   return car;
 }
 
+/// Plays level 1 as a player would with the hero placed in his car: OK at 1 s, the car into
+/// the pickup zone, after the motorcade 12 m behind the president's car, and at its stop on
+/// foot into the finish zone.
+class LevelOneDriver : public platform::Component {
+ public:
+  GamePlayScript* gameplay = nullptr;
+  Level1ControllerScript* pickup = nullptr;
+  FinishPointScript* finish = nullptr;
+
+ protected:
+  void onStart() override { startSequence(play()); }
+
+ private:
+  platform::Sequence play() {
+    co_await platform::wait(1.0f);
+    gameplay->OkObjectiveButton_OnClick();
+    GameObject& car = *gameplay->car;
+    GameObject& hero = *gameplay->currentHero;
+    CameraSmoothFollow* camera = scene().find("MainCamera")->getComponent<CameraSmoothFollow>();
+    hero.setActive(false);
+    if (camera) camera->target = &car;
+    co_await platform::wait(0.5f);
+    car.setPosition(pickup->gameObject().position() + glm::vec3(0, 0, -2));
+    GameObject& car1 = *pickup->Car1;
+    auto* drive = car1.getComponent<platform::PathMover>();
+    while (!drive->isMoving()) co_await platform::nextFrame();
+    while (drive->isMoving()) {
+      car.setPosition(car1.position() - car1.forward() * 12.0f);
+      car.setRotation(car1.rotation());
+      co_await platform::nextFrame();
+    }
+    hero.setPosition(car.position() + car.right() * 3.0f);
+    hero.setRotation(car.rotation());
+    hero.setActive(true);
+    if (camera) camera->target = &hero;
+    co_await platform::wait(1.0f);
+    hero.setPosition(finish->gameObject().position());
+  }
+};
+
 }  // namespace
+
+void buildLevelOneSandbox(Scene& scene) {
+  GameConstants::levelNo = 1;
+  buildGamePlay(scene);
+  auto* gameplay = scene.find("GamePlayScript")->getComponent<GamePlayScript>();
+  auto& driver = scene.createObject("LevelOneDriver").addComponent<LevelOneDriver>();
+  driver.gameplay = gameplay;
+  driver.pickup = scene.findComponent<Level1ControllerScript>();
+  driver.finish = scene.findComponent<FinishPointScript>();
+  // Until the level's car and hero carry bodies of their own, the zones see these.
+  for (auto [object, size] : {std::pair{gameplay->car, glm::vec3(1.8f, 1.45f, 4.4f)},
+                              std::pair{gameplay->currentHero, glm::vec3(0.6f, 1.8f, 0.6f)}})
+    if (!object->getComponent<platform::Collider>()) solid(*object, object->tag().c_str(), size);
+}
 
 void buildMotorcadeSandbox(Scene& scene) {
   sandboxGround(scene);

@@ -67,5 +67,7 @@ void buildMissionContent(platform::Scene& scene, GamePlayScript& gameplay);
 void buildMotorcadeSandbox(platform::Scene& scene);
 void buildFailZoneSandbox(platform::Scene& scene);
 void buildRagdollSandbox(platform::Scene& scene);
+/// The GamePlay scene at level 1, played through by itself with the hero placed in his car.
+void buildLevelOneSandbox(platform::Scene& scene);
 
 }  // namespace content

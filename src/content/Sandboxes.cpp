@@ -7,6 +7,7 @@ namespace content {
 
 const std::vector<Sandbox>& sandboxes() {
   static const std::vector<Sandbox> all = {
+      {"LevelOneSandbox", "level 1 played through with the hero placed in his car", buildLevelOneSandbox},
       {"MotorcadeSandbox", "the president's pickup, the motorcade's drive and the drop-off", buildMotorcadeSandbox},
       {"FailZoneSandbox", "a car driving out of a fail zone", buildFailZoneSandbox},
       {"RagdollSandbox", "people walking who collapse as ragdolls", buildRagdollSandbox},
