@@ -34,7 +34,7 @@ struct CityLayout {
   static constexpr float kAvenueEnd = 700.0f;     ///< where the avenues stop, far in the fog
   /// Lots the city leaves open (paving, no buildings, no collider) for the buildings a player
   /// walks into: their block centres, x and z in metres.
-  static constexpr glm::vec2 kRestaurantLot{90.0f, 150.0f};
+  static constexpr glm::vec2 kRestaurantLot{30.0f, 90.0f};
   static constexpr glm::vec2 kHomeLot{-150.0f, -30.0f};
 
   std::vector<Street> streets;

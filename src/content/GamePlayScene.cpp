@@ -62,7 +62,7 @@ struct LevelStart {
 // the point the car is sent to a block or more down the same street, in the driving lane.
 constexpr std::array<LevelStart, LevelConstants::kLevelCount> kLevelStarts = {{
     {{68, 0, 84}, 0, {64.75f, 0, 88}, 0, {61.75f, 0, 210}},
-    {{-36, 0, 112}, 90, {-32, 0, 115.25f}, 90, {90, 0, 118.25f}},
+    {{-36, 0, 112}, 90, {-32, 0, 115.25f}, 90, {30, 0, 118.25f}},  // to the restaurant
     {{-128, 0, 156}, 180, {-124.75f, 0, 152}, 180, {-121.75f, 0, 30}},
     {{156, 0, -52}, 270, {152, 0, -55.25f}, 270, {30, 0, -58.25f}},
     {{-172, 0, -36}, 0, {-175.25f, 0, -32}, 0, {-178.25f, 0, 90}},

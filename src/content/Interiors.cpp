@@ -328,9 +328,9 @@ CityInteriors buildCityInteriors(Scene& scene) {
   constexpr float kLotEdge = CityLayout::kPitch / 2 - CityLayout::kRoadWidth / 2 - CityLayout::kSidewalkWidth;
   const glm::vec2 r = CityLayout::kRestaurantLot, h = CityLayout::kHomeLot;
   // Each stands back 2 m from its lot's street edge: the restaurant faces the street to its
-  // south (-Z), the home the one to its east (+X).
+  // north (+Z), the home the one to its east (+X).
   CityInteriors out;
-  out.restaurant = buildRestaurant(scene, &parent, {r.x, 0, r.y - kLotEdge + 2 + kRestaurantShell.halfDepth}, 0);
+  out.restaurant = buildRestaurant(scene, &parent, {r.x, 0, r.y + kLotEdge - 2 - kRestaurantShell.halfDepth}, 180);
   out.home = buildFamilyHome(scene, &parent, {h.x + kLotEdge - 2 - kHomeShell.halfDepth, 0, h.y}, -90);
   return out;
 }
