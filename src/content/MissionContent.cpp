@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/City.h"
+#include "content/MarkerLooks.h"
 #include "content/Scenes.h"
 #include "content/StreetRoute.h"
 #include "content/UiBuilder.h"
@@ -186,6 +187,7 @@ void boundsStrips(Scene& scene, GameObject& zone, glm::vec4 area) {
                         Edge{{area.x, mid.y}, {1.6f, d}}, Edge{{area.z, mid.y}, {1.6f, d}}}) {
     auto& strip = child(scene, "FailZoneEdge", zone, ground(e.at));
     shape(strip, MeshShape::Box, kFailRed, {e.size.x, 0.04f, e.size.y}, {0, 0.07f, 0});
+    addEdgeMarkerLook(scene, strip, e.size);
   }
 }
 
@@ -291,6 +293,7 @@ Escort buildEscort(Scene& scene, GameObject& parent, const EscortPlan& plan, Gam
   pickupMarker->setPosition(ground(plan.pickupZone));
   shape(*pickupMarker, MeshShape::Cylinder, pal::kZoneMarker, {0.25f, 3.0f, 0.25f}, {0, 1.5f, 0});
   shape(*pickupMarker, MeshShape::Cone, pal::kZoneMarker, {0.9f, 0.7f, 0.9f}, {0, 3.4f, 0});
+  addZoneMarkerLook(scene, *pickupMarker, ZoneKind::Pickup, std::min(plan.pickupSize.x, plan.pickupSize.y));
   pickup.President = &president;
   pickup.Car1 = &car1;
   pickup.Car2 = &car2;
@@ -310,6 +313,7 @@ Escort buildEscort(Scene& scene, GameObject& parent, const EscortPlan& plan, Gam
   zoneMarker(finishMarker, plan.finishSize);
   shape(finishMarker, MeshShape::Cylinder, pal::kZoneMarker, {0.25f, 3.0f, 0.25f}, {0, 1.5f, 0});
   shape(finishMarker, MeshShape::Cone, pal::kZoneMarker, {0.9f, 0.7f, 0.9f}, {0, 3.4f, 0});
+  addZoneMarkerLook(scene, finishMarker, ZoneKind::Finish, std::min(plan.finishSize.x, plan.finishSize.y));
   auto& finish = finishZone.addComponent<FinishPointScript>();
   finish.PresidentAnimator = president.getComponent<platform::Animator>();
   auto& standing = child(scene, "PresidentStandPoint", finishZone, outside({-side, 0, hinge.z - doorLength * 0.5f}));

@@ -1,5 +1,6 @@
 #include "gameplay/MarkerLook.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Image.h"
@@ -12,7 +13,9 @@ void MarkerLook::onCreate() {
     imageSprite_ = image->sprite;
     imageOutline_ = image->outline;
   }
-  if (mesh) meshColor_ = mesh->color;
+  for (platform::MeshRenderer* mesh : gameObject().getComponents<platform::MeshRenderer>())
+    meshes_.emplace_back(mesh, mesh->color);
+  if (safeOnly) safeOnly->setActive(false);
 }
 
 void MarkerLook::onLateFrame() {
@@ -29,5 +32,6 @@ void MarkerLook::show(bool safe) {
     const glm::vec3 rim = platform::palette::safe::kOutline;
     image->outlineColor = {rim.r, rim.g, rim.b, 1.0f};
   }
-  if (mesh) mesh->color = safe ? safeColor : meshColor_;
+  for (auto& [mesh, own] : meshes_) mesh->color = safe ? safeColor : own;
+  if (safeOnly) safeOnly->setActive(safe);
 }
