@@ -104,6 +104,8 @@ CityTraffic buildTraffic(Scene& scene, const CityLayout& layout, const TrafficPo
   crowd.seed = population.seed + 1;
   crowd.vehicles = &traffic.footprints();
   crowd.obstacles.push_back(obstacle);
+  crowd.focus = &focus;
+  crowd.viewer = viewer;
   traffic.crowd = &crowd;
 
   for (int k = 0; k < population.cars; ++k) addCar(scene, traffic, uint32_t(k));

@@ -21,6 +21,13 @@ glm::vec2 unitOr(glm::vec2 v, glm::vec2 fallback) {
 
 }  // namespace
 
+bool maybeInSight(const GameObject& eye, glm::vec2 p, float sightDistance) {
+  const glm::vec2 rel = p - flat(eye.position());
+  if (glm::dot(rel, rel) > sightDistance * sightDistance) return false;
+  const glm::vec2 facing = unitOr(flat(eye.forward()), {0, 1});
+  return glm::dot(rel, facing) > -15.0f;  // anything not well behind the eye may be seen
+}
+
 bool VehicleFootprint::touches(glm::vec2 p, float radius, float margin) const {
   const glm::vec2 rel = p - centre;
   const float reach = halfSize.x + halfSize.y + margin + radius;
@@ -43,16 +50,41 @@ void PedestrianCrowd::add(GameObject& object, int node) {
   if (rng_ == 0) rng_ = seed * 2654435761u | 1u;
   Walker w;
   w.object = &object;
-  const WalkNode& n = graph->walkNodes()[size_t(node)];
-  w.position = n.at;
-  w.lane = n.lanes[nextRandom() % n.lanes.size()];
-  w.forward = graph->lane(w.lane).fromNode == node;
   const float spread = float(nextRandom() % 1000) / 1000.0f * 2 - 1;
   w.speed = settings.walkSpeed * (1 + settings.speedSpread * spread);
-  // A zebra straight away is waited at like any other.
-  if (graph->lane(w.lane).kind == LaneKind::Crossing) w.state = State::Waiting;
+  moveTo(w, node);
   walkers_.push_back(w);
   place(walkers_.back(), 0);
+}
+
+void PedestrianCrowd::moveTo(Walker& w, int node) {
+  const WalkNode& n = graph->walkNodes()[size_t(node)];
+  w.position = n.at;
+  w.velocity = glm::vec2(0.0f);
+  w.lane = n.lanes[nextRandom() % n.lanes.size()];
+  w.forward = graph->lane(w.lane).fromNode == node;
+  // A zebra straight away is waited at like any other.
+  w.state = graph->lane(w.lane).kind == LaneKind::Crossing ? State::Waiting : State::Walking;
+  w.timer = 0;
+}
+
+void PedestrianCrowd::gather(bool first) {
+  if (!focus) return;
+  const GameObject& eye = viewer ? *viewer : *focus;
+  const glm::vec2 at = flat(focus->position());
+  const auto& nodes = graph->walkNodes();
+  for (Walker& w : walkers_) {
+    const bool far = glm::length(w.position - at) > (first ? settings.gatherNear : settings.gatherFar);
+    if (!far || w.state == State::Down || (!first && maybeInSight(eye, w.position, settings.sightDistance))) continue;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const int node = int(nextRandom() % nodes.size());
+      const glm::vec2 p = nodes[size_t(node)].at;
+      if (glm::length(p - at) > settings.gatherNear || (!first && maybeInSight(eye, p, settings.sightDistance))) continue;
+      moveTo(w, node);
+      place(w, 0);
+      break;
+    }
+  }
 }
 
 glm::vec2 PedestrianCrowd::target(const Walker& w) const {
@@ -147,6 +179,12 @@ void PedestrianCrowd::fall(Walker& w, float seconds) const {
 
 void PedestrianCrowd::step(float seconds) {
   if (!graph || seconds <= 0) return;
+  gatherTimer_ += seconds;
+  if (!gathered_ || gatherTimer_ > 1.0f) {
+    gather(!gathered_);
+    gathered_ = true;
+    gatherTimer_ = 0;
+  }
   obstacleAt_.resize(obstacles.size());
   obstacleOn_.resize(obstacles.size());
   for (size_t k = 0; k < obstacles.size(); ++k) {

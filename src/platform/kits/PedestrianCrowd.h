@@ -23,6 +23,9 @@ struct VehicleFootprint {
   bool touches(glm::vec2 p, float radius, float margin = 0.0f) const;
 };
 
+/// Whether p (x, z) may be in view of `eye`: within `sightDistance` and not well behind it.
+bool maybeInSight(const GameObject& eye, glm::vec2 p, float sightDistance);
+
 struct PedestrianSettings {
   float walkSpeed = 1.35f;      ///< metres per second
   float speedSpread = 0.25f;    ///< each walker's speed is off by up to this share
@@ -35,6 +38,9 @@ struct PedestrianSettings {
   float knockSpeed = 2.5f;      ///< metres per second: a vehicle this fast knocks a walker down
   float downTime = 6.0f;        ///< seconds lying before getting up
   float stepBack = 1.2f;        ///< metres from a vehicle on the sidewalk that walkers keep
+  float gatherFar = 150.0f;     ///< a walker this far from the focus, out of sight, moves nearer
+  float gatherNear = 100.0f;    ///< ... to a corner at most this far
+  float sightDistance = 120.0f;  ///< nothing farther is in sight (the fog)
 };
 
 /// Walkers on the sidewalks and zebras of a road graph: each walks from corner to corner,
@@ -64,6 +70,9 @@ class PedestrianCrowd : public Component {
   const std::vector<VehicleFootprint>* vehicles = nullptr;
   /// Steered round while enabled; the hero's among them.
   std::vector<const NavigationObstacle*> obstacles;
+  /// Walkers are kept around it, moved only out of sight of `viewer` (or of the focus itself).
+  const GameObject* focus = nullptr;
+  const GameObject* viewer = nullptr;
 
   /// Puts a walker at a walk node (index), on his way along one of its lanes.
   void add(GameObject& object, int node);
@@ -83,12 +92,17 @@ class PedestrianCrowd : public Component {
   glm::vec2 steer(size_t i, float seconds) const;
   void knock(Walker& w, const VehicleFootprint& v);
   void fall(Walker& w, float seconds) const;
+  /// Moves walkers far from the focus to corners near it; at first, anywhere near it.
+  void gather(bool first);
+  void moveTo(Walker& w, int node);
   void place(Walker& w, float seconds) const;
 
   std::vector<Walker> walkers_;
   std::vector<glm::vec2> obstacleAt_;  // this step's obstacle centres
   std::vector<char> obstacleOn_;
   uint32_t rng_ = 0;
+  float gatherTimer_ = 0;
+  bool gathered_ = false;
 };
 
 }  // namespace platform

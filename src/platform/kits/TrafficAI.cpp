@@ -332,12 +332,7 @@ void TrafficAI::refreshFootprints(float dt) {
 
 bool TrafficAI::inSight(glm::vec2 p) const {
   const GameObject* eye = viewer ? viewer : focus;
-  if (!eye) return false;
-  const glm::vec2 rel = p - flat(eye->position());
-  if (glm::length(rel) > settings.sightDistance) return false;
-  const glm::vec3 f = eye->forward();
-  const glm::vec2 facing = glm::length(flat(f)) > 1e-4f ? glm::normalize(flat(f)) : glm::vec2(0, 1);
-  return glm::dot(rel, facing) > -15.0f;  // anything not well behind the eye may be seen
+  return eye && maybeInSight(*eye, p, settings.sightDistance);
 }
 
 bool TrafficAI::oncomingClear(size_t i) const {
@@ -379,8 +374,33 @@ float TrafficAI::roomOnLane(int laneId) const {
   return std::max(0.0f, room);
 }
 
+bool TrafficAI::spawnOne(glm::vec2 at, float nearest, bool unseen) {
+  size_t slot = vehicles_.size();
+  const size_t first = nextRandom() % vehicles_.size();
+  for (size_t k = 0; k < vehicles_.size() && slot == vehicles_.size(); ++k)
+    if (!vehicles_[(first + k) % vehicles_.size()].active) slot = (first + k) % vehicles_.size();
+  if (slot == vehicles_.size()) return false;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int laneId = drivingLanes_[nextRandom() % drivingLanes_.size()];
+    const Lane& lane = graph->lane(laneId);
+    const float s = 8.0f + float(nextRandom() % 1000) / 1000.0f * std::max(0.0f, lane.length - 16.0f);
+    const glm::vec2 p = lane.pointAt(s);
+    const float d = glm::length(p - at);
+    if (d < nearest || d > settings.spawnFar || (unseen && inSight(p))) continue;
+    bool free = true;
+    for (const Vehicle& v : vehicles_) free = free && !(v.active && glm::length(v.position - p) < 16.0f);
+    for (size_t j = vehicles_.size(); j < footprints_.size(); ++j)
+      free = free && glm::length(footprints_[j].centre - p) > 16.0f;
+    if (!free) continue;
+    place(slot, laneId, s);
+    vehicles_[slot].speed = settings.desiredSpeed * 0.5f;
+    return true;
+  }
+  return false;
+}
+
 void TrafficAI::keepPopulation() {
-  if (!focus || wanted < 0) return;
+  if (!focus || wanted < 0 || drivingLanes_.empty() || vehicles_.empty()) return;
   const glm::vec2 at = flat(focus->position());
   int active = 0;
   for (size_t i = 0; i < vehicles_.size(); ++i) {
@@ -392,31 +412,14 @@ void TrafficAI::keepPopulation() {
     }
     ++active;
   }
-  if (active >= wanted || drivingLanes_.empty()) return;
-  size_t slot = vehicles_.size();
-  // Bikes and cars in turn, as they are free.
-  for (size_t k = 0; k < vehicles_.size(); ++k) {
-    const size_t i = (k + nextRandom() % vehicles_.size()) % vehicles_.size();
-    if (!vehicles_[i].active) {
-      slot = i;
-      break;
-    }
-  }
-  if (slot == vehicles_.size()) return;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const int laneId = drivingLanes_[nextRandom() % drivingLanes_.size()];
-    const Lane& lane = graph->lane(laneId);
-    const float s = 8.0f + float(nextRandom() % 1000) / 1000.0f * std::max(0.0f, lane.length - 16.0f);
-    const glm::vec2 p = lane.pointAt(s);
-    const float d = glm::length(p - at);
-    if (d < settings.spawnNear || d > settings.spawnFar || inSight(p)) continue;
-    bool free = true;
-    for (const VehicleFootprint& f : footprints_) free = free && glm::length(f.centre - p) > 16.0f;
-    if (!free) continue;
-    place(slot, laneId, s);
-    vehicles_[slot].speed = settings.desiredSpeed * 0.5f;
+  if (!filled_) {
+    // The scene has just come up behind the loading screen: fill the streets round the focus,
+    // near ones too, before anyone looks.
+    filled_ = true;
+    for (int tries = 0; tries < 40 * wanted && active < wanted; ++tries) active += spawnOne(at, 12.0f, false) ? 1 : 0;
     return;
   }
+  if (active < wanted) spawnOne(at, settings.spawnNear, true);
 }
 
 void TrafficAI::step(float seconds) {
@@ -431,7 +434,7 @@ void TrafficAI::step(float seconds) {
   for (Vehicle& v : vehicles_)
     if (v.active) pose(v, seconds);
   populationTimer_ += seconds;
-  if (populationTimer_ >= 0.25f) {
+  if (populationTimer_ >= 0.25f || !filled_) {
     populationTimer_ = 0;
     keepPopulation();
   }

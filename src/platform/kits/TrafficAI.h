@@ -135,6 +135,8 @@ class TrafficAI : public Component {
   void pose(Vehicle& v, float seconds);
   void refreshFootprints(float seconds);
   void keepPopulation();
+  /// One vehicle at a free lane point between `nearest` and spawnFar from `at`; false if none.
+  bool spawnOne(glm::vec2 at, float nearest, bool unseen);
   bool inSight(glm::vec2 p) const;
   bool oncomingClear(size_t vehicle) const;
   bool besideObstacle(const Vehicle& v) const;
@@ -149,6 +151,7 @@ class TrafficAI : public Component {
   uint32_t rng_ = 0;
   float populationTimer_ = 0;
   bool parked_ = false;
+  bool filled_ = false;
 };
 
 }  // namespace platform
