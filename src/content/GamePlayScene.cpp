@@ -380,11 +380,12 @@ void buildGamePlay(Scene& scene) {
   driving.playerCamera = &vehicleCamera;
   driving.setEnabled(false);
 
-  buildTraffic(scene, layout, {}, *gameplay.currentHero, &mainCamera, gameplay.car);
+  const CityTraffic traffic = buildTraffic(scene, layout, {}, *gameplay.currentHero, &mainCamera, gameplay.car);
 
   auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
   onFoot.playerCamera = &mainCamera;
   Hud hud = buildHud(scene, gameplay, onFoot, driving);
+  buildRouteGuidance(scene, *traffic.roads, *gameplay.currentHero, onFoot, driving);
 
   auto& controls = ui::canvas(scene, "GamePlayUI", 5);
   auto& dialogs = ui::canvas(scene, "DialogCanvas", 10);

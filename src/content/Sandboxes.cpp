@@ -2,6 +2,7 @@
 
 #include "content/FamilyContent.h"
 #include "content/MissionContent.h"
+#include "content/TrafficContent.h"
 
 namespace content {
 
@@ -12,6 +13,8 @@ const std::vector<Sandbox>& sandboxes() {
       {"FailZoneSandbox", "a car driving out of a fail zone", buildFailZoneSandbox},
       {"RagdollSandbox", "people walking who collapse as ragdolls", buildRagdollSandbox},
       {"FamilySandbox", "the family meal in the restaurant", buildFamilySandbox},
+      {"TrafficSandbox", "traffic and walkers at a junction, the way to a target on the map and the road",
+       buildTrafficSandbox},
   };
   return all;
 }

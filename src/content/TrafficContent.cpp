@@ -3,7 +3,11 @@
 #include <array>
 
 #include "content/CityRoads.h"
+#include "content/UiBuilder.h"
+#include "gameplay/IntelligentDistanceCalculator.h"
+#include "gameplay/RouteGuidance.h"
 #include "platform/anim/Animator.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/kits/PedestrianCrowd.h"
@@ -12,7 +16,10 @@
 #include "platform/physics/NavigationObstacle.h"
 #include "platform/visual/BikeVisual.h"
 #include "platform/visual/CarVisual.h"
+#include "platform/visual/Environment.h"
 #include "platform/visual/Figure.h"
+#include "platform/visual/MapRoute.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/visual/Palette.h"
 
 namespace content {
@@ -112,6 +119,60 @@ CityTraffic buildTraffic(Scene& scene, const CityLayout& layout, const TrafficPo
   for (int k = 0; k < population.bikes; ++k) addBike(scene, traffic, uint32_t(k));
   addWalkers(scene, crowd, population.pedestrians);
   return {&roads, &traffic, &crowd};
+}
+
+void buildRouteGuidance(Scene& scene, const platform::RoadGraph& roads, GameObject& hero,
+                        IntelligentDistanceCalculator& onFoot, IntelligentDistanceCalculator& driving) {
+  auto& root = scene.createObject("RouteGuidance");
+  auto& guidance = root.addComponent<RouteGuidance>();
+  guidance.roads = &roads;
+  guidance.player = &hero;
+  guidance.onFoot = &onFoot;
+  guidance.driving = &driving;
+  guidance.mapRoute = &root.addComponent<platform::MapRoute>();
+  guidance.mapRoute->points.reserve(512);
+  // Faint: a little lighter and warmer than the asphalt, under the lane marks' white.
+  const glm::vec3 faint = glm::mix(pal::kAsphalt, pal::kUiAccent, 0.4f);
+  for (int k = 0; k < 7; ++k) {
+    auto& arrow = scene.createObject("RouteArrow");
+    auto& head = scene.createObject("Head", &arrow);
+    head.setLocalPosition({0, 0.045f, 0});
+    head.setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));  // the tip along +z, flat
+    head.addComponent<platform::MeshRenderer>(platform::MeshShape::Cone, faint, glm::vec3(1.4f, 2.0f, 0.02f),
+                                              glm::vec3(0.0f));
+    arrow.setActive(false);
+    guidance.arrows.push_back(&arrow);
+  }
+}
+
+void buildTrafficSandbox(Scene& scene) {
+  scene.createObject("Environment").addComponent<platform::Environment>();
+  const CityLayout layout = buildCity(scene);
+  // A car left in the driving lane, 30 m before a junction; the hero sits in it.
+  auto& car = scene.createObject("PlayerCar");
+  car.setTag("PlayerCar");
+  car.setPosition({61.75f, 0, 82});
+  car.addComponent<platform::CarVisual>(platform::CarLook::forBody(platform::CarBody::Sedan, pal::kCarBlack));
+  auto& hero = scene.createObject("Hero", &car);
+  hero.setTag("Player");
+  auto& camera = scene.createObject("VehicleCamera");
+  camera.setPosition({61.75f, 5.5f, 70});
+  camera.lookAt({60, 0.5f, 112});
+  camera.addComponent<platform::Camera>();
+  TrafficPopulation busy;
+  busy.cars = 70;  // a busier street than the game keeps, for the picture
+  const CityTraffic traffic = buildTraffic(scene, layout, busy, hero, &camera, &car);
+
+  auto& target = scene.createObject("Target");
+  target.setPosition({121.75f, 0, 230});  // on past the junction, then right and left again
+  auto& driving = camera.addComponent<IntelligentDistanceCalculator>();
+  driving.playerCamera = &camera;
+  driving.targetDestination = &target;
+  auto& hud = ui::canvas(scene, "HUDCanvas", 0).gameObject();
+  ui::image(scene, "MiniMap", hud, {{0.0f, 1.0f}, {112, -112}, {196, 196}}, platform::rgba32(46, 70, 52, 220), "minimap");
+  auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
+  onFoot.setEnabled(false);
+  buildRouteGuidance(scene, *traffic.roads, hero, onFoot, driving);
 }
 
 }  // namespace content

@@ -11,6 +11,8 @@ class Scene;
 class TrafficAI;
 }  // namespace platform
 
+class IntelligentDistanceCalculator;
+
 namespace content {
 
 /// How many of each the city keeps around the player.
@@ -34,5 +36,14 @@ struct CityTraffic {
 /// traffic stops for him and for `playerCar`.
 CityTraffic buildTraffic(platform::Scene& scene, const CityLayout& layout, const TrafficPopulation& population,
                          platform::GameObject& focus, platform::GameObject* viewer, platform::GameObject* playerCar);
+
+/// The way to the running indicator's target on the minimap and, while driving, as faint
+/// arrows on the road, under a root object "RouteGuidance".
+void buildRouteGuidance(platform::Scene& scene, const platform::RoadGraph& roads, platform::GameObject& hero,
+                        IntelligentDistanceCalculator& onFoot, IntelligentDistanceCalculator& driving);
+
+/// A street with traffic at a junction, seen from behind a car left in its lane, the way to a
+/// target two blocks on shown on the minimap and the road: for screenshots and the smoke run.
+void buildTrafficSandbox(platform::Scene& scene);
 
 }  // namespace content

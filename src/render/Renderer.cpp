@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/Camera.h"
@@ -44,6 +46,30 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   if (!uiBatch_.empty()) ++stats_.drawCalls;
 }
 
+void Renderer::drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap) {
+  const auto& route = batch_.mapRoute;
+  if (route.size() < 2) return;
+  auto onMap = [&](glm::vec3 p) {
+    const glm::vec4 c = worldToMap * glm::vec4(p, 1.0f);
+    return glm::vec2(rect.x + (c.x * 0.5f + 0.5f) * rect.z, rect.y + (0.5f - c.y * 0.5f) * rect.w);
+  };
+  const glm::vec4 colour(batch_.mapRouteColor, 1.0f);
+  constexpr float kDot = 5.0f, kSpacing = 7.0f;  // pixels
+  float carry = 0;  // pixels to the next dot, carried over the corners
+  for (size_t i = 1; i < route.size(); ++i) {
+    const glm::vec2 a = onMap(route[i - 1]), b = onMap(route[i]);
+    const float length = glm::length(b - a);
+    for (float t = carry; t < length; t += kSpacing) {
+      const glm::vec2 p = a + (b - a) * (t / length);
+      if (p.x < rect.x + kDot || p.y < rect.y + kDot || p.x > rect.x + rect.z - kDot || p.y > rect.y + rect.w - kDot)
+        continue;
+      mapBatch_.panel({p.x - kDot / 2, p.y - kDot / 2, kDot, kDot}, colour, kDot / 2);
+    }
+    carry = length > 0 ? std::fmod(carry - length, kSpacing) : carry;
+    if (carry < 0) carry += kSpacing;
+  }
+}
+
 void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height, bool safeMarkers) {
   const int x = int(rect.x), w = int(rect.z), h = int(rect.w), y = height - int(rect.y) - h;
   if (w <= 4 || h <= 4 || x >= width || y >= height) return;
@@ -72,9 +98,10 @@ void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height
   glViewport(0, 0, width, height);
   batch_.lighting = seen;
 
+  mapBatch_.clear();
+  drawMapRoute(rect, top.projection * top.view);
   // Where the player stands: a marker in the middle, over a thin frame; in the colour-blind-safe
   // look a white disc in a dark ring, unlike any other marker.
-  mapBatch_.clear();
   const glm::vec2 c(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f);
   if (safeMarkers) {
     namespace safe = platform::palette::safe;

@@ -39,6 +39,8 @@ class Renderer {
 
  private:
   void drawMap(glm::vec4 rect, const View& camera, int width, int height, bool safeMarkers);
+  /// The scene's map route as dots over the map, clipped to it.
+  void drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap);
 
   static constexpr float kMapHeight = 120.0f;  ///< metres above the camera the map looks down from
   static constexpr float kMapRadius = 70.0f;   ///< metres from the centre to the map's longer edge

@@ -10,6 +10,7 @@
 #include "platform/visual/CarVisual.h"
 #include "platform/visual/Environment.h"
 #include "platform/visual/Figure.h"
+#include "platform/visual/MapRoute.h"
 #include "platform/visual/MeshRenderer.h"
 
 namespace render {
@@ -50,6 +51,7 @@ void WorldBatch::clear() {
   for (auto& m : meshes) m.clear();
   shadows.clear();
   lighting = Lighting{};
+  mapRoute.clear();
 }
 
 size_t WorldBatch::instanceCount() const {
@@ -95,6 +97,9 @@ void collectWorld(const platform::Scene& scene, WorldBatch& out) {
         bike->appendParts(parts);
         addParts(parts, world, out);
         addShadow(world, {0.8f, bike->wheelBase + 0.9f}, 0.5f, out);
+      } else if (auto* route = dynamic_cast<const platform::MapRoute*>(&c); route && out.mapRoute.empty()) {
+        out.mapRoute.assign(route->points.begin(), route->points.end());
+        out.mapRouteColor = route->color;
       } else if (auto* env = dynamic_cast<const platform::Environment*>(&c); env && !litByScene) {
         litByScene = true;
         out.lighting = {glm::normalize(env->sunDirection), env->sunColor, env->skyColor, env->horizonColor,

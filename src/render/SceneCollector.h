@@ -36,6 +36,8 @@ struct WorldBatch {
   Lighting lighting;
   /// Scratch of collectWorld for the parts of one figure or vehicle, kept between frames.
   std::vector<platform::VisualPart> parts;
+  std::vector<glm::vec3> mapRoute;  ///< the first active MapRoute's points, for the minimap
+  glm::vec3 mapRouteColor{1.0f};
 
   void clear();
   size_t instanceCount() const;

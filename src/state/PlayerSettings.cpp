@@ -126,6 +126,7 @@ PlayerSettings::Values PlayerSettings::Load(const Preferences& prefs, Log& log) 
   v.touchOpacityPercent = readInt(prefs, log, kTouchOpacityKey, d.touchOpacityPercent,
                                   [](int s) { return s >= kMinTouchOpacity && s <= kMaxTouchOpacity; });
   v.resumeCountdown = readSwitch(prefs, log, kResumeCountdownKey, d.resumeCountdown);
+  v.routeGuidance = readSwitch(prefs, log, kRouteGuidanceKey, d.routeGuidance);
   readBindings(prefs, log, kKeyPrefix, platform::keyFromName, v.keys);
   readBindings(prefs, log, kButtonPrefix, platform::buttonFromName, v.buttons);
   // Saved keys that clash are sorted out as the bindings would: what is kept is what plays.
@@ -142,6 +143,7 @@ void PlayerSettings::Save(const Values& v, Preferences& prefs) {
   prefs.setInt(kTouchSizeKey, v.touchSizePercent);
   prefs.setInt(kTouchOpacityKey, v.touchOpacityPercent);
   prefs.setInt(kResumeCountdownKey, v.resumeCountdown ? 1 : 0);
+  prefs.setInt(kRouteGuidanceKey, v.routeGuidance ? 1 : 0);
   // Every action's key and button, so that a later change of the defaults keeps the player's.
   const platform::KeyBindings b = Bindings(v);
   for (size_t i = 0; i < b.actions().size(); ++i) {

@@ -29,6 +29,7 @@ class PlayerSettings {
     int touchSizePercent = 100;      ///< 75..150: size of the touch controls
     int touchOpacityPercent = 100;   ///< 30..100
     bool resumeCountdown = false;    ///< 3-2-1 on screen before a paused level goes on
+    bool routeGuidance = true;       ///< the way to the target on the minimap and the road
     /// The player's keys and buttons by action id, where they differ from the defaults.
     std::map<std::string, platform::Key> keys;
     std::map<std::string, platform::GamepadButton> buttons;
@@ -70,6 +71,7 @@ class PlayerSettings {
   static constexpr const char* kTouchSizeKey = "opt.touchsize";
   static constexpr const char* kTouchOpacityKey = "opt.touchopacity";
   static constexpr const char* kResumeCountdownKey = "opt.resumecountdown";
+  static constexpr const char* kRouteGuidanceKey = "opt.routeguidance";
   /// Followed by an action id: "opt.key.drive", "opt.pad.get-in-out".
   static constexpr const char* kKeyPrefix = "opt.key.";
   static constexpr const char* kButtonPrefix = "opt.pad.";
