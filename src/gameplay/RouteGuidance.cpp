@@ -36,6 +36,7 @@ void RouteGuidance::replan(glm::vec2 from, const platform::GameObject& target) {
   points_.clear();
   found_.appendPoints(*roads, points_);
   cursor_ = 0;
+  closest_ = std::numeric_limits<float>::max();
   ++replans_;
 }
 
@@ -92,6 +93,8 @@ void RouteGuidance::onFrame() {
   const platform::GameObject* target = PlayerSettings::current.routeGuidance && roads && player
                                            ? currentTarget(drivingNow)
                                            : nullptr;
+  if (target && !drivingNow && glm::length(flat(target->position()) - flat(player->position())) < onFootNearest)
+    target = nullptr;
   if (!target) {
     if (target_ || !points_.empty()) hide();
     return;
@@ -99,8 +102,13 @@ void RouteGuidance::onFrame() {
   playerAt_ = flat(player->position());
   const bool moved = glm::length(flat(target->position()) - targetAt_) > targetMoved;
   if (target != target_ || moved || points_.size() < 2) replan(playerAt_, *target);
-  if (points_.size() >= 2 && followCursor(playerAt_) > (drivingNow ? offRouteDriving : offRouteOnFoot))
-    replan(playerAt_, *target);
+  // Leaving the route: farther from it than he has been since it was worked out, by a margin
+  // (he may start off it, in a parking lane or on the sidewalk).
+  if (points_.size() >= 2) {
+    const float off = followCursor(playerAt_);
+    closest_ = std::min(closest_, off);
+    if (off > closest_ + (drivingNow ? offRouteDriving : offRouteOnFoot)) replan(playerAt_, *target);
+  }
   if (mapRoute) {
     mapRoute->points.clear();
     for (size_t i = cursor_; i < points_.size(); ++i) mapRoute->points.push_back({points_[i].x, 0.1f, points_[i].y});

@@ -27,9 +27,11 @@ class RouteGuidance : public platform::Component {
   /// Laid along the route ahead, one every `arrowSpacing` metres, while driving.
   std::vector<platform::GameObject*> arrows;
   float arrowSpacing = 9.0f;      ///< metres
-  float offRouteDriving = 3.5f;   ///< metres off the route that count as leaving it (a lane)
+  /// Metres farther off the route than the nearest he has been to it that count as leaving it.
+  float offRouteDriving = 3.5f;   ///< a lane
   float offRouteOnFoot = 14.0f;   ///< on foot he walks the sidewalks beside the lanes
   float targetMoved = 8.0f;       ///< metres a target may move before the route is redone
+  float onFootNearest = 40.0f;    ///< on foot, a target nearer than this needs no route
 
   /// The route being shown, start to end (empty: none).
   const std::vector<glm::vec2>& route() const { return points_; }
@@ -52,5 +54,6 @@ class RouteGuidance : public platform::Component {
   const platform::GameObject* target_ = nullptr;
   glm::vec2 targetAt_{0.0f};
   glm::vec2 playerAt_{0.0f};
+  float closest_ = 0;  // metres: nearest he has been to the route since it was worked out
   int replans_ = 0;
 };

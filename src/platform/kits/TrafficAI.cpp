@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/visual/CarVisual.h"
 
 namespace platform {
 
@@ -31,6 +32,7 @@ float reachAlong(const VehicleFootprint& f, glm::vec2 dir) {
 size_t TrafficAI::add(GameObject& object, Kind kind, glm::vec2 halfSize) {
   Vehicle v;
   v.object = &object;
+  v.visual = object.getComponent<CarVisual>();
   v.kind = kind;
   v.halfSize = halfSize;
   vehicles_.push_back(v);
@@ -300,6 +302,7 @@ void TrafficAI::pose(Vehicle& v, float dt) {
   if (!turn && v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance) turn = &graph->lane(v.plan[1]);
   if (turn && turn->kind == LaneKind::Turn && turn->turn != TurnKind::Straight)
     v.indicator = turn->turn == TurnKind::Right ? 1 : -1;
+  if (v.visual) v.visual->indicator = v.indicator;
 }
 
 void TrafficAI::refreshFootprints(float dt) {

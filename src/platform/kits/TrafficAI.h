@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class CarVisual;
 class GameObject;
 
 /// How AI traffic drives. Car following is the Intelligent Driver Model; distances in metres,
@@ -58,6 +59,7 @@ class TrafficAI : public Component {
   enum class Kind : uint8_t { Car, Bike };
   struct Vehicle {
     GameObject* object = nullptr;
+    CarVisual* visual = nullptr;  ///< shows its indicators, when it has one
     Kind kind = Kind::Car;
     glm::vec2 halfSize{0.9f, 2.2f};
     bool active = false;      ///< on the road now

@@ -35,6 +35,8 @@ BodyShape shapeOf(const CarLook& look) {
 constexpr float kClearance = 0.22f;      // body bottom above the ground, metres
 constexpr float kMaxSteer = 28.0f;       // degrees at the front wheels
 constexpr float kSteerPerYawRate = 0.45f; // wheel degrees per degree per second of turning
+constexpr float kBlinkPeriod = 0.7f;      // seconds of one on-and-off of the indicators
+constexpr glm::vec3 kIndicatorAmber{1.0f, 0.62f, 0.08f};
 
 void appendWheel(const glm::mat4& frame, float radius, float spin, std::vector<VisualPart>& out) {
   // A cylinder stands along Y; lay it on its side and roll it about the axle (X).
@@ -88,6 +90,7 @@ void CarVisual::onLateFrame() {
   lastPosition_ = pos;
   lastForward_ = fwd;
   hasLast_ = true;
+  blinkClock_ = indicator != 0 ? std::fmod(blinkClock_ + dt, kBlinkPeriod) : 0.0f;
 }
 
 void CarVisual::appendParts(std::vector<VisualPart>& out) const {
@@ -111,6 +114,11 @@ void CarVisual::appendParts(std::vector<VisualPart>& out) const {
     box({side * (W * 0.5f - 0.22f), b.belt - 0.15f, -L * 0.5f - 0.01f}, {0.26f, 0.10f, 0.03f}, palette::kTailLight);
     box({side * (W * 0.5f + 0.06f), b.belt + 0.05f, cabinZ + cabinLen * 0.5f - 0.05f}, {0.12f, 0.09f, 0.16f},
         look.paint);
+  }
+  if (indicator != 0 && blinkClock_ < kBlinkPeriod / 2) {
+    const float side = indicator < 0 ? -1.0f : 1.0f;  // the car's left is -X
+    for (float end : {-1.0f, 1.0f})
+      box({side * (W * 0.5f - 0.04f), b.belt - 0.16f, end * (L * 0.5f - 0.02f)}, {0.1f, 0.1f, 0.1f}, kIndicatorAmber);
   }
   if (look.flags) {
     for (float side : {-1.0f, 1.0f}) {

@@ -47,6 +47,8 @@ class CarVisual : public Component {
   glm::vec3 doorHinge() const;
   float doorLength() const;
 
+  /// The blinking indicators: -1 left, 1 right, 0 off.
+  int indicator = 0;
   float wheelSpin() const { return wheelSpin_; }    ///< radians the wheels have rolled
   float steerAngle() const { return steerAngle_; }  ///< degrees, + to the right
 
@@ -64,6 +66,7 @@ class CarVisual : public Component {
   bool hasLast_ = false;
   float wheelSpin_ = 0.0f;
   float steerAngle_ = 0.0f;
+  float blinkClock_ = 0.0f;  // seconds, for the indicators' on and off
 };
 
 }  // namespace platform

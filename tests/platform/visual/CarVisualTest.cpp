@@ -56,3 +56,29 @@ TEST_F(CarVisualTest, TheDoorHingeIsOnTheDriversSideOfTheCabin) {
   EXPECT_GT(hinge.z, 0.0f);
   EXPECT_LT(hinge.z - visual->doorLength(), 0.0f);  // the door spans the cabin's front half
 }
+
+TEST_F(CarVisualTest, IndicatorsBlinkOnTheirSideOnly) {
+  auto amberOn = [&](float side) {
+    std::vector<platform::VisualPart> parts;
+    visual->appendParts(parts);
+    int n = 0;
+    for (const auto& p : parts)
+      if (p.color.r > 0.9f && p.color.g > 0.5f && p.color.g < 0.7f && p.color.b < 0.2f && p.local[3].x * side > 0) ++n;
+    return n;
+  };
+  EXPECT_EQ(amberOn(1) + amberOn(-1), 0);
+  for (int side : {-1, 1}) {
+    visual->indicator = side;
+    int onFrames = 0, offFrames = 0, wrongSide = 0;
+    for (int f = 0; f < 84; ++f) {  // two whole blinks of 0.7 s
+      step();
+      (amberOn(float(side)) == 2 ? onFrames : offFrames) += 1;
+      wrongSide += amberOn(float(-side));
+    }
+    EXPECT_NEAR(onFrames, offFrames, 4) << side;  // on half the time
+    EXPECT_EQ(wrongSide, 0);
+  }
+  visual->indicator = 0;
+  step();
+  EXPECT_EQ(amberOn(1) + amberOn(-1), 0);
+}
