@@ -45,10 +45,11 @@ class RouteGuidanceTest : public testing_support::GamePlayFixture {
 
 TEST_F(RouteGuidanceTest, WhileDrivingTheWayByRoadShowsOnTheMapAndAsArrowsAhead) {
   playLevel(1);
-  driveTo(carCameraPoint());
+  platform::GameObject& far = *gameplay().CarCameraPoints[3];  // another level's, blocks away
+  driveTo(far);
   const std::vector<glm::vec2> route = guidance().route();
   ASSERT_GE(route.size(), 2u);
-  const glm::vec3 target = carCameraPoint().position();
+  const glm::vec3 target = far.position();
   EXPECT_LT(glm::length(route.back() - glm::vec2(target.x, target.z)), 5.0f);
   EXPECT_LT(glm::length(route.front() - heroAt()), 12.0f);
   for (glm::vec2 p : route) EXPECT_TRUE(layout.onRoad({p.x, 0, p.y})) << p.x << "," << p.y;
