@@ -1,0 +1,136 @@
+#include "frontend/MainMenuScript.h"
+
+#include "ads/MaxManager.h"
+#include "audio/SoundManagerScript.h"
+#include "frontend/GameUtilities.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
+#include "platform/input/Input.h"
+#include "platform/services/AppQuit.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/Preferences.h"
+#include "state/GameConstants.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+void setActive(platform::GameObject* object, bool active) {
+  if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void MainMenuScript::onStart() {
+  setActive(exit_Dialog, false);
+  WriteFirstRunValues();
+  if (GameConstants::goingToLevelSelection) {
+    setActive(mainMenu_UI, false);
+    setActive(levelSelection_UI, true);
+    GameConstants::goingToLevelSelection = false;
+  }
+}
+
+void MainMenuScript::WriteFirstRunValues() {
+  platform::Preferences& prefs = scene().prefs();
+  if (prefs.getInt(PrefKeys::kInitialValue, 0) != 0) return;
+  prefs.setInt(PrefKeys::kXpLevel, 500);
+  prefs.setInt(PrefKeys::kCash, 1000);
+  prefs.setInt(PrefKeys::kUnlockLevel, 1);
+  prefs.setString(PrefKeys::kSteeringMode, "wheel");
+  prefs.setInt(PrefKeys::kInitialValue, 1);
+}
+
+void MainMenuScript::onFrame() {
+  if (scene().input().keyPressed(platform::Key::Escape)) Exit_Button();
+}
+
+void MainMenuScript::playCue(const char* cue) {
+  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+}
+
+void MainMenuScript::PlayButton_OnClick() {
+  playCue("buttonClick");
+  setActive(mainMenu_UI, false);
+  setActive(levelSelection_UI, true);
+  MaxManager::ShowInterstitial();
+}
+
+void MainMenuScript::Exit_Button() {
+  playCue("buttonClick");
+  setActive(exit_Dialog, true);
+  MaxManager::ShowInterstitial();
+}
+
+void MainMenuScript::Yes_ExitButton_OnClick() {
+  log().info("*** Application Quit ***");
+  playCue("buttonClick");
+  if (platform::AppQuit* quit = scene().services().quit) quit->quit();
+}
+
+void MainMenuScript::No_ExitButton_OnClick() {
+  playCue("buttonClick");
+  setActive(exit_Dialog, false);
+}
+
+void MainMenuScript::RateUsButton_OnClick() {
+  playCue("buttonClick");
+  GameUtilities::rateUsLink(scene().services().urlOpener);
+}
+
+void MainMenuScript::MoreAppsButton_OnClick() {
+  playCue("buttonClick");
+  GameUtilities::moreAppsLink(scene().services().urlOpener);
+}
+
+void MainMenuScript::OpenPrivacy(const std::string& url) {
+  playCue("buttonClick");
+  if (platform::UrlOpener* opener = scene().services().urlOpener; opener && !url.empty()) opener->open(url);
+}
+
+void MainMenuScript::SettingsShow() {
+  setActive(SettingsDialog, true);
+  if (GameConstants::isGameMusic) {
+    log().info("here setting shwo");
+    Music_On();
+  } else {
+    Music_Off();
+  }
+  if (GameConstants::isGameSound) Sound_On();
+  else Sound_Off();
+}
+
+void MainMenuScript::Settings_Ok() {
+  playCue("buttonClick");
+  setActive(SettingsDialog, false);
+}
+
+void MainMenuScript::Music_Off() {
+  log().info("Button is clicked");
+  if (soundManager_Script) soundManager_Script->TurnOffMusic();
+  setActive(MusicOff, true);
+  setActive(MusicOn, false);
+  GameConstants::isGameMusic = false;
+}
+
+void MainMenuScript::Music_On() {
+  if (soundManager_Script) soundManager_Script->TurnOnMusic();
+  setActive(MusicOff, false);
+  setActive(MusicOn, true);
+  GameConstants::isGameMusic = true;
+}
+
+void MainMenuScript::Sound_Off() {
+  if (soundManager_Script) soundManager_Script->TurnOffSound();
+  setActive(SoundOff, true);
+  setActive(SoundOn, false);
+  GameConstants::isGameSound = false;
+}
+
+void MainMenuScript::Sound_On() {
+  if (soundManager_Script) soundManager_Script->TurnOnSound();
+  setActive(SoundOff, false);
+  setActive(SoundOn, true);
+  GameConstants::isGameSound = true;
+}
