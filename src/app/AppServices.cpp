@@ -60,6 +60,7 @@ AppServices::AppServices(const Options& options, platform::Engine& engine) : eng
   MaxManager::BannerAdUnitId = settings_.bannerAdUnitId;
   GameUtilities::rateUsUrl = settings_.rateUsLink;
   GameUtilities::moreAppsUrl = settings_.moreAppsLink;
+  GameUtilities::privacyUrl = settings_.privacyUrl;
 
   platform::AdNetworkSettings ads;
   if (auto e = platform::applyAdNetworkSettings(readSettingsFile(folder / "ads.cfg", log), ads); !e.empty())

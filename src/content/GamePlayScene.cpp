@@ -6,9 +6,10 @@
 #include "audio/SoundManagerScript.h"
 #include "content/City.h"
 #include "content/FamilyContent.h"
+#include "content/LoadingOverlay.h"
 #include "content/MissionContent.h"
 #include "content/Scenes.h"
-#include "content/SoundBank.h"
+#include "content/SoundManagerObject.h"
 #include "content/TrafficContent.h"
 #include "content/UiBuilder.h"
 #include "gameplay/CameraSmoothFollow.h"
@@ -283,61 +284,6 @@ void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) 
   gameOver.revive_Dialog = &revive;
 }
 
-LoadingScript& buildLoading(Scene& scene) {
-  auto& canvas = ui::canvas(scene, "LoadingCanvas", 30);
-  auto& loading = canvas.gameObject().addComponent<LoadingScript>();
-  auto& bg =
-      ui::image(scene, "LoadingBg", canvas.gameObject(), ui::kFill, platform::rgba32(10, 12, 18, 245)).gameObject();
-  auto ring = [&](const char* name, float size, float fill) -> platform::Image& {
-    auto& img = ui::image(scene, name, bg, {{0.5f, 0.5f}, {0, 20}, {size, size}}, kAccent, "circle");
-    img.fillMethod = platform::FillMethod::Radial360;
-    img.fillClockwise = true;
-    img.setFillAmount(fill);
-    return img;
-  };
-  loading.loading_OutterCircle_Image = &ring("LoadingOuterRing", 170, 0.0f);
-  loading.loading_InnerCircle_Image = &ring("LoadingInnerRing", 124, 1.0f);
-  loading.loading_InnerCircle_Image->color = kWhite;
-  // A hole in the middle turns the two discs into rings.
-  ui::image(scene, "LoadingRingHole", bg, {{0.5f, 0.5f}, {0, 20}, {84, 84}}, platform::rgba32(10, 12, 18), "circle");
-  ui::label(scene, "LoadingText", bg, {{0.5f, 0.5f}, {0, -110}, {400, 50}}, "Loading...", 34);
-  bg.setActive(false);
-  loading.loadingBg = &bg;
-  return loading;
-}
-
-SoundManagerScript& buildSound(Scene& scene) {
-  auto& object = scene.createObject("SoundManager");
-  object.addComponent<platform::AudioSource>();
-  auto& manager = object.addComponent<SoundManagerScript>();
-  manager.buttonClick_Clip = SoundBank::clip("buttonClick");
-  manager.lightOnOff_Clip = SoundBank::clip("lightOnOff");
-  manager.selection_Clip = SoundBank::clip("selection");
-  manager.mainmenu_Clip = SoundBank::clip("mainmenu");
-  manager.horn_Clip = SoundBank::clip("horn");
-  manager.levelComplete_Clip = SoundBank::clip("levelComplete");
-  manager.levelFailed_Clip = SoundBank::clip("levelFailed");
-  manager.xpIncreament_Clip = SoundBank::clip("xpIncreament");
-  manager.carPurchased_Clip = SoundBank::clip("carPurchased");
-  manager.timerWarning_Clip = SoundBank::clip("timerWarning");
-  manager.robotToCar_Clip = SoundBank::clip("robotToCar");
-  manager.carToRobot_Clip = SoundBank::clip("carToRobot");
-  manager.blast_Clip = SoundBank::clip("blast");
-  manager.punchSound = SoundBank::clip("punchSound");
-  manager.stickManPunchSound = SoundBank::clip("stickManPunchSound");
-  manager.hornAudioSource_Component = &scene.createObject("HornSource", &object).addComponent<platform::AudioSource>();
-  manager.GameoverAudioSource_Component =
-      &scene.createObject("GameOverSource", &object).addComponent<platform::AudioSource>();
-  // The third child: the music, also the gameplay track that a level end switches off.
-  auto& track = scene.createObject("GamePlayTrack", &object);
-  auto& music = track.addComponent<platform::AudioSource>();
-  music.setClip(SoundBank::clip("gamePlayMusic"));
-  music.setLoop(true);
-  music.setPlayOnAwake(true);
-  manager.gamePlayTrack = &track;
-  return manager;
-}
-
 /// The level the scene opens on, so that its first frame already looks at that level's hero; level
 /// start itself checks levelNo and logs a number out of range.
 size_t levelIndexToBuildFor() {
@@ -357,7 +303,7 @@ void buildGamePlay(Scene& scene) {
   auto& gameplay = scene.createObject("GamePlayScript").addComponent<GamePlayScript>();
   auto& gameOver = scene.createObject("GameOverScript").addComponent<GameOverScript>();
   auto& countdown = scene.createObject("Countdown").addComponent<Countdown>();
-  SoundManagerScript& sound = buildSound(scene);
+  SoundManagerScript& sound = buildSoundManager(scene, "gamePlayMusic");
 
   const CityLayout layout = buildWorld(scene);
   buildLevels(scene, gameplay);
@@ -391,7 +337,7 @@ void buildGamePlay(Scene& scene) {
   auto& dialogs = ui::canvas(scene, "DialogCanvas", 10);
   buildObjectiveAndPause(scene, dialogs.gameObject(), gameplay);
   buildLevelEnd(scene, dialogs.gameObject(), gameOver);
-  LoadingScript& loading = buildLoading(scene);
+  LoadingScript& loading = buildLoadingOverlay(scene, ui::canvas(scene, "LoadingCanvas", 30).gameObject());
 
   gameplay.countDown = &countdown;
   gameplay.loadingimg = &loading;

@@ -11,6 +11,8 @@ class GameUtilities {
  public:
   static inline std::string rateUsUrl;    ///< the store's details page of the game
   static inline std::string moreAppsUrl;  ///< the store's page of the publisher
+  /// The privacy page, which the menu's privacy control passes to `OpenPrivacy`.
+  static inline std::string privacyUrl;
 
   /// Opens the game's store page; nothing without an opener or an address.
   static void rateUsLink(platform::UrlOpener* opener);

@@ -160,6 +160,8 @@ void LevelSelectionScript::BackButton_OnClick() {
 void LevelSelectionScript::ChooseCarButton_OnClick() {
   playCue("buttonClick");
   GameConstants::levelNo = currentLevelNumber;
+  // The car stands in the showroom, which the menu's scenery would hide.
+  setActive(mainMenu_Objects, false);
   setActive(levelSelection_UI, false);
   setActive(carSelection_UI, true);
 }

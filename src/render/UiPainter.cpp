@@ -165,7 +165,7 @@ void paintAds(Painter& p, const platform::AdOverlay& ads) {
 // rest, a faint ring in the stick's zone says where to put the thumb.
 void paintTouchStick(Painter& p, const platform::Input& input) {
   const platform::TouchStick& stick = input.touchStick();
-  if (input.controlMode() != platform::Input::kControlTouch || !stick.enabled) return;
+  if (!input.touchStickShown()) return;
   const float r = stick.radius;
   const float a = input.touchLayout().opacity;
   // At rest in the zone's lower corner on the screen's edge.

@@ -121,6 +121,16 @@ void Input::layoutTouchControls(int screenWidth, int screenHeight) {
   setTouchStick({left, 0.0f}, {left + zoneWidth, h * 0.6f}, 0.11f * std::min(w, h) * touchLayout_.scale);
 }
 
+void Input::setTouchStickHidden(bool hidden) {
+  stick_.hidden = hidden;
+  if (!hidden || !stick_.active) return;
+  stick_.active = false;
+  stick_.pointer = -1;
+  stick_.value = glm::vec2(0.0f);
+  setAxisSource("Horizontal", "stick", 0.0f);
+  setAxisSource("Vertical", "stick", 0.0f);
+}
+
 void Input::beginFrame() {
   pressed_.clear();
   released_.clear();
@@ -158,7 +168,7 @@ void Input::updateStick(const PointerEvent& e) {
   if (e.kind == PointerEvent::Kind::Down && !s.active) {
     const bool inZone = e.position.x >= s.zoneMin.x && e.position.x <= s.zoneMax.x &&
                         e.position.y >= s.zoneMin.y && e.position.y <= s.zoneMax.y;
-    if (!s.enabled || controlMode_ != kControlTouch || !inZone) return;
+    if (!touchStickShown() || !inZone) return;
     s.active = true;
     s.pointer = e.id;
     s.origin = s.position = e.position;

@@ -34,6 +34,7 @@ struct PointerEvent {
 /// "Vertical" by how far it moved from where it went down, one radius giving full deflection.
 struct TouchStick {
   bool enabled = false;
+  bool hidden = false;  ///< set by menus: neither drawn nor steering, whatever the mode
   glm::vec2 zoneMin{0.0f}, zoneMax{0.0f};  ///< screen pixels from the bottom-left
   float radius = 80.0f;                    ///< pixels
   // State, for drawing.
@@ -118,6 +119,10 @@ class Input {
   void setTouchLayout(const TouchLayout& layout) { touchLayout_ = layout; }
   const TouchLayout& touchLayout() const { return touchLayout_; }
   const TouchStick& touchStick() const { return stick_; }
+  /// Menus hide the stick so that their buttons get every touch; hiding lets go of a held stick.
+  void setTouchStickHidden(bool hidden);
+  /// Enabled, not hidden, and in touch mode.
+  bool touchStickShown() const { return stick_.enabled && !stick_.hidden && controlMode_ == kControlTouch; }
 
   /// Called by the engine at the start of each frame.
   void beginFrame();

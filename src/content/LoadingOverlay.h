@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/core/Scene.h"
+
+class LoadingScript;
+
+namespace content {
+
+/// The full-screen loading overlay on `holder` (a canvas, or an element that covers the
+/// screen): a dark background with the two rings and "Loading...", hidden until started.
+LoadingScript& buildLoadingOverlay(platform::Scene& scene, platform::GameObject& holder);
+
+}  // namespace content
