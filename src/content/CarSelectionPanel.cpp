@@ -102,9 +102,9 @@ void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, Game
   for (size_t i = 0; i < garage().size(); ++i) {
     const int car = int(i);
     const std::string name = "Car" + std::to_string(i) + "Button";
-    auto& b = ui::button(scene, name, band, {{0.5f, 0.5f}, {(float(i) - 2.0f) * kStep, 0}, kSize}, "", kPanelLight, {});
+    auto& b = ui::button(scene, name, band, {{0.5f, 0.5f}, {(float(i) - 2.0f) * kStep, 0}, kSize}, "", kPanelLight,
+                         [&cars, car] { cars.PressedPlayerButton(car); });
     GameObject& object = b.gameObject();
-    b.addListener([&cars, car] { cars.PressedPlayerButton(car); });
     b.addListener([&cars, &object] { cars.ChangeHove(object); });
     b.addListener([&showcase, car] { showCar(showcase, car); });
     ui::label(scene, name + "Name", object, {{0.5f, 0.5f}, {0, 0}, {kSize.x - 16, kSize.y - 16}}, garage()[i].spec.name,

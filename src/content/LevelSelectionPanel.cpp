@@ -52,9 +52,10 @@ void cover(Scene& scene, const std::string& name, GameObject& panel, bool left) 
 
 void buildCard(Scene& scene, LevelSelectionScript& levels, GameObject& page, int level, glm::vec2 at) {
   const std::string name = "Level" + std::to_string(level) + "Button";
-  auto& button = ui::button(scene, name, page, {{0.5f, 0.5f}, at, kCardSize}, "", kPanelLight, {});
+  // The press first, then the hover, which follows the press's verdict.
+  auto& button = ui::button(scene, name, page, {{0.5f, 0.5f}, at, kCardSize}, "", kPanelLight,
+                            [&levels, level] { levels.PressedLeveButton_OnClick(level); });
   GameObject& card = button.gameObject();
-  button.addListener([&levels, level] { levels.PressedLeveButton_OnClick(level); });
   button.addListener([&levels, &card] { levels.ChangeHove(card); });
   ui::image(scene, name + "Picture", card, {{0.5f, 1.0f}, {0, -58}, {kCardSize.x - 20, 100}}, tintOf(level),
             pictureOf(level))

@@ -80,7 +80,7 @@ bool Preferences::accept(std::string_view key, const char* what) {
 bool Preferences::setInt(std::string_view key, int32_t value) {
   if (!accept(key, "an integer")) return false;
   values_[std::string(key)] = value;
-  markWritten();
+  markWritten(key);
   return true;
 }
 
@@ -92,17 +92,18 @@ bool Preferences::setString(std::string_view key, std::string_view value) {
     return false;
   }
   values_[std::string(key)] = std::string(value);
-  markWritten();
+  markWritten(key);
   return true;
 }
 
 bool Preferences::deleteKey(std::string_view key) {
   if (values_.erase(std::string(key)) == 0) return false;
-  markWritten();
+  markWritten(key);
   return true;
 }
 
-void Preferences::markWritten() {
+void Preferences::markWritten(std::string_view key) {
+  if (writeObserver_) writeObserver_(key);
   dirty_ = true;
   framesUntilRetry_ = 0;  // a new write is saved at the end of this frame, failures or not
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,13 +45,18 @@ class Preferences {
 
   PreferencesBackend& backend() { return *backend_; }
 
+  /// Called with the key of every write the store takes (set or delete), in order; for tests.
+  using WriteObserver = std::function<void(std::string_view key)>;
+  void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+
  private:
   bool accept(std::string_view key, const char* what);
-  void markWritten();
+  void markWritten(std::string_view key);
 
   std::unique_ptr<PreferencesBackend> backend_;
   Log& log_;
   PrefMap values_;
+  WriteObserver writeObserver_;
   bool dirty_ = false;
   int retryDelay_ = 0;       ///< frames between the last two attempts; 0 after a success
   int framesUntilRetry_ = 0;  ///< end-of-frame flushes left before a failed save is tried again

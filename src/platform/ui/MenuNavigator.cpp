@@ -51,21 +51,32 @@ void MenuNavigator::move(glm::vec2 dir) {
   if (!system) return;
   const bool hasFocus = focused_ && reachable(*focused_);
   const glm::vec2 from = hasFocus ? RectTransform::placementOf(focused_->gameObject()).rect.center() : glm::vec2(0);
+  // A button within 45 degrees of the direction if there is one, else any on that side; the
+  // nearest by its distance along the way plus twice its offset across it.
   Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
+  bool bestInCone = false;
   for (const UiElement& e : system->layout()) {
     if (!e.button || e.button == focused_ || !reachable(*e.button)) continue;
     const glm::vec2 c = e.rect.center();
-    float score;
+    float score = 0.0f;
     if (hasFocus) {
       const glm::vec2 d = c - from;
       const float along = glm::dot(d, dir);
       if (along <= 1.0f) continue;
       const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+      const bool inCone = across <= along;
+      if (bestInCone && !inCone) continue;
       score = along + 2.0f * across;
-    } else {
-      score = -c.y * 4.0f + c.x;  // reading order: the top row first, then from the left
+      if (inCone && !bestInCone) bestScore = std::numeric_limits<float>::max();
+      if (score < bestScore) {
+        bestScore = score;
+        best = const_cast<Button*>(e.button);
+        bestInCone = inCone;
+      }
+      continue;
     }
+    score = -c.y * 4.0f + c.x;  // reading order: the top row first, then from the left
     if (score < bestScore) {
       bestScore = score;
       best = const_cast<Button*>(e.button);
