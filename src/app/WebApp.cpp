@@ -25,6 +25,12 @@ EM_JS(char*, pageQuery, (), {
   return allocateUTF8(window.location.search || "");
 });
 
+// A page cannot close itself: quitting shows the closing screen, whose button starts anew.
+EM_JS(void, showClosingScreen, (), {
+  var closed = document.getElementById('closed');
+  if (closed) closed.style.display = 'flex';
+});
+
 // Phones and tablets play with the touch controls.
 EM_JS(int, touchScreen, (), {
   return (window.matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) ? 1 : 0;
@@ -127,6 +133,7 @@ void frame() {
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
     w.session->engine().prefs().flush();
     emscripten_cancel_main_loop();
+    showClosingScreen();
   }
 }
 

@@ -107,7 +107,7 @@ void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, Game
     GameObject& object = b.gameObject();
     b.addListener([&cars, &object] { cars.ChangeHove(object); });
     b.addListener([&showcase, car] { showCar(showcase, car); });
-    ui::label(scene, name + "Name", object, {{0.5f, 0.5f}, {0, 0}, {kSize.x - 16, kSize.y - 16}}, garage()[i].spec.name,
+    ui::label(scene, name + "Name", object, {{0.5f, 0.5f}, {0, -12}, {kSize.x - 24, kSize.y - 36}}, garage()[i].spec.name,
               26, kWhite)
         .bold = true;
     auto& lock = ui::element(scene, name + "Lock", object, {{1.0f, 1.0f}, {-20, -24}, {30, 40}});

@@ -54,8 +54,51 @@ glm::vec4 buttonLook(glm::vec4 color, const platform::Button& button, const plat
   return color;
 }
 
+// A picture of a level's streets for a sprite named "level" and its number: sky, a skyline whose
+// blocks the number sets, a sun or moon, and the road with its lane marks. Unknown numbers and
+// other sprites are not pictures.
+bool paintLevelPicture(Painter& p, const platform::Image& image, glm::vec4 r, glm::vec4 tint) {
+  int level = 0;
+  if (image.sprite.rfind("level", 0) != 0 || std::sscanf(image.sprite.c_str() + 5, "%d", &level) != 1 || level < 1 ||
+      level > 99)
+    return false;
+  const float a = tint.a;
+  const bool evening = level % 3 == 0;
+  const glm::vec3 sky = evening ? glm::vec3(0.93f, 0.55f, 0.36f) : glm::vec3(0.45f, 0.68f, 0.92f);
+  const glm::vec3 low = evening ? glm::vec3(0.98f, 0.80f, 0.52f) : glm::vec3(0.80f, 0.89f, 0.96f);
+  const float horizon = r.y + r.w * 0.62f;  // top-left coordinates: y grows downwards
+  p.out.panel(r, {sky, a}, 8.0f);
+  p.out.panel({r.x, r.y + r.w * 0.35f, r.z, horizon - r.y - r.w * 0.35f}, {low, a});
+  const float sun = r.w * 0.16f;
+  p.out.panel({r.x + r.z * (0.15f + 0.07f * float(level % 5)), r.y + r.w * 0.12f, sun, sun},
+              {evening ? glm::vec3(1.0f, 0.92f, 0.62f) : glm::vec3(1.0f, 0.97f, 0.80f), a}, sun * 0.5f);
+  // Blocks of towers standing on the horizon, each level its own.
+  unsigned seed = 2654435761u * unsigned(level);
+  float x = r.x;
+  for (int i = 0; x < r.x + r.z; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float w = r.z * (0.07f + 0.06f * float((seed >> 8) % 100) / 100.0f);
+    const float h = r.w * (0.14f + 0.34f * float((seed >> 16) % 100) / 100.0f);
+    const float shade = 0.30f + 0.25f * float((seed >> 4) % 100) / 100.0f;
+    const float width = std::min(w, r.x + r.z - x);
+    p.out.panel({x, horizon - h, width, h}, {glm::vec3(shade, shade * 1.02f, shade * 1.12f), a});
+    for (float wy = horizon - h + r.w * 0.04f; wy < horizon - r.w * 0.04f; wy += r.w * 0.07f)
+      p.out.panel({x + width * 0.25f, wy, width * 0.5f, r.w * 0.025f}, {glm::vec3(0.95f, 0.88f, 0.55f), a * 0.7f});
+    x += w + r.z * 0.01f;
+  }
+  p.out.panel({r.x, horizon, r.z, r.y + r.w - horizon}, {glm::vec3(0.30f, 0.31f, 0.34f), a});
+  const float mark = r.w * 0.025f;
+  for (float mx = r.x + r.z * 0.04f; mx < r.x + r.z - r.z * 0.08f; mx += r.z * 0.14f)
+    p.out.panel({mx, horizon + (r.y + r.w - horizon) * 0.5f - mark * 0.5f, r.z * 0.08f, mark},
+                {glm::vec3(0.95f, 0.93f, 0.86f), a});
+  return true;
+}
+
 void paintImage(Painter& p, const platform::UiElement& e, const platform::UiSystem& ui) {
   const platform::Image& image = *e.image;
+  if (!e.button && image.fillMethod == platform::FillMethod::None &&
+      paintLevelPicture(p, image, p.topLeft(e.rect), image.color))
+    return;
   glm::vec4 rect = p.topLeft(e.rect);
   glm::vec4 color = image.color;
   if (e.button) color = buttonLook(color, *e.button, ui);

@@ -12,6 +12,8 @@ if(MOTORCADE_NODE)
   motorcade_browser_test(smoke)
   # The canvas click on the objective's OK button starts the countdown; a hidden page pauses it.
   motorcade_browser_test(gameplay)
+  # Splash to level 1 through the menus by clicks and by taps; exit shows the closing screen.
+  motorcade_browser_test(menus)
   # Saved preferences in the browser's local storage across reloads.
   motorcade_browser_test(preferences)
 

@@ -41,9 +41,10 @@ export async function launch() {
   });
 }
 
-// Opens the page and gathers what it prints, its uncaught errors and failed requests.
-export async function openGame(browser, url) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+// Opens the page and gathers what it prints, its uncaught errors and failed requests. `options`
+// are Playwright's page options (a phone's viewport and touch, say) over a 1280 x 720 window.
+export async function openGame(browser, url, options = {}) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, ...options });
   const report = { console: [], errors: [], failedRequests: [] };
   page.on('console', (message) => report.console.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => report.errors.push(String(error)));
