@@ -73,8 +73,8 @@ void showCar(GameObject& showcase, int car) {
 }
 
 void buildSpecPanel(Scene& scene, CarSelectionScript& cars, GameObject& panel) {
-  auto& spec = ui::image(scene, "CarSpecPanel", panel, {{0.0f, 0.5f}, {190, 20}, {320, 270}}, kPanel).gameObject();
-  ui::label(scene, "CarSpecTitle", spec, {{0.5f, 1.0f}, {0, -32}, {280, 44}}, "SPECS", 32, kGold).bold = true;
+  auto& spec = ui::image(scene, "CarSpecPanel", panel, {{0.0f, 0.5f}, {190, 20}, {320, 240}}, kPanel).gameObject();
+  ui::label(scene, "CarSpecTitle", spec, {{0.5f, 1.0f}, {0, -30}, {280, 40}}, "SPECS", 30, kGold).bold = true;
   auto row = [&](const char* name, const char* caption, float y) {
     ui::label(scene, std::string(name) + "Label", spec, {{0.5f, 1.0f}, {-66, y}, {150, 36}}, caption, 27, kSoft)
         .alignment = platform::TextAlign::MiddleLeft;
@@ -83,18 +83,14 @@ void buildSpecPanel(Scene& scene, CarSelectionScript& cars, GameObject& panel) {
     value.bold = true;
     return &value;
   };
-  cars.power_Text = row("CarPower", "Power", -84);
-  cars.weight_Text = row("CarWeight", "Weight", -130);
-  cars.torque_Text = row("CarTorque", "Torque", -176);
-  cars.damage_Text = row("CarDamage", "Damage", -222);
+  cars.power_Text = row("CarPower", "Power", -76);
+  cars.weight_Text = row("CarWeight", "Weight", -116);
+  cars.torque_Text = row("CarTorque", "Torque", -156);
+  cars.damage_Text = row("CarDamage", "Damage", -196);
 }
 
 void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, GameObject& showcase) {
-  auto& band = ui::image(scene, "CarRow", panel, {{0.5f, 0.0f}, {0, 66}, {10, 132}}, kPanel).gameObject();
-  auto* rect = band.getComponent<platform::RectTransform>();
-  rect->anchorMin = {0.0f, 0.0f};
-  rect->anchorMax = {1.0f, 0.0f};
-  rect->sizeDelta = {0.0f, 132.0f};
+  GameObject& row = band(scene, "CarRow", panel, 0.0f, 70, 140, kPanel);
   constexpr glm::vec2 kSize{196, 100};
   constexpr float kStep = 214;
   cars.locked.assign(garage().size(), nullptr);
@@ -102,7 +98,7 @@ void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, Game
   for (size_t i = 0; i < garage().size(); ++i) {
     const int car = int(i);
     const std::string name = "Car" + std::to_string(i) + "Button";
-    auto& b = ui::button(scene, name, band, {{0.5f, 0.5f}, {(float(i) - 2.0f) * kStep, 0}, kSize}, "", kPanelLight,
+    auto& b = ui::button(scene, name, row, {{0.5f, 0.5f}, {(float(i) - 2.0f) * kStep, 0}, kSize}, "", kPanelLight,
                          [&cars, car] { cars.PressedPlayerButton(car); });
     GameObject& object = b.gameObject();
     b.addListener([&cars, &object] { cars.ChangeHove(object); });
@@ -115,7 +111,7 @@ void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, Game
     cars.locked[i] = &lock;
     buttons.push_back(&object);
   }
-  cars.hover_Image = &outline(scene, "CarHover", *buttons[0], {{0.5f, 0.5f}, {0, 0}, kSize + glm::vec2(12)}, kGold, 5);
+  cars.hover_Image = &outline(scene, "CarHover", *buttons[0], {{0.5f, 0.5f}, {0, 0}, kSize + glm::vec2(8)}, kGold, 5);
   // The arrows step through the cars as their buttons do.
   auto step = [&cars, &showcase, buttons](int by) {
     const int car = std::clamp(cars.selectedCar() + by, 0, int(buttons.size()) - 1);
@@ -125,7 +121,7 @@ void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, Game
     showCar(showcase, car);
   };
   auto arrow = [&](const char* name, const char* glyph, float x, int by) {
-    auto& b = ui::button(scene, name, band, {{0.5f, 0.5f}, {x, 0}, {64, 100}}, glyph, kNeutral, [step, by] { step(by); });
+    auto& b = ui::button(scene, name, row, {{0.5f, 0.5f}, {x, 0}, {64, 100}}, glyph, kNeutral, [step, by] { step(by); });
     b.gameObject().child(0)->getComponent<platform::Text>()->fontSize = 52;
     return &b.gameObject();
   };
@@ -187,15 +183,10 @@ GameObject& buildCarSelection(Scene& scene, MainMenuParts& parts) {
   auto& canvas = ui::canvas(scene, "CarSelectionCanvas", 5).gameObject();
   canvas.setParent(&root, false);
   auto& panel = ui::element(scene, "CarSelectionPanel", canvas, ui::kFill);
-  auto& top = ui::image(scene, "CarTopBar", panel, {{0.5f, 1.0f}, {0, -50}, {10, 100}}, kPanel).gameObject();
-  auto* topRect = top.getComponent<platform::RectTransform>();
-  topRect->anchorMin = {0.0f, 1.0f};
-  topRect->anchorMax = {1.0f, 1.0f};
-  topRect->sizeDelta = {0.0f, 100.0f};
-  cars.levelNumber_Text = &screenTitle(scene, "CarLevelText", panel, "Level 0");
-  ui::button(scene, "CarBackButton", panel, {{0.0f, 1.0f}, {104, -50}, {168, 62}}, "Back", kStopRed,
-             [&cars] { cars.BackButton_OnClick(); });
-  cars.dollar_text = &cashDisplay(scene, "CarCash", panel, {{1.0f, 1.0f}, {-134, -50}, {228, 62}});
+  const TopBar top = topBar(scene, "Car", panel, "Level 0", [&cars] { cars.BackButton_OnClick(); }, kPanel);
+  top.title->gameObject().setName("CarLevelText");
+  cars.levelNumber_Text = top.title;
+  cars.dollar_text = top.cash;
   buildSpecPanel(scene, cars, panel);
   buildCarRow(scene, cars, panel, showcase);
   buildPlayAndBuy(scene, cars, panel);

@@ -18,15 +18,19 @@ using platform::Scene;
 
 // The strip: four pages 1000 units apart, in a band along the bottom of the panel, seen
 // through a window 1000 units wide between two covers of the panel's own colour.
-constexpr float kStripY = 125;        // band centre above the panel's bottom
-constexpr float kBandHeight = 190;
+constexpr float kStripY = 110;        // band centre above the panel's bottom
+constexpr float kBandHeight = 220;
+constexpr float kStripHeight = 180;
 constexpr float kWindowHalf = 500;
-constexpr glm::vec2 kCardSize{250, 160};
-constexpr float kCardStep = 320;
+constexpr glm::vec2 kCardSize{250, 150};
+// Far enough apart that the next page's first card lies wholly beyond a phone's edge.
+constexpr float kCardStep = 290;
 // Levels per page: 1-3, 4-6, 7-8, 9-10.
 constexpr int kFirstOnPage[LevelSelectionScript::kPageCount + 1] = {1, 4, 7, 9, 11};
-// The detail area's centre above the screen's middle; it fits at 720 and at phone heights.
-constexpr float kDetailY = 67;
+// The detail area between the top bar and the strip, with room to grow with the text size at
+// 720 and at phone heights.
+constexpr float kDetailY = 42;
+constexpr float kDetailHeight = 220;
 
 /// The picture of level k: its sprite, and a tint that tells the levels apart where the
 /// renderer has no picture of that name.
@@ -40,14 +44,11 @@ platform::Color tintOf(int level) {
   return kTints[(level - 1) % 10];
 }
 
-/// A cover: the panel's colour from the screen's edge to the strip's window.
-void cover(Scene& scene, const std::string& name, GameObject& panel, bool left) {
-  auto& img = ui::image(scene, name, panel, {{0.5f, 0.0f}, {0, kStripY}, {10, kBandHeight}}, kBackdrop);
-  auto* rect = img.gameObject().getComponent<platform::RectTransform>();
-  rect->anchorMin = left ? glm::vec2(0.0f, 0.0f) : glm::vec2(0.5f, 0.0f);
-  rect->anchorMax = left ? glm::vec2(0.5f, 0.0f) : glm::vec2(1.0f, 0.0f);
-  rect->sizeDelta = {-kWindowHalf, kBandHeight};
-  rect->setAnchoredPosition({left ? -kWindowHalf * 0.5f : kWindowHalf * 0.5f, kStripY});
+/// A cover: the panel's colour from the strip's window out past the screen's edge.
+void cover(Scene& scene, const std::string& name, GameObject& stripBand, bool left) {
+  constexpr float kWidth = 900;
+  const float x = (kWindowHalf + kWidth * 0.5f) * (left ? -1.0f : 1.0f);
+  ui::image(scene, name, stripBand, {{0.5f, 0.5f}, {x, 0}, {kWidth, kBandHeight}}, kBackdrop);
 }
 
 void buildCard(Scene& scene, LevelSelectionScript& levels, GameObject& page, int level, glm::vec2 at) {
@@ -57,10 +58,10 @@ void buildCard(Scene& scene, LevelSelectionScript& levels, GameObject& page, int
                             [&levels, level] { levels.PressedLeveButton_OnClick(level); });
   GameObject& card = button.gameObject();
   button.addListener([&levels, &card] { levels.ChangeHove(card); });
-  ui::image(scene, name + "Picture", card, {{0.5f, 1.0f}, {0, -58}, {kCardSize.x - 20, 100}}, tintOf(level),
+  ui::image(scene, name + "Picture", card, {{0.5f, 1.0f}, {0, -55}, {kCardSize.x - 20, 90}}, tintOf(level),
             pictureOf(level))
       .raycastTarget = false;
-  ui::label(scene, name + "Caption", card, {{0.5f, 0.0f}, {0, 24}, {kCardSize.x - 20, 40}},
+  ui::label(scene, name + "Caption", card, {{0.5f, 0.0f}, {0, 22}, {kCardSize.x - 20, 38}},
             "Level " + std::to_string(level), 30, kWhite)
       .bold = true;
   auto& lock = ui::image(scene, name + "Lock", card, ui::kFill, platform::rgba32(8, 10, 16, 200));
@@ -71,24 +72,26 @@ void buildCard(Scene& scene, LevelSelectionScript& levels, GameObject& page, int
 }
 
 void buildStrip(Scene& scene, LevelSelectionScript& levels, GameObject& panel) {
-  auto& strip = ui::element(scene, "LevelStrip", panel, {{0.5f, 0.0f}, {0, kStripY}, {2 * kWindowHalf, kBandHeight}});
+  GameObject& stripBand = band(scene, "LevelStripBand", panel, 0.0f, kStripY, kBandHeight);
+  // Narrower than the window, so that it stays inside it when it grows with the text size.
+  auto& strip = ui::element(scene, "LevelStrip", stripBand, {{0.5f, 0.5f}, {0, 0}, {900, kStripHeight}});
   levels.levelImage_Child = &strip;
   levels.locked_Images.assign(LevelConstants::kLevelCount, nullptr);
   for (int p = 0; p < LevelSelectionScript::kPageCount; ++p) {
     auto& page = ui::element(scene, "LevelPage" + std::to_string(p + 1), strip,
-                             {{0.5f, 0.5f}, {float(p) * LevelSelectionScript::kPageWidth, 0}, {2 * kWindowHalf, kBandHeight}});
+                             {{0.5f, 0.5f}, {float(p) * LevelSelectionScript::kPageWidth, 0}, {900, kStripHeight}});
     const int first = kFirstOnPage[p], count = kFirstOnPage[p + 1] - first;
     for (int i = 0; i < count; ++i)
       buildCard(scene, levels, page, first + i, {(float(i) - float(count - 1) * 0.5f) * kCardStep, 0});
   }
   // The marker starts on level 1's card; it moves with the card it sits on.
   GameObject& firstCard = *strip.child(0)->child(0);
-  levels.hover_Image = &outline(scene, "LevelHover", firstCard, {{0.5f, 0.5f}, {0, -10}, kCardSize + glm::vec2(14)},
+  levels.hover_Image = &outline(scene, "LevelHover", firstCard, {{0.5f, 0.5f}, {0, -10}, kCardSize + glm::vec2(10)},
                                 kGold, 5);
-  cover(scene, "StripCoverLeft", panel, true);
-  cover(scene, "StripCoverRight", panel, false);
+  cover(scene, "StripCoverLeft", stripBand, true);
+  cover(scene, "StripCoverRight", stripBand, false);
   auto arrow = [&](const char* name, const char* glyph, float x, std::function<void()> onClick) {
-    auto& b = ui::button(scene, name, panel, {{0.5f, 0.0f}, {x, kStripY}, {84, 130}}, glyph, kNeutral, std::move(onClick));
+    auto& b = ui::button(scene, name, stripBand, {{0.5f, 0.5f}, {x, 0}, {84, 130}}, glyph, kNeutral, std::move(onClick));
     b.gameObject().child(0)->getComponent<platform::Text>()->fontSize = 60;
     return &b.gameObject();
   };
@@ -97,31 +100,33 @@ void buildStrip(Scene& scene, LevelSelectionScript& levels, GameObject& panel) {
 }
 
 void buildDetails(Scene& scene, LevelSelectionScript& levels, GameObject& panel) {
-  auto& frame = ui::image(scene, "LevelBigFrame", panel, {{0.5f, 0.5f}, {-270, kDetailY}, {440, 250}}, kPanel);
-  auto& picture = ui::image(scene, "LevelBigImage", frame.gameObject(), {{0.5f, 0.5f}, {0, 0}, {420, 230}}, tintOf(1),
-                            pictureOf(1));
+  // One box, so that picture and specification grow together about its middle.
+  auto& details = ui::element(scene, "LevelDetails", panel, {{0.5f, 0.5f}, {0, kDetailY}, {980, kDetailHeight}});
+  auto& frame = ui::image(scene, "LevelBigFrame", details, {{0.5f, 0.5f}, {-255, 0}, {400, kDetailHeight}}, kPanel);
+  auto& picture = ui::image(scene, "LevelBigImage", frame.gameObject(), {{0.5f, 0.5f}, {0, 0}, {384, kDetailHeight - 16}},
+                            tintOf(1), pictureOf(1));
   picture.raycastTarget = false;
   levels.levelBig_Image = &picture.gameObject();
   for (int k = 1; k <= LevelConstants::kLevelCount; ++k) levels.levelBig_Sprite.push_back(pictureOf(k));
 
-  auto& info = ui::image(scene, "LevelInfo", panel, {{0.5f, 0.5f}, {250, kDetailY}, {500, 250}}, kPanel).gameObject();
-  levels.levelNumber_Text = &ui::label(scene, "LevelNumberText", info, {{0.5f, 1.0f}, {0, -30}, {460, 50}}, "Level 1", 40, kGold);
+  auto& info = ui::image(scene, "LevelInfo", details, {{0.5f, 0.5f}, {235, 0}, {500, kDetailHeight}}, kPanel).gameObject();
+  levels.levelNumber_Text = &ui::label(scene, "LevelNumberText", info, {{0.5f, 1.0f}, {0, -28}, {460, 46}}, "Level 1", 36, kGold);
   levels.levelNumber_Text->bold = true;
   auto row = [&](const char* name, const char* caption, float y) {
-    ui::label(scene, std::string(name) + "Label", info, {{0.5f, 1.0f}, {-110, y}, {220, 36}}, caption, 28, kSoft)
+    ui::label(scene, std::string(name) + "Label", info, {{0.5f, 1.0f}, {-110, y}, {220, 32}}, caption, 26, kSoft)
         .alignment = platform::TextAlign::MiddleLeft;
-    auto& value = ui::label(scene, std::string(name) + "Text", info, {{0.5f, 1.0f}, {110, y}, {220, 36}}, "", 28, kWhite);
+    auto& value = ui::label(scene, std::string(name) + "Text", info, {{0.5f, 1.0f}, {110, y}, {220, 32}}, "", 26, kWhite);
     value.alignment = platform::TextAlign::MiddleRight;
     value.bold = true;
     return &value;
   };
-  levels.levelTime_Text = row("LevelTime", "Time", -74);
-  levels.levelReward_Text = row("LevelReward", "Reward", -108);
-  levels.levelDifficulty_Text = row("LevelDifficulty", "Difficulty", -142);
-  ui::button(scene, "ChooseCarButton", info, {{0.5f, 0.0f}, {-112, 44}, {210, 64}}, "Choose Car", kGo,
+  levels.levelTime_Text = row("LevelTime", "Time", -68);
+  levels.levelReward_Text = row("LevelReward", "Reward", -100);
+  levels.levelDifficulty_Text = row("LevelDifficulty", "Difficulty", -132);
+  ui::button(scene, "ChooseCarButton", info, {{0.5f, 0.0f}, {-112, 38}, {210, 56}}, "Choose Car", kGo,
              [&levels] { levels.ChooseCarButton_OnClick(); })
       .gameObject().child(0)->getComponent<platform::Text>()->fontSize = 28;
-  ui::button(scene, "LevelStartButton", info, {{0.5f, 0.0f}, {112, 44}, {210, 64}}, "Quick Play", kNeutral,
+  ui::button(scene, "LevelStartButton", info, {{0.5f, 0.0f}, {112, 38}, {210, 56}}, "Quick Play", kNeutral,
              [&levels] { levels.StartButton_OnClick(); })
       .gameObject().child(0)->getComponent<platform::Text>()->fontSize = 28;
 }
@@ -144,10 +149,7 @@ LevelSelectionScript& buildLevelSelection(Scene& scene, MainMenuParts& parts) {
   levels.mainMenu_UI = parts.menu ? parts.menu->mainMenu_UI : nullptr;
   levels.mainMenu_Objects = parts.backdrop;
 
-  screenTitle(scene, "LevelSelectionTitle", panel, "SELECT LEVEL");
-  ui::button(scene, "LevelBackButton", panel, {{0.0f, 1.0f}, {104, -50}, {168, 62}}, "Back", kStopRed,
-             [&levels] { levels.BackButton_OnClick(); });
-  levels.dollar_text = &cashDisplay(scene, "LevelCash", panel, {{1.0f, 1.0f}, {-134, -50}, {228, 62}});
+  levels.dollar_text = topBar(scene, "Level", panel, "SELECT LEVEL", [&levels] { levels.BackButton_OnClick(); }).cash;
   buildDetails(scene, levels, panel);
   buildStrip(scene, levels, panel);
   buildLockDialog(scene, levels, *parts.dialogCanvas);

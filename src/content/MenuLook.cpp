@@ -46,7 +46,7 @@ platform::Text& cashDisplay(platform::Scene& scene, const std::string& name, pla
                          "circle");
   ui::label(scene, name + "Sign", coin.gameObject(), ui::kFill, "$", h * 0.5f, platform::rgba32(60, 40, 10)).bold = true;
   auto& text = ui::label(scene, name + "Text", pill, {{0.5f, 0.5f}, {h * 0.5f, 0}, {place.size.x - h - 16, h}}, "0",
-                         h * 0.52f, kGold);
+                         h * 0.42f, kGold);
   text.bold = true;
   return text;
 }
@@ -62,12 +62,30 @@ void padlock(platform::Scene& scene, const std::string& name, platform::GameObje
   part("Body", {0, -13}, {46, 34}, color, "");
 }
 
-platform::Text& screenTitle(platform::Scene& scene, const std::string& name, platform::GameObject& parent,
-                            const std::string& title) {
-  auto& text = ui::label(scene, name, parent, {{0.5f, 1.0f}, {0, -50}, {520, 64}}, title, 44, kGold);
-  text.bold = true;
-  ui::image(scene, name + "Stripe", parent, {{0.5f, 1.0f}, {0, -88}, {300, 4}}, kAccent);
-  return text;
+platform::GameObject& band(platform::Scene& scene, const std::string& name, platform::GameObject& parent,
+                           float anchorY, float y, float height, platform::Color color) {
+  auto& img = ui::image(scene, name, parent, {{0.5f, anchorY}, {0, y}, {10, height}}, color);
+  img.raycastTarget = color.a > 0.0f;
+  auto* rect = img.gameObject().getComponent<platform::RectTransform>();
+  rect->anchorMin = {0.0f, anchorY};
+  rect->anchorMax = {1.0f, anchorY};
+  rect->sizeDelta = {0.0f, height};
+  return img.gameObject();
+}
+
+// Each of the three grows about its own end of the bar; at the largest text size they still
+// leave room between them.
+TopBar topBar(platform::Scene& scene, const std::string& prefix, platform::GameObject& panel, const std::string& title,
+              std::function<void()> onBack, platform::Color color) {
+  TopBar t;
+  t.bar = &band(scene, prefix + "TopBar", panel, 1.0f, -50, 100, color);
+  ui::button(scene, prefix + "BackButton", *t.bar, {{0.0f, 0.5f}, {104, 0}, {168, 62}}, "Back", kStopRed,
+             std::move(onBack));
+  t.title = &ui::label(scene, prefix + "Title", *t.bar, {{0.5f, 0.5f}, {0, 0}, {340, 60}}, title, 36, kGold);
+  t.title->bold = true;
+  ui::image(scene, prefix + "TitleStripe", *t.bar, {{0.5f, 0.5f}, {0, -38}, {260, 4}}, kAccent);
+  t.cash = &cashDisplay(scene, prefix + "Cash", *t.bar, {{1.0f, 0.5f}, {-136, 0}, {240, 62}});
+  return t;
 }
 
 }  // namespace content::menu

@@ -39,8 +39,20 @@ platform::Text& cashDisplay(platform::Scene& scene, const std::string& name, pla
 /// colour seen through its ring. It lets presses through.
 void padlock(platform::Scene& scene, const std::string& name, platform::GameObject& parent, glm::vec2 at,
              float scale, platform::Color color, platform::Color hole);
-/// A screen's title bar: the title at the top centre; returns its text.
-platform::Text& screenTitle(platform::Scene& scene, const std::string& name, platform::GameObject& parent,
-                            const std::string& title);
+/// A band across the whole width of `parent`, `height` units tall, its centre `y` units from
+/// the parent's bottom (anchor 0) or top (anchor 1). It stretches, so it does not grow with the
+/// player's text size; what it holds grows about its own anchors.
+platform::GameObject& band(platform::Scene& scene, const std::string& name, platform::GameObject& parent,
+                           float anchorY, float y, float height, platform::Color color = {0, 0, 0, 0});
+
+/// A screen's top bar: the back button at the left, the title in the middle, the cash at the right.
+struct TopBar {
+  platform::GameObject* bar = nullptr;
+  platform::Text* title = nullptr;
+  platform::Text* cash = nullptr;
+};
+/// Objects are named `prefix` + "TopBar", "Title", "BackButton", "Cash".
+TopBar topBar(platform::Scene& scene, const std::string& prefix, platform::GameObject& panel, const std::string& title,
+              std::function<void()> onBack, platform::Color color = {0, 0, 0, 0});
 
 }  // namespace content::menu

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/SoundManagerScript.h"
+#include "frontend/SceneRefs.h"
 #include "gameplay/LoadingScript.h"
 #include "gameplay/SceneChanger.h"
 #include "platform/audio/AudioSource.h"
@@ -19,17 +20,8 @@
 #include "state/LevelConstants.h"
 #include "state/PrefKeys.h"
 
-namespace {
-
-void setActive(platform::GameObject* object, bool active) {
-  if (object) object->setActive(active);
-}
-
-void setText(platform::Text* text, std::string value) {
-  if (text) text->text = std::move(value);
-}
-
-}  // namespace
+using scene_refs::setActive;
+using scene_refs::setText;
 
 void LevelSelectionScript::onEnable() {
   if (ls) ls->StopLoading();

@@ -3,6 +3,7 @@
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
 #include "frontend/GameUtilities.h"
+#include "frontend/SceneRefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -14,13 +15,7 @@
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
 
-namespace {
-
-void setActive(platform::GameObject* object, bool active) {
-  if (object) object->setActive(active);
-}
-
-}  // namespace
+using scene_refs::setActive;
 
 void MainMenuScript::onStart() {
   setActive(exit_Dialog, false);
