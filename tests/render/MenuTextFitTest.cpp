@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/MainMenuFixture.h"
 #include "platform/core/Screen.h"
@@ -28,7 +30,8 @@ class MenuTextFitTest : public MainMenuFixture, public ::testing::WithParamInter
       const auto at = platform::RectTransform::placementOf(*object);
       const float size = text->fontSize * at.unit;
       const glm::vec2 box = at.rect.size();
-      const auto lines = render::Font::wrap(text->text, size, std::max(box.x, size));
+      std::vector<std::string_view> lines;
+      render::Font::wrap(text->text, size, std::max(box.x, size), lines);
       float widest = 0.0f;
       for (const auto& line : lines) widest = std::max(widest, render::Font::measure(line, size));
       const float tall = render::Font::lineHeight(size) * float(lines.size());
