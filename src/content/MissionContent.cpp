@@ -219,7 +219,7 @@ const EscortPlan& levelOneEscort() {
     p.finishZone = {128.0f, 90.0f};
     p.finishSize = {4.5f, 10.0f};
     p.walkAwayTo = {129.5f, 97.0f};
-    p.playArea = {25.0f, 40.0f, 205.0f, 215.0f};
+    p.playArea = {-300.0f, -300.0f, 300.0f, 300.0f};
     return p;
   }();
   return plan;

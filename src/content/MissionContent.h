@@ -46,7 +46,8 @@ struct Escort {
 };
 
 /// Level 1, "Receive President from Meeting": the meeting hall's pickup on the street north of
-/// the level start, the drive round four blocks, the drop-off on the next street east.
+/// the level start, the drive round four blocks, the drop-off on the next street east; the
+/// play area is the city with a margin beyond its ring road.
 const EscortPlan& levelOneEscort();
 /// A short escort on open ground (a straight road and a turn), for the motorcade sandbox and tests.
 const EscortPlan& openGroundEscort();

@@ -100,7 +100,7 @@ TEST_F(LevelOneTest, DrivingOutOfThePlayAreaFailsTheLevel) {
   GameObject& car = *gameplay().car;
   giveBody(car, {1.8f, 1.45f, 4.4f});
   step(3);
-  car.setPosition({-150, 0, 88});
+  car.setPosition({-360, 0, 88});
   runUntil([&] { return GameConstants::levelFailed; }, 3.0);
   EXPECT_TRUE(GameConstants::levelFailed);
   EXPECT_TRUE(logs->contains("level failed called"));
