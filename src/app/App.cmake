@@ -23,6 +23,15 @@ if(EMSCRIPTEN)
   # The page and its assets go next to motorcade.js/.wasm in build/web/.
   set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/web)
   set_target_properties(motorcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})
-  add_custom_command(TARGET motorcade POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${WEB_OUT}/index.html)
+  # The page beside them, and brotli and gzip copies of what the page downloads, for the server
+  # to send as they are; made again when the program or the page changes.
+  find_program(MOTORCADE_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(WEB_STAMP ${CMAKE_CURRENT_BINARY_DIR}/web-files.stamp)
+  add_custom_command(OUTPUT ${WEB_STAMP}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${WEB_OUT}/index.html
+    COMMAND ${MOTORCADE_NODE} ${PROJECT_SOURCE_DIR}/tools/compress_web.mjs ${WEB_OUT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${WEB_STAMP}
+    DEPENDS motorcade ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/tools/compress_web.mjs
+    VERBATIM)
+  add_custom_target(motorcade_web_files ALL DEPENDS ${WEB_STAMP})
 endif()

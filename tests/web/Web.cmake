@@ -17,7 +17,11 @@ if(MOTORCADE_NODE)
   # Saved preferences in the browser's local storage across reloads.
   motorcade_browser_test(preferences)
 
-  # The web download stays under 2 MB; no browser needed.
+  # What the page downloads stays under 400 KB of brotli, as the build compressed it; no browser needed.
   add_test(NAME web.size COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/size.mjs ${PROJECT_SOURCE_DIR}/build/web)
   set_tests_properties(web.size PROPERTIES LABELS browser)
+
+  # The web server: compressed copies by Accept-Encoding, its folder only, loopback only.
+  add_test(NAME web.server COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/server.mjs)
+  set_tests_properties(web.server PROPERTIES LABELS browser)
 endif()
