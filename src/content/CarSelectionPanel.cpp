@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "content/MainMenuPieces.h"
 #include "content/MenuLook.h"
 #include "frontend/CarSelectionScript.h"
+#include "frontend/LevelSelectionScript.h"
 #include "gameplay/LoadingScript.h"
 #include "content/LoadingOverlay.h"
 #include "platform/camera/Camera.h"
@@ -93,40 +97,45 @@ void buildCarRow(Scene& scene, CarSelectionScript& cars, GameObject& panel, Game
   GameObject& row = band(scene, "CarRow", panel, 0.0f, 70, 140, kPanel);
   constexpr glm::vec2 kSize{196, 100};
   constexpr float kStep = 214;
+  const int last = int(garage().size()) - 1;
+  // The arrows step through the cars as their buttons do; each is grey at its end of the row.
+  auto buttons = std::make_shared<std::vector<GameObject*>>();
+  auto arrow = [&](const char* name, const char* glyph, float x, int by) {
+    auto& b = ui::button(scene, name, row, {{0.5f, 0.5f}, {x, 0}, {64, 100}}, glyph, kWhite, [&cars, buttons, by] {
+      const int car = std::clamp(cars.selectedCar() + by, 0, int(buttons->size()) - 1);
+      if (car != cars.selectedCar()) (*buttons)[size_t(car)]->getComponent<platform::Button>()->click();
+    });
+    auto* caption = b.gameObject().child(0)->getComponent<platform::Text>();
+    caption->fontSize = 52;
+    caption->color = kBackdrop;
+    caption->bold = true;
+    return b.gameObject().getComponent<platform::Image>();
+  };
+  platform::Image* prev = arrow("CarPrevButton", "<", -2.5f * kStep - 44, -1);
+  platform::Image* next = arrow("CarNextButton", ">", 2.5f * kStep + 44, 1);
+  cars.carPrev_Button = &prev->gameObject();
+
   cars.locked.assign(garage().size(), nullptr);
-  std::vector<GameObject*> buttons;
-  for (size_t i = 0; i < garage().size(); ++i) {
-    const int car = int(i);
-    const std::string name = "Car" + std::to_string(i) + "Button";
-    auto& b = ui::button(scene, name, row, {{0.5f, 0.5f}, {(float(i) - 2.0f) * kStep, 0}, kSize}, "", kPanelLight,
+  for (int car = 0; car <= last; ++car) {
+    const std::string name = "Car" + std::to_string(car) + "Button";
+    auto& b = ui::button(scene, name, row, {{0.5f, 0.5f}, {float(car - 2) * kStep, 0}, kSize}, "", kPanelLight,
                          [&cars, car] { cars.PressedPlayerButton(car); });
     GameObject& object = b.gameObject();
     b.addListener([&cars, &object] { cars.ChangeHove(object); });
-    b.addListener([&showcase, car] { showCar(showcase, car); });
-    ui::label(scene, name + "Name", object, {{0.5f, 0.5f}, {0, -12}, {kSize.x - 24, kSize.y - 36}}, garage()[i].spec.name,
-              26, kWhite)
+    b.addListener([&showcase, prev, next, car, last] {
+      showCar(showcase, car);
+      prev->color = car == 0 ? LevelSelectionScript::kGrey : LevelSelectionScript::kWhite;
+      next->color = car == last ? LevelSelectionScript::kGrey : LevelSelectionScript::kWhite;
+    });
+    ui::label(scene, name + "Name", object, {{0.5f, 0.5f}, {0, -12}, {kSize.x - 24, kSize.y - 36}},
+              garage()[size_t(car)].spec.name, 26, kWhite)
         .bold = true;
     auto& lock = ui::element(scene, name + "Lock", object, {{1.0f, 1.0f}, {-20, -24}, {30, 40}});
     padlock(scene, name + "Lock", lock, {0, 0}, 0.6f, kGold, kPanelLight);
-    cars.locked[i] = &lock;
-    buttons.push_back(&object);
+    cars.locked[size_t(car)] = &lock;
+    buttons->push_back(&object);
   }
-  cars.hover_Image = &outline(scene, "CarHover", *buttons[0], {{0.5f, 0.5f}, {0, 0}, kSize + glm::vec2(8)}, kGold, 5);
-  // The arrows step through the cars as their buttons do.
-  auto step = [&cars, &showcase, buttons](int by) {
-    const int car = std::clamp(cars.selectedCar() + by, 0, int(buttons.size()) - 1);
-    if (car == cars.selectedCar()) return;
-    cars.PressedPlayerButton(car);
-    cars.ChangeHove(*buttons[size_t(car)]);
-    showCar(showcase, car);
-  };
-  auto arrow = [&](const char* name, const char* glyph, float x, int by) {
-    auto& b = ui::button(scene, name, row, {{0.5f, 0.5f}, {x, 0}, {64, 100}}, glyph, kNeutral, [step, by] { step(by); });
-    b.gameObject().child(0)->getComponent<platform::Text>()->fontSize = 52;
-    return &b.gameObject();
-  };
-  cars.carPrev_Button = arrow("CarPrevButton", "<", -2.5f * kStep - 44, -1);
-  arrow("CarNextButton", ">", 2.5f * kStep + 44, 1);
+  cars.hover_Image = &outline(scene, "CarHover", *buttons->front(), {{0.5f, 0.5f}, {0, 0}, kSize + glm::vec2(8)}, kGold, 5);
 }
 
 void buildPlayAndBuy(Scene& scene, CarSelectionScript& cars, GameObject& panel) {

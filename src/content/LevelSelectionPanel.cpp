@@ -91,8 +91,12 @@ void buildStrip(Scene& scene, LevelSelectionScript& levels, GameObject& panel) {
   cover(scene, "StripCoverLeft", stripBand, true);
   cover(scene, "StripCoverRight", stripBand, false);
   auto arrow = [&](const char* name, const char* glyph, float x, std::function<void()> onClick) {
-    auto& b = ui::button(scene, name, stripBand, {{0.5f, 0.5f}, {x, 0}, {84, 130}}, glyph, kNeutral, std::move(onClick));
-    b.gameObject().child(0)->getComponent<platform::Text>()->fontSize = 60;
+    // Tinted white when it can move and grey when it cannot, with a dark arrow on it.
+    auto& b = ui::button(scene, name, stripBand, {{0.5f, 0.5f}, {x, 0}, {84, 130}}, glyph, kWhite, std::move(onClick));
+    auto* caption = b.gameObject().child(0)->getComponent<platform::Text>();
+    caption->fontSize = 60;
+    caption->color = kBackdrop;
+    caption->bold = true;
     return &b.gameObject();
   };
   levels.prevLevel_Button = arrow("LevelPrevButton", "<", -kWindowHalf - 62, [&levels] { levels.PreviousButton_OnClick(); });

@@ -73,6 +73,28 @@ TEST_F(CarSelectionScriptTest, ALockedCarShowsBuyWithItsPriceAndTheModel) {
   EXPECT_FALSE(shown("ShowcaseCar0"));
 }
 
+TEST_F(CarSelectionScriptTest, TheArrowsStepThroughTheCarsAndGreyAtTheEnds) {
+  const platform::Color grey{0.5f, 0.5f, 0.5f, 1.0f}, white{1, 1, 1, 1};
+  openCars();
+  EXPECT_TRUE(tintOf("CarPrevButton") == grey);
+  EXPECT_TRUE(tintOf("CarNextButton") == white);
+  ASSERT_TRUE(click("CarPrevButton"));  // nothing before the first car
+  EXPECT_EQ(cars().selectedCar(), 0);
+  for (int car = 1; car < CarSelectionScript::kCarCount; ++car) {
+    ASSERT_TRUE(click("CarNextButton"));
+    EXPECT_EQ(cars().selectedCar(), car);
+    EXPECT_EQ(object("CarHover").parent(), &object(carButton(car)));
+    EXPECT_TRUE(shown("ShowcaseCar" + std::to_string(car)));
+  }
+  EXPECT_TRUE(tintOf("CarNextButton") == grey);
+  EXPECT_TRUE(tintOf("CarPrevButton") == white);
+  ASSERT_TRUE(click("CarNextButton"));
+  EXPECT_EQ(cars().selectedCar(), CarSelectionScript::kCarCount - 1);
+  ASSERT_TRUE(click("CarPrevButton"));
+  EXPECT_EQ(cars().selectedCar(), CarSelectionScript::kCarCount - 2);
+  EXPECT_TRUE(tintOf("CarNextButton") == white);
+}
+
 TEST_F(CarSelectionScriptTest, ExactCashBuysTheCarAndLeavesNothing) {
   withCash(6000);
   openCars();
