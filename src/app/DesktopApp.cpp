@@ -9,6 +9,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
 #include "platform/services/SystemUrlOpener.h"
@@ -132,6 +133,13 @@ GLFWwindow* openWindow() {
   return w;
 }
 
+// The primary monitor's refresh rate; 0 when the display tells none.
+int monitorHz() {
+  GLFWmonitor* primary = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = primary ? glfwGetVideoMode(primary) : nullptr;
+  return mode ? mode->refreshRate : 0;
+}
+
 }  // namespace
 
 int runDesktop(const Options& options) {
@@ -173,6 +181,7 @@ int runDesktop(const Options& options) {
         code = 1;
       } else {
         session.engine().log().info("Window opened");
+        FramePacer pacer(monitorHz());
         double last = glfwGetTime();
         while (!glfwWindowShouldClose(window) && !gCloseRequested && !session.quitRequested()) {
           glfwPollEvents();
@@ -185,6 +194,7 @@ int runDesktop(const Options& options) {
           last = now;
           if (fw > 0 && fh > 0) renderer.drawFrame(session.engine(), fw, fh);
           glfwSwapBuffers(window);
+          pacer.pace();
         }
         session.engine().log().info("Window closed");
       }

@@ -2,3 +2,5 @@
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/CommandLine.cpp)
 # The services as the program builds them from its options.
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/AppServices.cpp)
+# The desktop window's frame pacing.
+target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/FramePacer.cpp)
