@@ -128,16 +128,19 @@ bool PedestrianCrowd::crossingClear(int laneId) const {
   return true;
 }
 
-glm::vec2 PedestrianCrowd::steer(size_t i, float /*seconds*/) const {
+glm::vec2 PedestrianCrowd::steer(size_t i, bool seek) const {
   const Walker& w = walkers_[i];
   const glm::vec2 to = target(w) - w.position;
-  glm::vec2 desired = glm::length(to) > 0.05f ? glm::normalize(to) * w.speed : glm::vec2(0.0f);
+  glm::vec2 desired = seek && glm::length(to) > 0.05f ? glm::normalize(to) * w.speed : glm::vec2(0.0f);
   const glm::vec2 heading = unitOr(desired, unitOr(w.velocity, {0, 1}));
   for (size_t j = 0; j < walkers_.size(); ++j) {
     if (j == i || walkers_[j].state == State::Down) continue;
     const glm::vec2 away = w.position - walkers_[j].position;
     const float d = glm::length(away);
-    if (d < settings.personalSpace && d > 1e-4f) desired += away / d * (settings.personalSpace - d) * 3.0f;
+    if (d >= settings.personalSpace) continue;
+    // Two on one spot part sideways, each to his own side.
+    const glm::vec2 apart = d > 1e-4f ? away / d : (i < j ? rightOf(heading) : -rightOf(heading));
+    desired += apart * (settings.personalSpace - d) * 3.0f;
   }
   for (size_t k = 0; k < obstacles.size(); ++k) {
     const NavigationObstacle* o = obstacles[k];
@@ -214,12 +217,14 @@ void PedestrianCrowd::step(float seconds) {
         }
         break;
       case State::Waiting:
+        // Standing at the kerb, but making room for whoever waits beside him.
         w.timer += seconds;
-        w.velocity = glm::vec2(0.0f);
+        w.velocity = steer(i, false);
+        w.position += w.velocity * seconds;
         if (w.timer >= settings.crossingWait && crossingClear(w.lane)) w.state = State::Walking;
         break;
       case State::Walking:
-        w.velocity = steer(i, seconds);
+        w.velocity = steer(i, true);
         w.position += w.velocity * seconds;
         if (glm::length(target(w) - w.position) < 0.6f) arrive(w);
         break;

@@ -89,7 +89,8 @@ class PedestrianCrowd : public Component {
   glm::vec2 target(const Walker& w) const;
   void arrive(Walker& w);
   bool crossingClear(int lane) const;
-  glm::vec2 steer(size_t i, float seconds) const;
+  /// Where walker i wants to go: on towards his target when `seek`, round others and obstacles.
+  glm::vec2 steer(size_t i, bool seek) const;
   void knock(Walker& w, const VehicleFootprint& v);
   void fall(Walker& w, float seconds) const;
   /// Moves walkers far from the focus to corners near it; at first, anywhere near it.
