@@ -8,6 +8,7 @@
 #include "gameplay/SceneChanger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/kits/OrbitCamera.h"
 #include "platform/storage/Preferences.h"
@@ -132,3 +133,22 @@ void CarSelectionScript::leaveFor(const char* sceneName) {
 void CarSelectionScript::LetsStart() { leaveFor(kGamePlayScene); }
 
 void CarSelectionScript::BackButton_OnClick() { leaveFor(kMainMenuScene); }
+
+void CarSelectionScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("soundManager_Script", soundManager_Script);
+  out.require("loading_Image", loading_Image);
+  out.require("superHero", superHero);
+  out.require("play_Button", play_Button);
+  out.require("buy_Button", buy_Button);
+  out.require("carPrev_Button", carPrev_Button);
+  out.require("levelNumber_Text", levelNumber_Text);
+  out.require("dollar_text", dollar_text);
+  out.require("hover_Image", hover_Image);
+  out.require("notEnoughCash_ForCar_Dialog", notEnoughCash_ForCar_Dialog);
+  out.require("power_Text", power_Text);
+  out.require("weight_Text", weight_Text);
+  out.require("torque_Text", torque_Text);
+  out.require("damage_Text", damage_Text);
+  out.requireEach("locked", locked, kCarCount);
+  out.require("buyCar_Dailog", buyCar_Dailog);
+}

@@ -56,6 +56,7 @@ class CarSelectionScript : public platform::Component {
   platform::OrbitCamera* orbitCamera() const { return currentOrbitCamera_Script; }
 
  protected:
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
   void onStart() override;
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/kits/Tween.h"
 #include "platform/storage/Preferences.h"
@@ -156,4 +157,26 @@ void LevelSelectionScript::ChooseCarButton_OnClick() {
   setActive(mainMenu_Objects, false);
   setActive(levelSelection_UI, false);
   setActive(carSelection_UI, true);
+}
+
+void LevelSelectionScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("soundManager_Script", soundManager_Script);
+  out.require("loadingImage", loadingImage);
+  out.require("mainMenu_Objects", mainMenu_Objects);
+  out.require("levelSelection_UI", levelSelection_UI);
+  out.require("mainMenu_UI", mainMenu_UI);
+  out.require("lockDialog", lockDialog);
+  out.requireEach("locked_Images", locked_Images, LevelConstants::kLevelCount);
+  out.require("levelImage_Child", levelImage_Child);
+  out.require("levelBig_Image", levelBig_Image);
+  out.require("hover_Image", hover_Image);
+  out.require("prevLevel_Button", prevLevel_Button);
+  out.require("nextLevel_Button", nextLevel_Button);
+  out.require("dollar_text", dollar_text);
+  out.require("levelNumber_Text", levelNumber_Text);
+  out.require("levelTime_Text", levelTime_Text);
+  out.require("levelReward_Text", levelReward_Text);
+  out.require("levelDifficulty_Text", levelDifficulty_Text);
+  out.require("ls", ls);
+  out.require("carSelection_UI", carSelection_UI);
 }

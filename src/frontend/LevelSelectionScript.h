@@ -71,6 +71,7 @@ class LevelSelectionScript : public platform::Component {
   int32_t page() const { return ii; }
 
  protected:
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
   void onEnable() override;
   void onStart() override;
 

@@ -6,6 +6,7 @@
 #include "frontend/SceneRefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "platform/input/Input.h"
@@ -128,4 +129,16 @@ void MainMenuScript::Sound_On() {
   setActive(SoundOff, false);
   setActive(SoundOn, true);
   GameConstants::isGameSound = true;
+}
+
+void MainMenuScript::listRequiredReferences(platform::RequiredReferences& out) const {
+  out.require("mainMenu_UI", mainMenu_UI);
+  out.require("levelSelection_UI", levelSelection_UI);
+  out.require("exit_Dialog", exit_Dialog);
+  out.require("soundManager_Script", soundManager_Script);
+  out.require("MusicOn", MusicOn);
+  out.require("MusicOff", MusicOff);
+  out.require("SoundOn", SoundOn);
+  out.require("SoundOff", SoundOff);
+  out.require("SettingsDialog", SettingsDialog);
 }

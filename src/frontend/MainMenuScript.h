@@ -43,6 +43,7 @@ class MainMenuScript : public platform::Component {
   void WriteFirstRunValues();
 
  protected:
+  void listRequiredReferences(platform::RequiredReferences& out) const override;
   void onStart() override;
   void onFrame() override;
 
