@@ -152,6 +152,9 @@ TEST_F(MainMenuSceneTest, TheFocusNeverReachesWhatADialogCovers) {
 TEST_F(MainMenuSceneTest, TheTouchStickIsHiddenOnTheMenusAndBackInALevel) {
   engine->input().setControlMode(platform::Input::kControlTouch);
   engine->input().setTouchStick({0, 0}, {500, 400}, 80);
+  ASSERT_TRUE(engine->scenes().loadNow(content::kSplashScene));
+  step();
+  EXPECT_FALSE(engine->input().touchStickShown());
   openMenu();
   EXPECT_FALSE(engine->input().touchStickShown());
   // A touch low on the left, where the stick would take it, reaches the button there.
