@@ -33,6 +33,37 @@ bool parsePress(const std::string& text, ScriptedPress& out) {
   return parseSeconds(text.substr(at + 1), out.seconds);
 }
 
+// "S+D": from S seconds for D seconds.
+bool parseSpan(const std::string& text, double& from, double& duration) {
+  const size_t plus = text.find('+');
+  if (plus == std::string::npos) return false;
+  return parseSeconds(text.substr(0, plus), from) && parseSeconds(text.substr(plus + 1), duration);
+}
+
+// "W@1.5+2": a key name, then when and how long it is held.
+bool parseHold(const std::string& text, ScriptedHold& out) {
+  const size_t at = text.rfind('@');
+  if (at == 0 || at == std::string::npos) return false;
+  const auto key = platform::keyNamed(text.substr(0, at));
+  if (!key) return false;
+  out.key = *key;
+  return parseSpan(text.substr(at + 1), out.seconds, out.duration);
+}
+
+// "Vertical=1@1.5+2": an axis, its value from -1 to 1, then when and how long.
+bool parseAxis(const std::string& text, ScriptedAxis& out) {
+  const size_t eq = text.find('='), at = text.rfind('@');
+  if (eq == 0 || eq == std::string::npos || at == std::string::npos || at < eq) return false;
+  out.axis = text.substr(0, eq);
+  if (out.axis != "Horizontal" && out.axis != "Vertical" && out.axis != "Mouse X") return false;
+  const std::string value = text.substr(eq + 1, at - eq - 1);
+  char* end = nullptr;
+  const double v = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || !(v >= -1.0 && v <= 1.0)) return false;
+  out.value = float(v);
+  return parseSpan(text.substr(at + 1), out.seconds, out.duration);
+}
+
 // Applies one option with its value (empty for a flag); returns false when it needs a value it lacks.
 void apply(const std::string& name, const std::optional<std::string>& value, ParseResult& r) {
   Options& o = r.options;
@@ -61,6 +92,20 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
       r.error = "--press takes ButtonName@seconds, not \"" + *value + "\"";
     else if (r.error.empty())
       o.presses.push_back(p);
+  } else if (name == "--hold") {
+    ScriptedHold h;
+    if (need() && !parseHold(*value, h))
+      r.error = "--hold takes KEY@SECONDS+DURATION (a key such as W, Up, F or Space), not \"" + *value + "\"";
+    else if (value)
+      o.holds.push_back(h);
+  } else if (name == "--axis") {
+    ScriptedAxis a;
+    if (need() && !parseAxis(*value, a))
+      r.error = "--axis takes NAME=VALUE@SECONDS+DURATION (Horizontal, Vertical or Mouse X; -1 to 1), not \"" + *value + "\"";
+    else if (value)
+      o.axes.push_back(a);
+  } else if (name == "--summary") {
+    o.summary = true;
   } else if (name == "--screenshot") {
     if (need()) o.screenshot = *value;
   } else if (name == "--ads") {
@@ -85,7 +130,7 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
 
 bool takesValue(const std::string& name) {
   return name == "--seconds" || name == "--data-dir" || name == "--scene" || name == "--level" ||
-         name == "--press" || name == "--screenshot" || name == "--size" || name == "--ads";
+         name == "--press" || name == "--hold" || name == "--axis" || name == "--screenshot" || name == "--size" || name == "--ads";
 }
 
 std::string decodeUrl(const std::string& s) {
@@ -108,7 +153,8 @@ std::string decodeUrl(const std::string& s) {
 
 std::string usage() {
   return "usage: motorcade [--headless] [--seconds N] [--data-dir DIR] [--scene NAME] [--level N]\n"
-         "                 [--press BUTTON@SECONDS]... [--screenshot FILE.png [--size WxH]]\n"
+         "                 [--press BUTTON@SECONDS]... [--hold KEY@S+D]... [--axis NAME=V@S+D]...\n"
+         "                 [--summary] [--screenshot FILE.png [--size WxH]]\n"
          "                 [--ads off | --ads key=value,...] [--ads-report]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
          "  --seconds N     stop after N seconds of game time (with --screenshot: take it then)\n"
@@ -116,6 +162,12 @@ std::string usage() {
          "  --scene NAME    start at scene NAME instead of the splash\n"
          "  --level N       play level N (1 to 10) in the GamePlay scene\n"
          "  --press B@S     press the button named B after S seconds; repeatable\n"
+         "  --hold K@S+D    hold the key K (W, A, S, D, Up, Down, Left, Right, F, Space, ...) from S\n"
+         "                  seconds for D seconds; repeatable\n"
+         "  --axis N=V@S+D  hold the virtual axis N (Horizontal, Vertical, Mouse X) at V (-1 to 1)\n"
+         "                  from S seconds for D seconds; repeatable\n"
+         "  --summary       end with one line of JSON: scene, level, result, time left, cash,\n"
+         "                  unlocklevel, where the hero is and whether on foot, in a car or on a bike\n"
          "  --screenshot F  render offscreen, with no window, and write the picture to F (PNG)\n"
          "  --size WxH      the screenshot's size in pixels, 1280x720 unless told\n"
          "  --ads SETTINGS  the simulated ad network's settings, e.g. fill_rate=0.5,seed=7; off: no ads\n"
@@ -148,7 +200,9 @@ ParseResult parseQuery(const std::string& query) {
     const std::string name = "--" + decodeUrl(pair.substr(0, eq));
     std::optional<std::string> value;
     if (eq != std::string::npos) value = decodeUrl(pair.substr(eq + 1));
-    if (name == "--screenshot" || name == "--data-dir" || name == "--headless" || name == "--ads-report") continue;  // no meaning in a page
+    if (name == "--screenshot" || name == "--data-dir" || name == "--headless" || name == "--ads-report" ||
+        name == "--summary")
+      continue;  // no meaning in a page
     apply(name, value, r);
   }
   return r;

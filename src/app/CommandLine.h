@@ -3,12 +3,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
+
 namespace app {
 
 /// A button pressed by name once this many seconds (unscaled, since the start) have passed.
 struct ScriptedPress {
   std::string button;
   double seconds = 0.0;
+};
+
+/// A key held down from `seconds` (unscaled, since the start) for `duration` seconds.
+struct ScriptedHold {
+  platform::Key key = platform::Key::A;
+  double seconds = 0.0;
+  double duration = 0.0;
+};
+
+/// A virtual axis ("Horizontal", "Vertical", "Mouse X") held at `value` from `seconds` for `duration`.
+struct ScriptedAxis {
+  std::string axis;
+  float value = 0.0f;
+  double seconds = 0.0;
+  double duration = 0.0;
 };
 
 /// What the program was asked to do.
@@ -19,6 +36,9 @@ struct Options {
   std::string scene;     ///< empty: the splash
   int level = 0;         ///< 1..10 sets the level being played; 0 keeps the saved choice
   std::vector<ScriptedPress> presses;
+  std::vector<ScriptedHold> holds;
+  std::vector<ScriptedAxis> axes;
+  bool summary = false;  ///< end the run with a one-line JSON summary on stdout
   std::string screenshot;  ///< a PNG to render offscreen after `seconds`; empty: none
   int width = 1280, height = 720;  ///< screenshot size in pixels
   bool help = false;

@@ -41,6 +41,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Prefe
     const std::string name = press.button;
     script_.at(press.seconds, [this, name] { ui_->click(name); });
   }
+  for (const ScriptedHold& hold : options.holds) script_.pressKey(hold.key, hold.seconds, hold.duration);
+  for (const ScriptedAxis& axis : options.axes) script_.setAxis(axis.axis, axis.value, axis.seconds, axis.duration);
   content::registerScenes(engine_->scenes());
   content::buildAdServices(engine_->scenes());
 }

@@ -1,9 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/RunSummary.h"
 #include "app/PreferencesSetup.h"
 
 namespace app {
@@ -16,6 +18,7 @@ int runHeadless(const Options& options) {
   for (int64_t i = 0; i < frames && !session.quitRequested(); ++i) session.fixedFrame();
   const int ran = int(session.engine().time().unscaledTime() + 0.5);
   session.engine().log().info("Headless run ended after " + std::to_string(ran) + " s of game time");
+  if (options.summary) std::printf("%s\n", runSummary(session.engine()).c_str());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameSession.h"
+#include "app/RunSummary.h"
 
 #ifndef __EMSCRIPTEN__
 #include "render/EglContext.h"
@@ -45,6 +46,7 @@ int runScreenshot(const Options& options) {
     return 1;
   }
   session.engine().log().info("Screenshot written to " + options.screenshot);
+  if (options.summary) std::printf("%s\n", runSummary(session.engine()).c_str());
   return 0;
 #endif
 }

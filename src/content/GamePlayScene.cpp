@@ -12,6 +12,7 @@
 #include "content/SoundManagerObject.h"
 #include "content/TrafficContent.h"
 #include "content/UiBuilder.h"
+#include "content/VehicleContent.h"
 #include "gameplay/CameraSmoothFollow.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GameOverScript.h"
@@ -362,6 +363,7 @@ void buildGamePlay(Scene& scene) {
 
   buildFamilyContent(scene, gameplay);
   buildMissionContent(scene, gameplay);
+  buildVehicles(scene, gameplay);
 }
 
 }  // namespace content

@@ -23,7 +23,7 @@ std::vector<platform::Bounds> solids(const platform::Scene& scene) {
   std::vector<platform::Bounds> out;
   for (const auto& o : scene.objects())
     for (const auto* c : o->getComponents<platform::BoxCollider>())
-      if (!c->isTrigger) out.push_back(c->bounds());
+      if (!c->isTrigger && !c->attachedRigidBody()) out.push_back(c->bounds());  // vehicles move
   return out;
 }
 

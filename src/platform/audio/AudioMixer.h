@@ -28,6 +28,8 @@ class AudioMixer {
   /// Silences the source (voice.sourceId): its main voice and its one-shots; no clip is set.
   virtual void stop(const AudioVoice& voice) = 0;
   virtual void setVolume(uint64_t /*sourceId*/, float /*volume*/) {}
+  /// Playback rate of the source's main voice: 1 as recorded, 2 an octave up.
+  virtual void setPitch(uint64_t /*sourceId*/, float /*pitch*/) {}
   /// Holds every voice (window or page hidden) and lets them go on again.
   virtual void setPaused(bool /*paused*/) {}
 };

@@ -17,6 +17,11 @@ AudioMixer* AudioSource::mixer() const { return scene().services().audio; }
 
 double AudioSource::now() const { return time().unscaledTime(); }
 
+void AudioSource::setPitch(float pitch) {
+  pitch_ = std::clamp(pitch, 0.25f, 4.0f);
+  if (auto* m = mixer()) m->setPitch(id_, pitch_);
+}
+
 void AudioSource::setVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   if (auto* m = mixer()) m->setVolume(id_, volume_);
@@ -28,7 +33,10 @@ void AudioSource::play() {
   startedAt_ = now();
   playingLength_ = clip_->length();
   soundsUntil_ = std::max(soundsUntil_, startedAt_ + double(playingLength_));
-  if (auto* m = mixer()) m->play({id_, gameObject().name(), clip_, volume_, loop_, startedAt_});
+  if (auto* m = mixer()) {
+    m->play({id_, gameObject().name(), clip_, volume_, loop_, startedAt_});
+    if (pitch_ != 1.0f) m->setPitch(id_, pitch_);
+  }
 }
 
 void AudioSource::stop() {

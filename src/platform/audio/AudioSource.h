@@ -22,6 +22,9 @@ class AudioSource : public Component {
   void setLoop(bool loop) { loop_ = loop; }
   float volume() const { return volume_; }
   void setVolume(float volume);
+  /// Playback rate of the main voice, 0.25..4; 1 as recorded.
+  float pitch() const { return pitch_; }
+  void setPitch(float pitch);
   /// Starts the assigned clip each time the source becomes enabled and active.
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -50,6 +53,7 @@ class AudioSource : public Component {
   const AudioClip* clip_ = nullptr;
   bool loop_ = false;
   float volume_ = 1.0f;
+  float pitch_ = 1.0f;
   bool playOnAwake_ = false;
   bool playing_ = false;
   double startedAt_ = 0.0;

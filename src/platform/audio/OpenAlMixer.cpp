@@ -138,6 +138,10 @@ void OpenAlMixer::stop(const AudioVoice& voice) {
     if (v.owner == voice.sourceId) alSourceStop(v.source);
 }
 
+void OpenAlMixer::setPitch(uint64_t sourceId, float pitch) {
+  if (auto it = voices_.find(sourceId); it != voices_.end()) alSourcef(it->second, AL_PITCH, pitch);
+}
+
 void OpenAlMixer::setVolume(uint64_t sourceId, float volume) {
   if (auto it = voices_.find(sourceId); it != voices_.end()) alSourcef(it->second, AL_GAIN, volume);
 }

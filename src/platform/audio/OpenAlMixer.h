@@ -26,6 +26,7 @@ class OpenAlMixer : public AudioMixer {
   void playOneShot(const AudioVoice& voice) override;
   void stop(const AudioVoice& voice) override;
   void setVolume(uint64_t sourceId, float volume) override;
+  void setPitch(uint64_t sourceId, float pitch) override;
   void setPaused(bool paused) override;
 
   /// Voices sounding now, for checks.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::geometry {
 
@@ -138,6 +139,44 @@ Penetration ballIntoShape(glm::vec3 p, float r, const WorldShape& shape) {
   out.depth = r + bestGap;
   out.normal = shape.axes[best] * (coord[best] < 0.0f ? -1.0f : 1.0f);
   return out;
+}
+
+
+Penetration boxIntoBox(const WorldShape& moving, const WorldShape& fixed) {
+  // Candidate axes: both boxes' face normals and the cross products of their edges.
+  glm::vec3 axes[15];
+  int count = 0;
+  for (int i = 0; i < 3; ++i) axes[count++] = moving.axes[i];
+  for (int i = 0; i < 3; ++i) axes[count++] = fixed.axes[i];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const glm::vec3 c = glm::cross(moving.axes[i], fixed.axes[j]);
+      const float len = glm::length(c);
+      if (len > 1e-4f) axes[count++] = c / len;  // parallel edges add no axis
+    }
+  auto radius = [](const WorldShape& box, glm::vec3 axis) {
+    return box.halfExtents.x * std::abs(glm::dot(box.axes[0], axis)) +
+           box.halfExtents.y * std::abs(glm::dot(box.axes[1], axis)) +
+           box.halfExtents.z * std::abs(glm::dot(box.axes[2], axis));
+  };
+  const glm::vec3 d = moving.center - fixed.center;
+  Penetration best{std::numeric_limits<float>::max(), {0.0f, 1.0f, 0.0f}};
+  for (int k = 0; k < count; ++k) {
+    const float along = glm::dot(d, axes[k]);
+    const float overlap = radius(moving, axes[k]) + radius(fixed, axes[k]) - std::abs(along);
+    if (overlap < best.depth) best = {overlap, along < 0.0f ? -axes[k] : axes[k]};
+  }
+  return best;
+}
+
+WorldShape boxAround(const WorldShape& shape) {
+  if (shape.kind == ColliderShape::Box) return shape;
+  const Bounds b = boundsOf(shape);
+  WorldShape box;
+  box.kind = ColliderShape::Box;
+  box.center = (b.min + b.max) * 0.5f;
+  box.halfExtents = (b.max - b.min) * 0.5f;
+  return box;
 }
 
 }  // namespace platform::geometry

@@ -22,5 +22,11 @@ struct Penetration {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
 };
 Penetration ballIntoShape(glm::vec3 p, float r, const WorldShape& shape);
+/// How far the box `moving` sinks into the box `fixed`, by separating axes: the axis of least
+/// overlap, with the normal pointing from `fixed` toward `moving` (the way to push it out).
+/// Depth <= 0 when they do not overlap.
+Penetration boxIntoBox(const WorldShape& moving, const WorldShape& fixed);
+/// The axis-aligned box around any shape, as a box shape.
+WorldShape boxAround(const WorldShape& shape);
 
 }  // namespace platform::geometry

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Geometry.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform {
@@ -56,6 +57,7 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.inWorld_) return;
   if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
   collider.inWorld_ = true;
+  solidsStep_ = ~uint64_t(0);
   bySerial_[collider.serial_] = &collider;
   const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider.serial_,
                                    [](const Collider* c, uint64_t s) { return c->serial_ < s; });
@@ -65,6 +67,7 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
   if (!collider.inWorld_) return;
   collider.inWorld_ = false;
+  solidsStep_ = ~uint64_t(0);
   const uint64_t serial = collider.serial_;
   bySerial_.erase(serial);
   std::erase(colliders_, &collider);
@@ -128,6 +131,7 @@ void PhysicsWorld::step(float seconds) {
   });
   std::swap(overlaps_, nextOverlaps_);
 
+  ++stepCount_;
   for (const Event& e : events_) raise(e);
 }
 
@@ -248,32 +252,55 @@ void PhysicsWorld::moveBodies(float seconds) {
   if (std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic; }))
     gatherSolids();
   for (RigidBody* body : bodies_) body->advance(*this, seconds);
-  // Parents first: a child's world pose is set after its parent's has moved it.
-  std::vector<std::pair<int, RigidBody*>> byDepth;
-  for (RigidBody* body : bodies_) {
+  // Parents first: a child's world pose is set after its parent's has moved it. The key keeps
+  // the bodies' order within a depth (a stable sort would want a buffer of its own).
+  std::vector<std::pair<int64_t, RigidBody*>>& byDepth = byDepth_;
+  byDepth.clear();
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    RigidBody* body = bodies_[i];
     if (!body->hasNextPose_) continue;
-    int depth = 0;
+    int64_t depth = 0;
     for (const GameObject* o = body->gameObject().parent(); o; o = o->parent()) ++depth;
-    byDepth.push_back({depth, body});
+    byDepth.push_back({(depth << 32) | int64_t(i), body});
   }
-  std::stable_sort(byDepth.begin(), byDepth.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, body] : byDepth) body->applyPose();
+  std::sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [key, body] : byDepth) body->applyPose();
+}
+
+void PhysicsWorld::ensureSolids() {
+  if (solidsStep_ != stepCount_) gatherSolids();
 }
 
 void PhysicsWorld::gatherSolids() {
+  solidsStep_ = stepCount_;
   solids_.clear();
   for (const Collider* c : colliders_) {
     if (c->isTrigger || c->gameObject().destroyPending()) continue;
     const RigidBody* body = c->attachedRigidBody();
     if (body && !body->isKinematic) continue;
-    solids_.push_back({c->bounds(), c->worldShape(), body});
+    solids_.push_back({c->bounds(), c->worldShape(), body, c});
   }
 }
 
 void PhysicsWorld::solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const {
   for (const Solid& s : solids_)
     if (s.owner != except && s.bounds.intersects(area)) out.push_back(s.shape);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void PhysicsWorld::overlapSolidsWithBox(const WorldShape& box, const GameObject* ignore, std::vector<BoxContact>& out) {
+  ensureSolids();
+  const Bounds area = boundsOf(box);
+  for (const Solid& s : solids_) {
+    if (!s.bounds.intersects(area)) continue;
+    const GameObject& owner = s.collider->gameObject();
+    if (ignore && (&owner == ignore || owner.isChildOf(*ignore))) continue;
+    const geometry::Penetration pen = geometry::boxIntoBox(box, geometry::boxAround(s.shape));
+    if (pen.depth > 0.0f) out.push_back({s.collider, pen.normal, pen.depth});
+  }
 }
 
 }  // namespace platform

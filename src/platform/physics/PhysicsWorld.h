@@ -45,6 +45,18 @@ class PhysicsWorld : public EngineSystem {
   /// Colliders the world keeps track of: those in it, however many came and went before.
   size_t trackedColliders() const { return bySerial_.size(); }
 
+  /// What a moving box (a vehicle) runs into: the solid colliders that do not move with physics
+  /// (static, or on a kinematic body) whose shape overlaps `box`, each with the push that takes
+  /// the box out of it. Colliders on `ignore` and its descendants are left out. Shapes are taken
+  /// as placed at the first query or motion of the current step; a sphere or capsule counts as
+  /// the box around it. Appends to `out`, in no particular order.
+  struct BoxContact {
+    const Collider* collider;
+    glm::vec3 normal;  ///< out of the collider, toward the box
+    float depth;       ///< > 0
+  };
+  void overlapSolidsWithBox(const WorldShape& box, const GameObject* ignore, std::vector<BoxContact>& out);
+
   // Called by the components as they enter and leave the world.
   void add(Collider& collider);
   void remove(Collider& collider);
@@ -64,12 +76,15 @@ class PhysicsWorld : public EngineSystem {
     Bounds bounds;
     WorldShape shape;
     const RigidBody* owner;
+    const Collider* collider;
   };
 
   void moveBodies(float seconds);
   /// The solid (non-trigger) colliders that do not move with physics (no rigid body, or a
   /// kinematic one), placed as they are at the start of the step.
   void gatherSolids();
+  /// Gathers them once per step for the queries.
+  void ensureSolids();
   /// Those of them whose bounds meet `area`, `except`'s own left out.
   void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
   void findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs);
@@ -98,6 +113,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> cellStart_, cellFill_, cellEntries_;
   std::vector<int> smallTriggers_, largeTriggers_;
   std::vector<Solid> solids_;
+  std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
+  uint64_t stepCount_ = 0;
+  uint64_t solidsStep_ = ~uint64_t(0);  // the step solids_ were gathered in; none yet
 };
 
 }  // namespace platform

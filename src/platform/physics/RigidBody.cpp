@@ -27,8 +27,8 @@ struct Contact {
 
 /// The solid collider of the body's own object, if any.
 const Collider* bodyShape(const GameObject& o) {
-  for (const Collider* c : o.getComponents<Collider>())
-    if (!c->isTrigger && c->inWorld()) return c;
+  for (size_t i = 0; i < o.componentCount(); ++i)  // no list made: this runs every step
+    if (const auto* c = dynamic_cast<const Collider*>(&o.componentAt(i)); c && !c->isTrigger && c->inWorld()) return c;
   return nullptr;
 }
 
@@ -60,6 +60,15 @@ glm::mat3 inverseInertia(const WorldShape& s, float mass) {
 }
 
 }  // namespace
+
+struct RigidBody::Scratch {
+  std::vector<std::pair<glm::vec3, float>> points;
+  std::vector<WorldShape> solids;
+  std::vector<Contact> contacts;
+};
+
+RigidBody::RigidBody() : scratch_(std::make_unique<Scratch>()) {}
+RigidBody::~RigidBody() = default;
 
 void RigidBody::onEnable() {
   hasLastPosition_ = false;
@@ -101,15 +110,18 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
   angularVelocity /= 1.0f + std::max(angularDrag, 0.0f) * seconds;
 
   // Contacts with the ground and with what does not move, from where the body is now.
-  std::vector<std::pair<glm::vec3, float>> points;
+  std::vector<std::pair<glm::vec3, float>>& points = scratch_->points;
+  points.clear();
   supportPoints(shape, points);
   Bounds reach = collider ? collider->bounds() : Bounds{position, position};
   const glm::vec3 margin{glm::length(velocity) * seconds + 0.05f};
   reach.min -= margin;
   reach.max += margin;
-  std::vector<WorldShape> solids;
+  std::vector<WorldShape>& solids = scratch_->solids;
+  solids.clear();
   world.solidShapesIn(reach, this, solids);
-  std::vector<Contact> contacts;
+  std::vector<Contact>& contacts = scratch_->contacts;
+  contacts.clear();
   for (const auto& point : points) {
     const glm::vec3 p = point.first;
     const float r = point.second;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,6 +17,8 @@ class PhysicsWorld;
 /// figure that walked on falls forwards.
 class RigidBody : public Component {
  public:
+  RigidBody();
+  ~RigidBody() override;
   bool isKinematic = false;
   bool useGravity = true;
   /// Keeps the body upright whatever pushes it, as a walking character's body must be.
@@ -41,6 +45,8 @@ class RigidBody : public Component {
   glm::vec3 nextPosition_{0.0f};
   glm::quat nextRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasNextPose_ = false;
+  struct Scratch;  // a step's working lists, kept to spare allocations
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace platform

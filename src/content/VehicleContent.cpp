@@ -1,0 +1,262 @@
+#include "content/VehicleContent.h"
+
+#include <string>
+
+#include "content/City.h"
+#include "content/SoundBank.h"
+#include "content/UiBuilder.h"
+#include "gameplay/CameraSmoothFollow.h"
+#include "gameplay/CameraSmoothRotation.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/IntelligentDistanceCalculator.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/kits/BikeController.h"
+#include "platform/kits/BikeParts.h"
+#include "platform/kits/CameraRig.h"
+#include "platform/kits/CarController.h"
+#include "platform/kits/CarParts.h"
+#include "platform/kits/ControlHub.h"
+#include "platform/kits/ThirdPersonLocomotion.h"
+#include "platform/kits/TrafficAgent.h"
+#include "platform/kits/TrafficManager.h"
+#include "platform/kits/VehicleCamera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/NavigationObstacle.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/visual/BikeVisual.h"
+#include "platform/visual/CarVisual.h"
+#include "platform/visual/Palette.h"
+#include "vehicles/ControlHubButtons.h"
+#include "vehicles/DriveVehicleTPS.h"
+
+namespace content {
+
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+
+constexpr platform::Color kButton = platform::rgba32(20, 24, 32, 200);
+
+/// The hero's animator: walking, and the boarding states with one clip per step, each long
+/// enough to watch. Seconds.
+void buildHeroAnimator(GameObject& hero) {
+  auto& animator = hero.addComponent<platform::Animator>();
+  animator.addState({"Locomotion", 1.0f});
+  animator.addState({"Drive Car", "CarStatus",
+                     {{"OpenDoor", 1.0f, 1}, {"GetIn", 1.6f, 2}, {"PullDoorShut", 0.9f, 3},
+                      {"Drive", 1.0f, 4}, {"GetOut", 1.6f, 5}, {"CloseDoor", 1.0f, 6}}});
+  animator.addState({"Drive Bike", "BikeStatus", {{"GetOnBike", 1.2f, 1}, {"Ride", 1.0f, 2}, {"GetOffBike", 1.2f, 3}}});
+  animator.addFloat("CarStatus");
+  animator.addFloat("BikeStatus");
+  animator.addBool("DriveCar");
+  animator.addBool("DriveBike");
+  animator.addFloat("Speed");
+  animator.addBool("Running");
+  using Mode = platform::AnimatorCondition::Mode;
+  // Back to walking once the last step has played out, whether or not the flag was cleared.
+  animator.addTransition({"Drive Car", "Locomotion", {{"DriveCar", Mode::IsFalse}}, 1.0f});
+  animator.addTransition({"Drive Car", "Locomotion", {{"CarStatus", Mode::Equals, 6}}, 1.0f});
+  animator.addTransition({"Drive Bike", "Locomotion", {{"DriveBike", Mode::IsFalse}}, 1.0f});
+  animator.addTransition({"Drive Bike", "Locomotion", {{"BikeStatus", Mode::Equals, 3}}, 1.0f});
+}
+
+void buildHero(GameObject& hero, GamePlayScript& gameplay, GameObject& camera) {
+  buildHeroAnimator(hero);
+  auto& body = hero.addComponent<platform::CapsuleCollider>();
+  body.radius = 0.32f;
+  body.height = 1.8f;
+  body.center = {0.0f, 0.9f, 0.0f};
+  auto& rigid = hero.addComponent<platform::RigidBody>();
+  rigid.freezeRotation = true;
+  rigid.mass = 80.0f;
+  // What he notices: a door handle within reach.
+  auto& reach = hero.addComponent<platform::SphereCollider>();
+  reach.isTrigger = true;
+  reach.radius = 0.5f;
+  reach.center = {0.0f, 0.9f, 0.0f};
+  auto& obstacle = hero.addComponent<platform::NavigationObstacle>();
+  obstacle.radius = 0.4f;
+  auto& walk = hero.addComponent<platform::ThirdPersonLocomotion>();
+  walk.camera = &camera;
+  auto& boarding = hero.addComponent<DriveVehicleTPS>();
+  boarding.characterComponents = {&rigid, &body, &obstacle, &gameplay, &walk};
+}
+
+platform::AudioSource& sound(Scene& scene, const char* name, GameObject& parent, const char* clip) {
+  auto& source = scene.createObject(name, &parent).addComponent<platform::AudioSource>();
+  source.setClip(SoundBank::clip(clip));
+  return source;
+}
+
+GameObject& childAt(Scene& scene, const char* name, GameObject& parent, glm::vec3 local) {
+  auto& o = scene.createObject(name, &parent);
+  o.setLocalPosition(local);
+  return o;
+}
+
+/// The door-handle point with its trigger.
+GameObject& handle(Scene& scene, GameObject& vehicle, glm::vec3 local) {
+  auto& h = childAt(scene, "HandleTrigger", vehicle, local);
+  h.setTag("HandleTrigger");
+  auto& trigger = h.addComponent<platform::SphereCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = 0.6f;
+  trigger.center = {0.0f, 0.9f, 0.0f};
+  return h;
+}
+
+void solidBody(GameObject& vehicle, glm::vec3 half, float centreHeight) {
+  auto& box = vehicle.addComponent<platform::BoxCollider>();
+  box.size = half * 2.0f;
+  box.center = {0.0f, centreHeight, 0.0f};
+  // Kinematic: moved by its controller, a solid for everything else.
+  vehicle.addComponent<platform::RigidBody>().isKinematic = true;
+}
+
+platform::VehicleCameraSettings carViews() {
+  platform::VehicleCameraSettings s;
+  s.distance = 7.5f, s.height = 2.8f, s.angle = 6.0f;
+  s.views = {{12.0f, 5.0f, 12.0f}, {4.5f, 1.9f, 2.0f}};
+  return s;
+}
+
+platform::VehicleSettings carSettings(const platform::CarLook& look) {
+  platform::VehicleSettings s;
+  s.halfExtents = {look.width * 0.5f, look.height * 0.5f, look.length * 0.5f};
+  s.boxHeight = look.height * 0.5f + 0.02f;
+  s.wheelBase = look.length * 0.6f;
+  return s;
+}
+
+glm::vec4 mapLimits() {
+  const float edge = CityLayout::kAvenueEnd - 3.0f;
+  return {-edge, -edge, edge, edge};
+}
+
+/// Makes a car boardable and drivable: parts, traffic agent, controller with door and engine
+/// sounds, body collider, handle trigger and seat.
+void equipCar(Scene& scene, GameObject& car, platform::CarVisual& visual) {
+  const platform::CarLook& look = visual.look;
+  if (!visual.door) {
+    auto& door = scene.createObject("Door", &car);
+    door.setLocalPosition(visual.doorHinge());
+    visual.door = &door;
+  }
+  const glm::vec3 hinge = visual.doorHinge();
+  auto& parts = car.addComponent<platform::CarParts>();
+  parts.door = visual.door;
+  parts.handleTrigger = &handle(scene, car, {hinge.x - 0.55f, 0.0f, hinge.z - visual.doorLength() * 0.75f});
+  parts.sitPoint = &childAt(scene, "SitPoint", car, {-look.width * 0.22f, 0.06f, hinge.z - visual.doorLength() * 0.55f});
+  parts.cameraSettings = carViews();
+  car.addComponent<platform::TrafficAgent>();
+  auto& controller = car.addComponent<platform::CarController>();
+  controller.settings = carSettings(look);
+  controller.limits = mapLimits();
+  controller.openDoorSound = &sound(scene, "OpenDoorSound", car, "carDoorOpen");
+  controller.closeDoorSound = &sound(scene, "CloseDoorSound", car, "carDoorClose");
+  solidBody(car, controller.settings.halfExtents, controller.settings.boxHeight);
+}
+
+GameObject& parkedCar(Scene& scene, GameObject& parent, glm::vec3 at, float yaw, glm::vec3 paint) {
+  auto& car = scene.createObject("ParkedCar", &parent);
+  car.setPosition(at);
+  car.setEulerAngles({0.0f, yaw, 0.0f});
+  auto& visual = car.addComponent<platform::CarVisual>(platform::CarLook::forBody(platform::CarBody::Sedan, paint));
+  equipCar(scene, car, visual);
+  return car;
+}
+
+GameObject& bike(Scene& scene, GameObject& parent, glm::vec3 at, float yaw) {
+  auto& b = scene.createObject("Bike", &parent);
+  b.setPosition(at);
+  b.setEulerAngles({0.0f, yaw, 0.0f});
+  auto& visual = b.addComponent<platform::BikeVisual>(platform::palette::kCarBlue);
+  auto& parts = b.addComponent<platform::BikeParts>();
+  parts.handleTrigger = &handle(scene, b, {-0.7f, 0.0f, 0.0f});
+  parts.sitPoint = &childAt(scene, "SitPoint", b, visual.seatPoint());
+  parts.cameraSettings.distance = 5.5f, parts.cameraSettings.height = 2.2f, parts.cameraSettings.angle = 6.0f;
+  parts.cameraSettings.views = {{9.0f, 4.0f, 12.0f}, {3.5f, 1.6f, 2.0f}};
+  b.addComponent<platform::TrafficAgent>();
+  auto& controller = b.addComponent<platform::BikeController>();
+  controller.limits = mapLimits();
+  solidBody(b, controller.settings.halfExtents, controller.settings.boxHeight);
+  return b;
+}
+
+/// Behind the level car in its parking lane: another car, then a bike.
+void parkBesideStarts(Scene& scene, GamePlayScript& gameplay) {
+  for (size_t i = 0; i < gameplay.CarSpawnPoints.size() && i < gameplay.LevelsObject.size(); ++i) {
+    const GameObject& spawn = *gameplay.CarSpawnPoints[i];
+    GameObject& level = *gameplay.LevelsObject[i];
+    const glm::vec3 back = -spawn.forward();
+    const float yaw = spawn.eulerAngles().y;
+    parkedCar(scene, level, spawn.position() + back * 8.0f, yaw, platform::palette::kCarBlue);
+    bike(scene, level, spawn.position() + back * 13.5f, yaw);
+  }
+}
+
+/// The on-foot camera orbits a rig that stands on the hero; dragging turns the rig's pivot.
+void buildOnFootCamera(Scene& scene, GameObject& mainCamera, GameObject& hero) {
+  auto& rig = scene.createObject("PlayerCameraRig");
+  rig.addComponent<platform::CameraRig>().target = &hero;
+  auto& pivot = scene.createObject("PlayerCameraPivot", &rig);
+  auto& turn = pivot.addComponent<CameraSmoothRotation>();
+  turn.playerCamera = &pivot;
+  turn.useLimits = false;
+  turn.rotationSpeed = 1.0f;
+  if (auto* follow = mainCamera.getComponent<CameraSmoothFollow>()) follow->target = &pivot;
+}
+
+void buildVehicleCamera(GameObject& vehicleCamera) {
+  auto& follow = vehicleCamera.addComponent<platform::VehicleCamera>();
+  follow.setEnabled(false);
+  vehicleCamera.addComponent<platform::AudioListener>().setEnabled(false);
+  if (auto* camera = vehicleCamera.getComponent<platform::Camera>()) camera->depth = 1.0f;
+}
+
+void buildControlHub(Scene& scene, GamePlayScript& gameplay, platform::TrafficManager& manager) {
+  auto& object = scene.createObject("ControlHub");
+  auto& hub = object.addComponent<platform::ControlHub>();
+  auto& buttons = object.addComponent<ControlHubButtons>();
+  buttons.gamePlayScript = &gameplay;
+  GameObject* controls = scene.find("GamePlayUI");
+  if (!controls) return;
+  hub.getInButton = &ui::button(scene, "GetInButton", *controls, {{1.0f, 0.0f}, {-120, 250}, {190, 84}}, "Get In (F)",
+                                kButton, [&buttons] { buttons.GetInButton_OnClick(); })
+                         .gameObject();
+  hub.getOutButton = &ui::button(scene, "GetOutButton", *controls, {{1.0f, 0.0f}, {-120, 250}, {190, 84}},
+                                 "Get Out (F)", kButton, [&buttons] { buttons.GetOutButton_OnClick(); })
+                          .gameObject();
+  hub.getInButton->setActive(false);
+  hub.getOutButton->setActive(false);
+  (void)manager;
+}
+
+}  // namespace
+
+void buildVehicles(Scene& scene, GamePlayScript& gameplay) {
+  GameObject* mainCamera = scene.find("MainCamera");
+  GameObject* vehicleCamera = scene.find("VehicleCamera");
+  if (!mainCamera || !vehicleCamera || !gameplay.currentHero || !gameplay.car) return;
+
+  buildOnFootCamera(scene, *mainCamera, *gameplay.currentHero);
+  buildVehicleCamera(*vehicleCamera);
+  auto& manager = scene.createObject("TrafficManager").addComponent<platform::TrafficManager>();
+  manager.vehicleCamera = vehicleCamera->getComponent<platform::VehicleCamera>();
+  manager.playerCamera = mainCamera;
+
+  buildHero(*gameplay.currentHero, gameplay, *mainCamera);
+  if (auto* visual = gameplay.car->getComponent<platform::CarVisual>()) equipCar(scene, *gameplay.car, *visual);
+  parkBesideStarts(scene, gameplay);
+  buildControlHub(scene, gameplay, manager);
+}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace platform {
+
+/// Who drives a vehicle; on the vehicle's root, beside its controller.
+class TrafficAgent : public Component {
+ public:
+  static constexpr int kOff = 0;     ///< empty and switched off: stands, brakes held
+  static constexpr int kEmpty = 1;   ///< empty and left switched on: rolls to a stop
+  static constexpr int kAI = 2;      ///< driven by the traffic AI through the controller's inputs
+  static constexpr int kPlayer = 3;  ///< driven by the player's keys, gamepad and touch pedals
+
+  int controlStatus = kOff;
+};
+
+}  // namespace platform

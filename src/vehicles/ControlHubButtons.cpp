@@ -1,0 +1,17 @@
+#include "vehicles/ControlHubButtons.h"
+
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/IntelligentDistanceCalculator.h"
+#include "platform/kits/ControlHub.h"
+#include "state/GameConstants.h"
+
+void ControlHubButtons::GetInButton_OnClick() {
+  if (platform::ControlHub::Instance) platform::ControlHub::Instance->pressGetIn();
+  // Whatever the lockout says.
+  if (GameConstants::levelNo == 2 && gamePlayScript && gamePlayScript->playerIntelligentDistanceCalculator)
+    gamePlayScript->playerIntelligentDistanceCalculator->targetDestination = RestuarentPoint;
+}
+
+void ControlHubButtons::GetOutButton_OnClick() {
+  if (platform::ControlHub::Instance) platform::ControlHub::Instance->pressGetOut();
+}
