@@ -33,9 +33,10 @@ bool parsePress(const std::string& text, ScriptedPress& out) {
   return parseSeconds(text.substr(at + 1), out.seconds);
 }
 
-// "S+D": from S seconds for D seconds.
+// "S+D": from S seconds for D seconds. A page address turns an unescaped '+' into a space,
+// so a space serves too.
 bool parseSpan(const std::string& text, double& from, double& duration) {
-  const size_t plus = text.find('+');
+  const size_t plus = text.find_first_of("+ ");
   if (plus == std::string::npos) return false;
   return parseSeconds(text.substr(0, plus), from) && parseSeconds(text.substr(plus + 1), duration);
 }

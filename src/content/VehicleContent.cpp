@@ -45,9 +45,10 @@ using platform::Scene;
 
 constexpr platform::Color kButton = platform::rgba32(20, 24, 32, 200);
 
-/// The hero's animator: walking, and the boarding states with one clip per step, each long
-/// enough to watch. Seconds.
-void buildHeroAnimator(GameObject& hero) {
+}  // namespace
+
+// One clip per boarding step, each long enough to watch. Seconds.
+void addHeroAnimator(GameObject& hero) {
   auto& animator = hero.addComponent<platform::Animator>();
   animator.addState({"Locomotion", 1.0f});
   animator.addState({"Drive Car", "CarStatus",
@@ -68,8 +69,10 @@ void buildHeroAnimator(GameObject& hero) {
   animator.addTransition({"Drive Bike", "Locomotion", {{"BikeStatus", Mode::Equals, 3}}, 1.0f});
 }
 
+namespace {
+
 void buildHero(GameObject& hero, GamePlayScript& gameplay, GameObject& camera) {
-  buildHeroAnimator(hero);
+  addHeroAnimator(hero);
   auto& body = hero.addComponent<platform::CapsuleCollider>();
   body.radius = 0.32f;
   body.height = 1.8f;
@@ -141,30 +144,6 @@ glm::vec4 mapLimits() {
   return {-edge, -edge, edge, edge};
 }
 
-/// Makes a car boardable and drivable: parts, traffic agent, controller with door and engine
-/// sounds, body collider, handle trigger and seat.
-void equipCar(Scene& scene, GameObject& car, platform::CarVisual& visual) {
-  const platform::CarLook& look = visual.look;
-  if (!visual.door) {
-    auto& door = scene.createObject("Door", &car);
-    door.setLocalPosition(visual.doorHinge());
-    visual.door = &door;
-  }
-  const glm::vec3 hinge = visual.doorHinge();
-  auto& parts = car.addComponent<platform::CarParts>();
-  parts.door = visual.door;
-  parts.handleTrigger = &handle(scene, car, {hinge.x - 0.55f, 0.0f, hinge.z - visual.doorLength() * 0.75f});
-  parts.sitPoint = &childAt(scene, "SitPoint", car, {-look.width * 0.22f, 0.06f, hinge.z - visual.doorLength() * 0.55f});
-  parts.cameraSettings = carViews();
-  car.addComponent<platform::TrafficAgent>();
-  auto& controller = car.addComponent<platform::CarController>();
-  controller.settings = carSettings(look);
-  controller.limits = mapLimits();
-  controller.openDoorSound = &sound(scene, "OpenDoorSound", car, "carDoorOpen");
-  controller.closeDoorSound = &sound(scene, "CloseDoorSound", car, "carDoorClose");
-  solidBody(car, controller.settings.halfExtents, controller.settings.boxHeight);
-}
-
 GameObject& parkedCar(Scene& scene, GameObject& parent, glm::vec3 at, float yaw, glm::vec3 paint) {
   auto& car = scene.createObject("ParkedCar", &parent);
   car.setPosition(at);
@@ -178,16 +157,7 @@ GameObject& bike(Scene& scene, GameObject& parent, glm::vec3 at, float yaw) {
   auto& b = scene.createObject("Bike", &parent);
   b.setPosition(at);
   b.setEulerAngles({0.0f, yaw, 0.0f});
-  auto& visual = b.addComponent<platform::BikeVisual>(platform::palette::kCarBlue);
-  auto& parts = b.addComponent<platform::BikeParts>();
-  parts.handleTrigger = &handle(scene, b, {-0.7f, 0.0f, 0.0f});
-  parts.sitPoint = &childAt(scene, "SitPoint", b, visual.seatPoint());
-  parts.cameraSettings.distance = 5.5f, parts.cameraSettings.height = 2.2f, parts.cameraSettings.angle = 6.0f;
-  parts.cameraSettings.views = {{9.0f, 4.0f, 12.0f}, {3.5f, 1.6f, 2.0f}};
-  b.addComponent<platform::TrafficAgent>();
-  auto& controller = b.addComponent<platform::BikeController>();
-  controller.limits = mapLimits();
-  solidBody(b, controller.settings.halfExtents, controller.settings.boxHeight);
+  equipBike(scene, b, b.addComponent<platform::BikeVisual>(platform::palette::kCarBlue));
   return b;
 }
 
@@ -222,11 +192,19 @@ void buildVehicleCamera(GameObject& vehicleCamera) {
   if (auto* camera = vehicleCamera.getComponent<platform::Camera>()) camera->depth = 1.0f;
 }
 
-void buildControlHub(Scene& scene, GamePlayScript& gameplay, platform::TrafficManager& manager) {
+/// Where level 2 sends the player once he asks to get in: the restaurant's door on the
+/// sidewalk down his street. A stand-in until the restaurant stands in the city.
+GameObject* restaurantPoint(Scene& scene, GamePlayScript& gameplay) {
+  if (gameplay.LevelsObject.size() < 2) return nullptr;
+  return &childAt(scene, "RestuarentPoint", *gameplay.LevelsObject[1], {24.0f, 0.0f, 112.0f});
+}
+
+void buildControlHub(Scene& scene, GamePlayScript& gameplay) {
   auto& object = scene.createObject("ControlHub");
   auto& hub = object.addComponent<platform::ControlHub>();
   auto& buttons = object.addComponent<ControlHubButtons>();
   buttons.gamePlayScript = &gameplay;
+  buttons.RestuarentPoint = restaurantPoint(scene, gameplay);
   GameObject* controls = scene.find("GamePlayUI");
   if (!controls) return;
   hub.getInButton = &ui::button(scene, "GetInButton", *controls, {{1.0f, 0.0f}, {-120, 250}, {190, 84}}, "Get In (F)",
@@ -237,10 +215,43 @@ void buildControlHub(Scene& scene, GamePlayScript& gameplay, platform::TrafficMa
                           .gameObject();
   hub.getInButton->setActive(false);
   hub.getOutButton->setActive(false);
-  (void)manager;
 }
 
 }  // namespace
+
+void equipCar(Scene& scene, GameObject& car, platform::CarVisual& visual) {
+  const platform::CarLook& look = visual.look;
+  if (!visual.door) {
+    auto& door = scene.createObject("Door", &car);
+    door.setLocalPosition(visual.doorHinge());
+    visual.door = &door;
+  }
+  const glm::vec3 hinge = visual.doorHinge();
+  auto& parts = car.addComponent<platform::CarParts>();
+  parts.door = visual.door;
+  parts.handleTrigger = &handle(scene, car, {hinge.x - 0.55f, 0.0f, hinge.z - visual.doorLength() * 0.75f});
+  parts.sitPoint = &childAt(scene, "SitPoint", car, {-look.width * 0.22f, 0.06f, hinge.z - visual.doorLength() * 0.55f});
+  parts.cameraSettings = carViews();
+  car.addComponent<platform::TrafficAgent>();
+  auto& controller = car.addComponent<platform::CarController>();
+  controller.settings = carSettings(look);
+  controller.limits = mapLimits();
+  controller.openDoorSound = &sound(scene, "OpenDoorSound", car, "carDoorOpen");
+  controller.closeDoorSound = &sound(scene, "CloseDoorSound", car, "carDoorClose");
+  solidBody(car, controller.settings.halfExtents, controller.settings.boxHeight);
+}
+
+void equipBike(Scene& scene, GameObject& b, platform::BikeVisual& visual) {
+  auto& parts = b.addComponent<platform::BikeParts>();
+  parts.handleTrigger = &handle(scene, b, {-0.7f, 0.0f, 0.0f});
+  parts.sitPoint = &childAt(scene, "SitPoint", b, visual.seatPoint());
+  parts.cameraSettings.distance = 5.5f, parts.cameraSettings.height = 2.2f, parts.cameraSettings.angle = 6.0f;
+  parts.cameraSettings.views = {{9.0f, 4.0f, 12.0f}, {3.5f, 1.6f, 2.0f}};
+  b.addComponent<platform::TrafficAgent>();
+  auto& controller = b.addComponent<platform::BikeController>();
+  controller.limits = mapLimits();
+  solidBody(b, controller.settings.halfExtents, controller.settings.boxHeight);
+}
 
 void buildVehicles(Scene& scene, GamePlayScript& gameplay) {
   GameObject* mainCamera = scene.find("MainCamera");
@@ -256,7 +267,7 @@ void buildVehicles(Scene& scene, GamePlayScript& gameplay) {
   buildHero(*gameplay.currentHero, gameplay, *mainCamera);
   if (auto* visual = gameplay.car->getComponent<platform::CarVisual>()) equipCar(scene, *gameplay.car, *visual);
   parkBesideStarts(scene, gameplay);
-  buildControlHub(scene, gameplay, manager);
+  buildControlHub(scene, gameplay);
 }
 
 }  // namespace content

@@ -3,6 +3,9 @@
 class GamePlayScript;
 
 namespace platform {
+class BikeVisual;
+class CarVisual;
+class GameObject;
 class Scene;
 }
 
@@ -13,5 +16,15 @@ namespace content {
 /// start; the vehicle camera and the on-foot camera rig; the control hub with its get-in and
 /// get-out buttons; the traffic manager. Runs after the scene's other builders.
 void buildVehicles(platform::Scene& scene, GamePlayScript& gameplay);
+
+/// The hero's animator: "Locomotion", and "Drive Car" and "Drive Bike" with a clip per step of
+/// "CarStatus" 1..6 and "BikeStatus" 1..3; the bools "DriveCar", "DriveBike", "Running" and
+/// the float "Speed".
+void addHeroAnimator(platform::GameObject& hero);
+/// Makes a car boardable and drivable: car parts with door, handle trigger and seat, a traffic
+/// agent (switched off), a car controller with its door sounds, a body collider.
+void equipCar(platform::Scene& scene, platform::GameObject& car, platform::CarVisual& visual);
+/// The same for a bike: bike parts, traffic agent, bike controller, body collider.
+void equipBike(platform::Scene& scene, platform::GameObject& bike, platform::BikeVisual& visual);
 
 }  // namespace content

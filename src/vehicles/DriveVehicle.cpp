@@ -147,14 +147,16 @@ bool DriveVehicle::approach(const GameObject& point) {
   const glm::vec3 to = point.position() - hero.position();
   const float distance = glm::length(to);
   const float step = kApproachSpeed * dt;
-  hero.setPosition(distance <= step ? point.position() : hero.position() + to * (step / distance));
-  hero.setRotation(rotateTowards(hero.rotation(), point.rotation(), kApproachTurn * dt));
+  if (step > 0.0f) {  // paused: not even a rounding error's worth of movement
+    hero.setPosition(distance <= step ? point.position() : hero.position() + to * (step / distance));
+    hero.setRotation(rotateTowards(hero.rotation(), point.rotation(), kApproachTurn * dt));
+  }
   return glm::length(point.position() - hero.position()) <= kReachedDistance &&
          degreesBetween(hero.rotation(), point.rotation()) <= kReachedDegrees;
 }
 
 void DriveVehicle::turnDoor(GameObject* which, float yawDegrees, float degreesPerSecond) {
-  if (!which) return;
+  if (!which || time().deltaTime() <= 0.0f) return;
   which->setLocalRotation(rotateTowards(which->localRotation(), yawRotation(yawDegrees), degreesPerSecond * time().deltaTime()));
 }
 
@@ -239,7 +241,7 @@ void DriveVehicle::GetinCar() {
         playerCarStatus = PlayerCarStatus::RollDoor;
       } else if (nt() > 0.3f) {
         if (sitPoint) approach(*sitPoint);
-      } else {
+      } else if (time().deltaTime() > 0.0f) {
         hero.setLocalRotation(rotateTowards(hero.localRotation(), glm::quat(1, 0, 0, 0), kSeatTurn * time().deltaTime()));
       }
       return;

@@ -4,3 +4,5 @@ target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/CommandLine
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/AppServices.cpp)
 # The desktop window's frame pacing.
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/FramePacer.cpp)
+# The run summary, read back by the scripted-run tests.
+target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/RunSummary.cpp)

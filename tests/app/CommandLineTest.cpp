@@ -63,3 +63,48 @@ TEST(CommandLineTest, ThePageAddressTakesTheSameOptions) {
   EXPECT_EQ(parseQuery("?screenshot=a.png&data-dir=/x").options.screenshot, "");
   EXPECT_EQ(parseQuery("?level=12").error, "--level takes a level from 1 to 10, not \"12\"");
 }
+
+TEST(CommandLineTest, KeysAndAxesAreHeldForTheirSpansAndTheSummaryAsked) {
+  const auto r = parseCommandLine({"--hold", "W@2+3.5", "--hold", "Space@0+0.25", "--axis", "Horizontal=-0.5@1+2",
+                                   "--axis", "Mouse X=1@4+0", "--summary"});
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.options.holds.size(), 2u);
+  EXPECT_EQ(r.options.holds[0].key, platform::Key::W);
+  EXPECT_DOUBLE_EQ(r.options.holds[0].seconds, 2.0);
+  EXPECT_DOUBLE_EQ(r.options.holds[0].duration, 3.5);
+  EXPECT_EQ(r.options.holds[1].key, platform::Key::Space);
+  ASSERT_EQ(r.options.axes.size(), 2u);
+  EXPECT_EQ(r.options.axes[0].axis, "Horizontal");
+  EXPECT_FLOAT_EQ(r.options.axes[0].value, -0.5f);
+  EXPECT_DOUBLE_EQ(r.options.axes[0].seconds, 1.0);
+  EXPECT_DOUBLE_EQ(r.options.axes[0].duration, 2.0);
+  EXPECT_EQ(r.options.axes[1].axis, "Mouse X");
+  EXPECT_TRUE(r.options.summary);
+
+  const auto page = parseQuery("?hold=Up%402%2B1&axis=Vertical%3D1@0+2&summary");
+  ASSERT_EQ(page.error, "") << "a '+' left unescaped in the address reads as a space, and still works";
+  ASSERT_EQ(page.options.holds.size(), 1u);
+  ASSERT_EQ(page.options.axes.size(), 1u);
+  EXPECT_DOUBLE_EQ(page.options.axes[0].duration, 2.0);
+  EXPECT_EQ(page.options.holds[0].key, platform::Key::Up);
+  EXPECT_DOUBLE_EQ(page.options.holds[0].duration, 1.0);
+  EXPECT_FALSE(page.options.summary) << "a page has no last line to print";
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case bad[] = {
+      {{"--hold", "Q@1"}, "--hold takes KEY@SECONDS+DURATION (a key such as W, Up, F or Space), not \"Q@1\""},
+      {{"--hold", "Jump@1+2"}, "--hold takes KEY@SECONDS+DURATION (a key such as W, Up, F or Space), not \"Jump@1+2\""},
+      {{"--hold", "W@1+-2"}, "--hold takes KEY@SECONDS+DURATION (a key such as W, Up, F or Space), not \"W@1+-2\""},
+      {{"--axis", "Vertical=2@1+1"},
+       "--axis takes NAME=VALUE@SECONDS+DURATION (Horizontal, Vertical or Mouse X; -1 to 1), not \"Vertical=2@1+1\""},
+      {{"--axis", "Sideways=1@1+1"},
+       "--axis takes NAME=VALUE@SECONDS+DURATION (Horizontal, Vertical or Mouse X; -1 to 1), not \"Sideways=1@1+1\""},
+      {{"--axis", "Vertical=@1+1"},
+       "--axis takes NAME=VALUE@SECONDS+DURATION (Horizontal, Vertical or Mouse X; -1 to 1), not \"Vertical=@1+1\""},
+      {{"--hold"}, "--hold needs a value"},
+  };
+  for (const auto& c : bad) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
+}

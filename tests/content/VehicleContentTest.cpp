@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RunSummary.h"
+#include "common/GamePlayFixture.h"
+#include "content/City.h"
+#include "gameplay/IntelligentDistanceCalculator.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/kits/CarParts.h"
+#include "platform/kits/ControlHub.h"
+#include "platform/kits/TrafficAgent.h"
+#include "vehicles/ControlHubButtons.h"
+#include "vehicles/DriveVehicle.h"
+
+namespace {
+
+using platform::Key;
+
+class VehicleContentTest : public testing_support::GamePlayFixture {
+ protected:
+  VehicleContentTest() { engine->addSystem(script); }
+  ~VehicleContentTest() override { engine->removeSystem(script); }
+
+  platform::GameObject& hero() const { return *gameplay().currentHero; }
+  DriveVehicle& boarding() const { return *hero().getComponent<DriveVehicle>(); }
+  /// Seconds since the engine started, which the script's times count in.
+  double now() const { return engine->time().unscaledTime(); }
+
+  platform::ScriptedInput script;
+};
+
+// A player's first minute of level 1, through the keys and axes the app feeds: round the back
+// of his car to its driver's door, F to get in, 11 s of W up the street, S to stop, F to get out.
+TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItUpTheStreetAndGetsOut) {
+  playLevel(1);
+  const glm::vec3 start = hero().position();
+  const glm::vec3 carStart = gameplay().car->position();
+  const double t = now();
+  script.setAxis("Horizontal", -1.0f, t + 0.5, 0.85);
+  script.setAxis("Vertical", 1.0f, t + 1.5, 0.75);
+  script.pressKey(Key::F, t + 2.5, 0.3);
+  script.pressKey(Key::W, t + 8.5, 11.0);
+  script.pressKey(Key::S, t + 19.5, 3.0);
+  script.pressKey(Key::F, t + 23.5, 0.3);
+
+  runFor(2.4);
+  EXPECT_TRUE(shown("GetInButton")) << "at the door handle, before F";
+  EXPECT_LT(glm::distance(hero().position(), gameplay().car->findChild("HandleTrigger")->position()), 1.2f);
+  runFor(6.0);
+  EXPECT_EQ(boarding().playerCarStatus, PlayerCarStatus::Sit);
+  EXPECT_EQ(gameplay().car->getComponent<platform::TrafficAgent>()->controlStatus, platform::TrafficAgent::kPlayer);
+  runFor(20.0);
+
+  const glm::vec3 end = hero().position();
+  const glm::vec3 car = gameplay().car->position();
+  EXPECT_FALSE(boarding().gettingOnCar) << "out of the car again";
+  EXPECT_GT(car.z - carStart.z, 190.0f) << "about 200 m up the street";
+  EXPECT_NEAR(car.x, carStart.x, 1.0f) << "straight along it";
+  EXPECT_LT(glm::distance(end, car), 2.5f) << "standing beside his car";
+  EXPECT_NEAR(end.y, 0.0f, 0.05f);
+  EXPECT_GT(end.z - start.z, 190.0f);
+
+  const auto summary = nlohmann::json::parse(app::runSummary(*engine));
+  EXPECT_EQ(summary["scene"], "GamePlay");
+  EXPECT_EQ(summary["level"], 1);
+  EXPECT_EQ(summary["result"], "playing");
+  EXPECT_EQ(summary["hero"]["on"], "foot");
+  EXPECT_NEAR(summary["hero"]["z"].get<float>(), end.z, 1e-3f);
+  EXPECT_GT(summary["timeLeft"].get<float>(), 250.0f);
+}
+
+TEST_F(VehicleContentTest, WalkingIntoABuildingStopsHimAtItsWall) {
+  playLevel(2);  // on the sidewalk in front of a downtown block, facing along the street
+  const glm::vec3 start = hero().position();
+  script.setAxis("Horizontal", 1.0f, now(), 4.0);  // to his right: into the block
+  runFor(4.5);
+  const float wall = 109.5f;  // the block's buildings face the sidewalk here
+  EXPECT_LT(hero().position().z, start.z - 1.5f) << "he did walk";
+  EXPECT_GT(hero().position().z, wall + 0.25f) << "not into the building";
+  EXPECT_NEAR(hero().position().x, start.x, 0.05f);
+}
+
+TEST_F(VehicleContentTest, WalkingIntoAParkedCarStopsHimAtItsBumper) {
+  playLevel(1);
+  const platform::GameObject& parked = *scene().find("Level1")->findChild("ParkedCar");
+  script.setAxis("Horizontal", -1.0f, now(), (hero().position().x - parked.position().x) / 5.4);
+  script.setAxis("Vertical", -1.0f, now() + 1.0, 3.0);
+  runFor(4.5);
+  const glm::vec3 local = parked.inverseTransformPoint(hero().position());
+  EXPECT_LT(std::abs(local.x), 0.9f) << "in line with it";
+  EXPECT_GT(local.z, 2.2f) << "held up at its front";
+  EXPECT_LT(local.z, 3.0f) << "he walked up to it";
+}
+
+TEST_F(VehicleContentTest, InLevelTwoTheGetInButtonSendsTheIndicatorToTheRestaurant) {
+  playLevel(2);
+  auto& buttons = component<ControlHubButtons>("ControlHub");
+  ASSERT_NE(buttons.RestuarentPoint, nullptr);
+  EXPECT_EQ(gameplay().playerIntelligentDistanceCalculator->targetDestination, gameplay().car);
+  buttons.GetInButton_OnClick();
+  EXPECT_EQ(gameplay().playerIntelligentDistanceCalculator->targetDestination, buttons.RestuarentPoint);
+  EXPECT_TRUE(platform::ControlHub::drivingRequest);
+}
+
+TEST_F(VehicleContentTest, EveryLevelHasABikeAndAParkedCarByItsStartAndTheHeroCanBoard) {
+  startLevel(1);
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    const platform::GameObject* root = scene().find("Level" + std::to_string(level));
+    ASSERT_NE(root, nullptr);
+    const platform::GameObject* spawn = root->findChild("HeroSpawn");
+    for (const char* name : {"Bike", "ParkedCar"}) {
+      const platform::GameObject* v = root->findChild(name);
+      ASSERT_NE(v, nullptr) << name;
+      EXPECT_LT(glm::distance(v->position(), spawn->position()), 20.0f) << name;
+      EXPECT_TRUE(content::cityLayout().onRoad(v->position())) << name;
+    }
+  }
+  EXPECT_NE(hero().getComponent<DriveVehicle>(), nullptr);
+  EXPECT_NE(gameplay().car->getComponent<platform::CarParts>(), nullptr);
+  EXPECT_TRUE(gameplay().car->findChild("HandleTrigger")->compareTag("HandleTrigger"));
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "common/EngineFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/kits/ArcadeVehicle.h"
+#include "platform/kits/BikeController.h"
+#include "platform/kits/CarController.h"
+#include "platform/kits/TrafficAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Geometry.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+struct Model {
+  const char* name;
+  float topSpeed, timeToTopSpeed, brake;
+};
+
+class ArcadeVehicleModels : public ::testing::TestWithParam<Model> {};
+
+VehicleSettings settingsOf(const Model& m) {
+  VehicleSettings s;
+  s.topSpeed = m.topSpeed;
+  s.timeToTopSpeed = m.timeToTopSpeed;
+  s.brakeDeceleration = m.brake;
+  return s;
+}
+
+TEST_P(ArcadeVehicleModels, FullThrottleReachesTopSpeedInItsStatedTimeAndBrakingStopsIt) {
+  const Model& m = GetParam();
+  ArcadeVehicle car(settingsOf(m));
+  VehicleInput go;
+  go.throttle = 1.0f;
+  float t = 0.0f;
+  float reachedAt = -1.0f;
+  for (; t < m.timeToTopSpeed * 2.0f; t += kStep) {
+    car.step(kStep, go, nullptr);
+    if (reachedAt < 0.0f && car.speed >= m.topSpeed - 1e-3f) reachedAt = t + kStep;
+    ASSERT_LE(car.speed, m.topSpeed + 1e-4f) << "never beyond top speed";
+  }
+  ASSERT_GT(reachedAt, 0.0f);
+  EXPECT_LE(reachedAt, m.timeToTopSpeed + kStep);
+  EXPECT_GE(reachedAt, m.timeToTopSpeed * 0.9f) << "no faster than the model says either";
+  // Straight ahead all the way: a straight road.
+  EXPECT_NEAR(car.position.x, 0.0f, 1e-3f);
+
+  VehicleInput brake;
+  brake.brake = 1.0f;
+  const float stopping = m.topSpeed * m.topSpeed / (2.0f * m.brake);
+  const float from = car.position.z;
+  for (int i = 0; i < 2000 && car.speed > 0.0f; ++i) car.step(kStep, brake, nullptr);
+  EXPECT_EQ(car.speed, 0.0f);
+  EXPECT_NEAR(car.position.z - from, stopping, m.topSpeed * kStep + 0.1f);
+  for (int i = 0; i < 100; ++i) car.step(kStep, brake, nullptr);
+  EXPECT_EQ(car.speed, 0.0f) << "holding the brake never backs the car up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, ArcadeVehicleModels,
+                         ::testing::Values(Model{"saloon", 25, 8, 14}, Model{"sports", 40, 5, 18},
+                                           Model{"van", 18, 12, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ArcadeVehicle, BackwardPedalBrakesThenReversesAndTheHandbrakeHoldsStill) {
+  ArcadeVehicle car;
+  VehicleInput forward;
+  forward.throttle = 1.0f;
+  for (int i = 0; i < 100; ++i) car.step(kStep, forward, nullptr);
+  ASSERT_GT(car.speed, 5.0f);
+  VehicleInput back;
+  back.throttle = -1.0f;
+  float lowest = car.speed;
+  for (int i = 0; i < 400; ++i) {
+    car.step(kStep, back, nullptr);
+    lowest = std::min(lowest, car.speed);
+  }
+  EXPECT_NEAR(lowest, -car.settings().reverseSpeed, 1e-3f) << "it backs up, at its reverse speed at most";
+
+  VehicleInput held;
+  held.throttle = 1.0f;
+  held.handbrake = true;
+  for (int i = 0; i < 200; ++i) car.step(kStep, held, nullptr);
+  const glm::vec3 at = car.position;
+  for (int i = 0; i < 100; ++i) car.step(kStep, held, nullptr);
+  EXPECT_EQ(car.speed, 0.0f);
+  EXPECT_EQ(car.position, at);
+}
+
+TEST(ArcadeVehicle, SteeringTurnsLessAtSpeed) {
+  auto turnRadius = [](float speed) {
+    ArcadeVehicle car;
+    VehicleInput in;
+    in.steering = 1.0f;
+    for (int i = 0; i < 200; ++i) {  // until the wheels have turned as far as they go at that speed
+      car.speed = speed;
+      car.step(kStep, in, nullptr);
+    }
+    car.speed = speed;
+    const float yaw = car.yaw;
+    car.step(kStep, in, nullptr);
+    const float degrees = std::abs(std::remainder(car.yaw - yaw, 360.0f));
+    return speed * kStep / glm::radians(degrees);
+  };
+  EXPECT_GT(turnRadius(20.0f), 2.0f * turnRadius(5.0f)) << "the same wheel turn would give the same radius";
+  EXPECT_LT(turnRadius(5.0f), 12.0f);
+}
+
+TEST(ArcadeVehicle, NonsenseSettingsAreRefusedWithALineAndTheDefaultsUsed) {
+  Log log;
+  LogCapture capture(log);
+  VehicleSettings bad;
+  bad.mass = -5.0f;
+  bad.topSpeed = 0.0f;
+  bad.wheelBase = std::nanf("");
+  const VehicleSettings checked = checkedVehicleSettings(bad, "TestCar", log);
+  const VehicleSettings defaults;
+  EXPECT_EQ(checked.mass, defaults.mass);
+  EXPECT_EQ(checked.topSpeed, defaults.topSpeed);
+  EXPECT_EQ(checked.wheelBase, defaults.wheelBase);
+  EXPECT_TRUE(capture.contains("Vehicle settings of TestCar: mass must be above 0, not -5; using 1400"));
+  EXPECT_TRUE(capture.contains("Vehicle settings of TestCar: topSpeed must be above 0, not 0; using 25"));
+  EXPECT_EQ(capture.lines().size(), 3u);
+}
+
+// ---- in the physics world -------------------------------------------------------------------
+
+class VehicleInWorld : public testing_support::EngineFixture {
+ protected:
+  template <class Controller>
+  Controller& vehicle(Scene& s, glm::vec3 at, float yaw, float topSpeed) {
+    auto& o = s.createObject("Vehicle");
+    o.setPosition(at);
+    o.setEulerAngles({0.0f, yaw, 0.0f});
+    auto& controller = o.addComponent<Controller>();
+    controller.settings.topSpeed = topSpeed;
+    controller.settings.timeToTopSpeed = 2.0f;
+    o.addComponent<TrafficAgent>().controlStatus = TrafficAgent::kAI;
+    controller.input.throttle = 1.0f;
+    auto& box = o.addComponent<BoxCollider>();
+    box.size = controller.settings.halfExtents * 2.0f;
+    box.center = {0.0f, controller.settings.boxHeight, 0.0f};
+    o.addComponent<RigidBody>().isKinematic = true;
+    return controller;
+  }
+  static BoxCollider& building(Scene& s, glm::vec3 at, glm::vec3 size) {
+    auto& b = s.createObject("Building");
+    b.setPosition(at);
+    auto& c = b.addComponent<BoxCollider>();
+    c.size = size;
+    c.center = {0.0f, size.y / 2, 0.0f};
+    return c;
+  }
+  /// The body box of a vehicle as the world places it.
+  static WorldShape bodyOf(const GameObject& o) { return o.getComponent<BoxCollider>()->worldShape(); }
+};
+
+struct Crash {
+  float angle;  ///< degrees between the heading and the wall's normal
+  float speed;  ///< top speed, m/s
+};
+
+class CrashIntoBuilding : public VehicleInWorld, public ::testing::WithParamInterface<Crash> {};
+
+TEST_P(CrashIntoBuilding, ACarAtTopSpeedNeverEndsUpInsideIt) {
+  const Crash c = GetParam();
+  CarController* car = nullptr;
+  BoxCollider* wall = nullptr;
+  loadScene("Crash", [&](Scene& s) {
+    // A 1 m thick wall: thin enough that a car stepping whole physics steps would pass it.
+    wall = &building(s, {0, 0, 0}, {600, 10, 1});
+    car = &vehicle<CarController>(s, {0, 0, -30}, c.angle, c.speed);
+  });
+  const WorldShape w = wall->worldShape();
+  float deepest = 0.0f;
+  for (int i = 0; i < 5 * 50 + 30; ++i) {  // 5 s after reaching the wall
+    step();
+    const geometry::Penetration p = geometry::boxIntoBox(bodyOf(car->gameObject()), w);
+    deepest = std::max(deepest, p.depth);
+    ASSERT_LT(car->gameObject().position().z, 0.0f) << "through the wall at step " << i;
+  }
+  EXPECT_LT(deepest, 0.05f);
+  EXPECT_LT(std::abs(car->speed()) * std::cos(glm::radians(c.angle)), c.speed * 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnglesAndSpeeds, CrashIntoBuilding,
+                         ::testing::Values(Crash{0, 25}, Crash{0, 60}, Crash{0, 120}, Crash{30, 25}, Crash{30, 120},
+                                           Crash{60, 40}, Crash{80, 60}, Crash{-45, 90}));
+
+TEST_F(VehicleInWorld, AHeadOnCrashStopsTheCarAndAGlancingOneSlidesItAlong) {
+  CarController* headOn = nullptr;
+  CarController* glancing = nullptr;
+  loadScene("Crash", [&](Scene& s) {
+    building(s, {0, 0, 0}, {400, 10, 2});
+    headOn = &vehicle<CarController>(s, {-50, 0, -20}, 0, 25);
+    glancing = &vehicle<CarController>(s, {50, 0, -20}, 75, 25);
+  });
+  runFor(3.0);
+  EXPECT_LT(std::abs(headOn->speed()), 3.0f);
+  EXPECT_LT(std::abs(headOn->gameObject().position().x + 50.0f), 0.5f);
+  EXPECT_GT(glancing->speed(), 10.0f) << "a glancing blow keeps most of the speed";
+}
+
+TEST_F(VehicleInWorld, NoCarLeavesTheMapsEdge) {
+  std::vector<CarController*> cars;
+  loadScene("Edge", [&](Scene& s) {
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+      auto& car = vehicle<CarController>(s, {0, 0, 0}, yaw, 60);
+      car.limits = {-100, -100, 100, 100};
+      cars.push_back(&car);
+    }
+  });
+  for (int i = 0; i < 10 * 60; ++i) {
+    step();
+    for (const CarController* car : cars) {
+      const glm::vec3 p = car->gameObject().position();
+      ASSERT_TRUE(p.x >= -100 && p.x <= 100 && p.z >= -100 && p.z <= 100) << p.x << ", " << p.z;
+    }
+  }
+}
+
+TEST_F(VehicleInWorld, ABikeLeansIntoTurnsButNeverTipsOver) {
+  BikeController* bike = nullptr;
+  loadScene("Bike", [&](Scene& s) {
+    building(s, {0, 0, 30}, {20, 5, 2});
+    bike = &vehicle<BikeController>(s, {0, 0, 0}, 0, 28);
+  });
+  float mostLean = 0.0f;
+  for (int i = 0; i < 20 * 60; ++i) {
+    // Hard turns both ways, into the wall and out of it.
+    bike->input.steering = (i / 180) % 2 == 0 ? 1.0f : -1.0f;
+    step();
+    const GameObject& o = bike->gameObject();
+    const float tilt = glm::degrees(std::acos(std::clamp(glm::dot(o.up(), glm::vec3(0, 1, 0)), -1.0f, 1.0f)));
+    ASSERT_LE(tilt, bike->settings.maxLean + 0.01f);
+    EXPECT_NEAR(o.forward().y, 0.0f, 1e-4f) << "no pitch";
+    mostLean = std::max(mostLean, tilt);
+  }
+  EXPECT_GT(mostLean, 10.0f) << "it does lean into the turns";
+}
+
+TEST_F(VehicleInWorld, AStandingCarIsASolidForAnotherCar) {
+  CarController* moving = nullptr;
+  CarController* parked = nullptr;
+  loadScene("Cars", [&](Scene& s) {
+    parked = &vehicle<CarController>(s, {0, 0, 20}, 90, 25);
+    parked->gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kOff;
+    moving = &vehicle<CarController>(s, {0, 0, 0}, 0, 25);
+  });
+  for (int i = 0; i < 4 * 60; ++i) {
+    step();
+    ASSERT_LT(geometry::boxIntoBox(bodyOf(moving->gameObject()), bodyOf(parked->gameObject())).depth, 0.05f);
+  }
+  EXPECT_NEAR(parked->gameObject().position().z, 20.0f, 1e-3f) << "the parked car is not pushed";
+}
+
+}  // namespace
