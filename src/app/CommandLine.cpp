@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/input/KeyNames.h"
 #include "platform/services/AdNetworkSettings.h"
 
 namespace app {
@@ -45,7 +46,7 @@ bool parseSpan(const std::string& text, double& from, double& duration) {
 bool parseHold(const std::string& text, ScriptedHold& out) {
   const size_t at = text.rfind('@');
   if (at == 0 || at == std::string::npos) return false;
-  const auto key = platform::keyNamed(text.substr(0, at));
+  const auto key = platform::keyFromName(text.substr(0, at));
   if (!key) return false;
   out.key = *key;
   return parseSpan(text.substr(at + 1), out.seconds, out.duration);

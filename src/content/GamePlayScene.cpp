@@ -361,9 +361,9 @@ void buildGamePlay(Scene& scene) {
   countdown.text = hud.timer;
   countdown.stratCountDown = true;
 
+  buildVehicles(scene, gameplay);  // first: the hero's animator is the one the family's sitting joins
   buildFamilyContent(scene, gameplay);
   buildMissionContent(scene, gameplay);
-  buildVehicles(scene, gameplay);
 }
 
 }  // namespace content

@@ -105,13 +105,14 @@ GameObject& childAt(Scene& scene, const char* name, GameObject& parent, glm::vec
   return o;
 }
 
-/// The door-handle point with its trigger.
-GameObject& handle(Scene& scene, GameObject& vehicle, glm::vec3 local) {
+/// The door-handle point with its trigger, which stays clear of the vehicle's own body: a
+/// trigger always touching it would only cost the physics a pair per step.
+GameObject& handle(Scene& scene, GameObject& vehicle, glm::vec3 local, float reach) {
   auto& h = childAt(scene, "HandleTrigger", vehicle, local);
   h.setTag("HandleTrigger");
   auto& trigger = h.addComponent<platform::SphereCollider>();
   trigger.isTrigger = true;
-  trigger.radius = 0.6f;
+  trigger.radius = reach;
   trigger.center = {0.0f, 0.9f, 0.0f};
   return h;
 }
@@ -229,7 +230,7 @@ void equipCar(Scene& scene, GameObject& car, platform::CarVisual& visual) {
   const glm::vec3 hinge = visual.doorHinge();
   auto& parts = car.addComponent<platform::CarParts>();
   parts.door = visual.door;
-  parts.handleTrigger = &handle(scene, car, {hinge.x - 0.55f, 0.0f, hinge.z - visual.doorLength() * 0.75f});
+  parts.handleTrigger = &handle(scene, car, {hinge.x - 0.7f, 0.0f, hinge.z - visual.doorLength() * 0.75f}, 0.6f);
   parts.sitPoint = &childAt(scene, "SitPoint", car, {-look.width * 0.22f, 0.06f, hinge.z - visual.doorLength() * 0.55f});
   parts.cameraSettings = carViews();
   car.addComponent<platform::TrafficAgent>();
@@ -243,7 +244,7 @@ void equipCar(Scene& scene, GameObject& car, platform::CarVisual& visual) {
 
 void equipBike(Scene& scene, GameObject& b, platform::BikeVisual& visual) {
   auto& parts = b.addComponent<platform::BikeParts>();
-  parts.handleTrigger = &handle(scene, b, {-0.7f, 0.0f, 0.0f});
+  parts.handleTrigger = &handle(scene, b, {-0.75f, 0.0f, 0.0f}, 0.35f);
   parts.sitPoint = &childAt(scene, "SitPoint", b, visual.seatPoint());
   parts.cameraSettings.distance = 5.5f, parts.cameraSettings.height = 2.2f, parts.cameraSettings.angle = 6.0f;
   parts.cameraSettings.views = {{9.0f, 4.0f, 12.0f}, {3.5f, 1.6f, 2.0f}};

@@ -38,7 +38,7 @@ TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItUpTheStreetAndGetsOut) {
   const glm::vec3 carStart = gameplay().car->position();
   const double t = now();
   script.setAxis("Horizontal", -1.0f, t + 0.5, 0.85);
-  script.setAxis("Vertical", 1.0f, t + 1.5, 0.75);
+  script.setAxis("Vertical", 1.0f, t + 1.35, 0.75);  // at once: a pause would let the view swing behind him
   script.pressKey(Key::F, t + 2.5, 0.3);
   script.pressKey(Key::W, t + 8.5, 11.0);
   script.pressKey(Key::S, t + 19.5, 3.0);
@@ -84,8 +84,9 @@ TEST_F(VehicleContentTest, WalkingIntoABuildingStopsHimAtItsWall) {
 TEST_F(VehicleContentTest, WalkingIntoAParkedCarStopsHimAtItsBumper) {
   playLevel(1);
   const platform::GameObject& parked = *scene().find("Level1")->findChild("ParkedCar");
-  script.setAxis("Horizontal", -1.0f, now(), (hero().position().x - parked.position().x) / 5.4);
-  script.setAxis("Vertical", -1.0f, now() + 1.0, 3.0);
+  const double sideways = (hero().position().x - parked.position().x) / 5.4;
+  script.setAxis("Horizontal", -1.0f, now(), sideways);
+  script.setAxis("Vertical", -1.0f, now() + sideways, 3.0);
   runFor(4.5);
   const glm::vec3 local = parked.inverseTransformPoint(hero().position());
   EXPECT_LT(std::abs(local.x), 0.9f) << "in line with it";

@@ -7,23 +7,6 @@
 
 namespace platform {
 
-std::optional<Key> keyNamed(std::string_view name) {
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return Key(int(Key::A) + (name[0] - 'A'));
-  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return Key(int(Key::Num0) + (name[0] - '0'));
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-    int n = 0;
-    for (char c : name.substr(1)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : 99;
-    if (n >= 1 && n <= 12) return Key(int(Key::F1) + n - 1);
-  }
-  static constexpr std::pair<std::string_view, Key> kNamed[] = {
-      {"Up", Key::Up},       {"Down", Key::Down},     {"Left", Key::Left},         {"Right", Key::Right},
-      {"Space", Key::Space}, {"Enter", Key::Enter},   {"Escape", Key::Escape},     {"Tab", Key::Tab},
-      {"Backspace", Key::Backspace}, {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift}};
-  for (const auto& [n, k] : kNamed)
-    if (n == name) return k;
-  return std::nullopt;
-}
-
 namespace {
 constexpr float kGamepadDeadZone = 0.15f;
 }

@@ -19,11 +19,6 @@ enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
-/// A key by the name scripts use: "A".."Z", "0".."9", "Up", "Down", "Left", "Right", "Space",
-/// "Enter", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "F1".."F12" (case as
-/// written); nothing for any other name.
-std::optional<Key> keyNamed(std::string_view name);
-
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY };
 enum class GamepadButton { South, East, West, North, Start, Back, LeftShoulder, RightShoulder };
 
