@@ -206,20 +206,25 @@ void DriveVehicle::setPlayerCamera(bool active) {
 
 // ---- the car machine ------------------------------------------------------------------------
 
+bool DriveVehicle::walkToHandle(const char* status, const char* driving, const char* state) {
+  if (!sitPoint || !handleTrigger) return false;
+  gameObject().setParent(sitPoint, true);
+  ComponentsStatus(false);
+  if (!approach(*handleTrigger)) return false;
+  resetNt();
+  setStatus(status, 1);
+  if (characterAnimator) {
+    characterAnimator->setBool(driving, true);
+    characterAnimator->play(state, 0);
+  }
+  return true;
+}
+
 void DriveVehicle::GetinCar() {
   GameObject& hero = gameObject();
   switch (playerCarStatus) {
     case PlayerCarStatus::Idle:
-      if (!sitPoint || !handleTrigger) return;
-      hero.setParent(sitPoint, true);
-      ComponentsStatus(false);
-      if (approach(*handleTrigger)) {
-        resetNt();
-        setStatus("CarStatus", 1);
-        if (characterAnimator) {
-          characterAnimator->setBool("DriveCar", true);
-          characterAnimator->play("Drive Car", 0);
-        }
+      if (walkToHandle("CarStatus", "DriveCar", "Drive Car")) {
         playDoorSound(true);
         playerCarStatus = PlayerCarStatus::OpenDoor;
       }
@@ -301,18 +306,7 @@ void DriveVehicle::GetinBike() {
   GameObject& hero = gameObject();
   switch (playerBikeStatus) {
     case PlayerBikeStatus::Idle:
-      if (!sitPoint || !handleTrigger) return;
-      hero.setParent(sitPoint, true);
-      ComponentsStatus(false);
-      if (approach(*handleTrigger)) {
-        resetNt();
-        setStatus("BikeStatus", 1);
-        if (characterAnimator) {
-          characterAnimator->setBool("DriveBike", true);
-          characterAnimator->play("Drive Bike", 0);
-        }
-        playerBikeStatus = PlayerBikeStatus::GettingOn;
-      }
+      if (walkToHandle("BikeStatus", "DriveBike", "Drive Bike")) playerBikeStatus = PlayerBikeStatus::GettingOn;
       return;
     case PlayerBikeStatus::GettingOn:
       if (bikeParts) bikeParts->driverAboard = false;

@@ -78,6 +78,9 @@ class DriveVehicle : public platform::Component {
   float nt() const;
   void resetNt();
   void setStatus(const char* parameter, int value);
+  /// The first state of both machines: seated in the vehicle's frame, parts off, on to the
+  /// handle; once he stands there, the first boarding step's status, flag and state. True then.
+  bool walkToHandle(const char* status, const char* driving, const char* state);
   /// Moves and turns the hero toward the point; true once he stands on it.
   bool approach(const platform::GameObject& point);
   void turnDoor(platform::GameObject* which, float yawDegrees, float degreesPerSecond);
