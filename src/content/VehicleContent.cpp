@@ -193,19 +193,11 @@ void buildVehicleCamera(GameObject& vehicleCamera) {
   if (auto* camera = vehicleCamera.getComponent<platform::Camera>()) camera->depth = 1.0f;
 }
 
-/// Where level 2 sends the player once he asks to get in: the restaurant's door on the
-/// sidewalk down his street. A stand-in until the restaurant stands in the city.
-GameObject* restaurantPoint(Scene& scene, GamePlayScript& gameplay) {
-  if (gameplay.LevelsObject.size() < 2) return nullptr;
-  return &childAt(scene, "RestuarentPoint", *gameplay.LevelsObject[1], {24.0f, 0.0f, 112.0f});
-}
-
 void buildControlHub(Scene& scene, GamePlayScript& gameplay) {
   auto& object = scene.createObject("ControlHub");
   auto& hub = object.addComponent<platform::ControlHub>();
   auto& buttons = object.addComponent<ControlHubButtons>();
   buttons.gamePlayScript = &gameplay;
-  buttons.RestuarentPoint = restaurantPoint(scene, gameplay);
   GameObject* controls = scene.find("GamePlayUI");
   if (!controls) return;
   hub.getInButton = &ui::button(scene, "GetInButton", *controls, {{1.0f, 0.0f}, {-120, 250}, {190, 84}}, "Get In (F)",

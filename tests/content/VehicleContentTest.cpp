@@ -6,6 +6,7 @@
 #include "common/GamePlayFixture.h"
 #include "content/City.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
+#include "missions/AnimationPlayerScript.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/kits/CarParts.h"
 #include "platform/kits/ControlHub.h"
@@ -31,18 +32,25 @@ class VehicleContentTest : public testing_support::GamePlayFixture {
 };
 
 // A player's first minute of level 1, through the keys and axes the app feeds: round the back
-// of his car to its driver's door, F to get in, 11 s of W up the street, S to stop, F to get out.
-TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItUpTheStreetAndGetsOut) {
+// of his car to its driver's door, F to get in; W up the street (a touch of A and D to pull out
+// of the parking lane, past the motorcade waiting in it), S to slow for the junction, D to turn
+// right and W along the cross street, some 200 m in all, inside the level's area; S to stop, F
+// to get out.
+TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItTwoHundredMetresAndGetsOut) {
   playLevel(1);
-  const glm::vec3 start = hero().position();
   const glm::vec3 carStart = gameplay().car->position();
   const double t = now();
   script.setAxis("Horizontal", -1.0f, t + 0.5, 0.85);
   script.setAxis("Vertical", 1.0f, t + 1.35, 0.75);  // at once: a pause would let the view swing behind him
   script.pressKey(Key::F, t + 2.5, 0.3);
-  script.pressKey(Key::W, t + 8.5, 11.0);
-  script.pressKey(Key::S, t + 19.5, 3.0);
-  script.pressKey(Key::F, t + 23.5, 0.3);
+  script.pressKey(Key::W, t + 8.5, 6.8);
+  script.pressKey(Key::A, t + 9.5, 0.6);
+  script.pressKey(Key::D, t + 10.3, 0.45);
+  script.pressKey(Key::S, t + 15.3, 0.8);
+  script.pressKey(Key::W, t + 16.1, 5.4);
+  script.pressKey(Key::D, t + 16.4, 0.9);
+  script.pressKey(Key::S, t + 21.5, 1.8);
+  script.pressKey(Key::F, t + 24.0, 0.3);
 
   runFor(2.4);
   EXPECT_TRUE(shown("GetInButton")) << "at the door handle, before F";
@@ -50,22 +58,31 @@ TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItUpTheStreetAndGetsOut) {
   runFor(6.0);
   EXPECT_EQ(boarding().playerCarStatus, PlayerCarStatus::Sit);
   EXPECT_EQ(gameplay().car->getComponent<platform::TrafficAgent>()->controlStatus, platform::TrafficAgent::kPlayer);
-  runFor(20.0);
+  // Sampled on the way: how far the car went.
+  float driven = 0.0f;
+  glm::vec3 last = gameplay().car->position();
+  for (int i = 0; i < 20 * 10; ++i) {
+    runFor(0.1);
+    driven += glm::distance(gameplay().car->position(), last);
+    last = gameplay().car->position();
+  }
 
   const glm::vec3 end = hero().position();
   const glm::vec3 car = gameplay().car->position();
   EXPECT_FALSE(boarding().gettingOnCar) << "out of the car again";
-  EXPECT_GT(car.z - carStart.z, 190.0f) << "about 200 m up the street";
-  EXPECT_NEAR(car.x, carStart.x, 1.0f) << "straight along it";
+  EXPECT_GT(driven, 190.0f);
+  EXPECT_LT(driven, 260.0f);
+  EXPECT_GT(car.x - carStart.x, 80.0f) << "along the cross street";
+  EXPECT_NEAR(car.z, 180.0f, 6.0f) << "on it";
   EXPECT_LT(glm::distance(end, car), 2.5f) << "standing beside his car";
   EXPECT_NEAR(end.y, 0.0f, 0.05f);
-  EXPECT_GT(end.z - start.z, 190.0f);
 
   const auto summary = nlohmann::json::parse(app::runSummary(*engine));
   EXPECT_EQ(summary["scene"], "GamePlay");
   EXPECT_EQ(summary["level"], 1);
-  EXPECT_EQ(summary["result"], "playing");
+  EXPECT_EQ(summary["result"], "playing") << "still inside the level's area";
   EXPECT_EQ(summary["hero"]["on"], "foot");
+  EXPECT_NEAR(summary["hero"]["x"].get<float>(), end.x, 1e-3f);
   EXPECT_NEAR(summary["hero"]["z"].get<float>(), end.z, 1e-3f);
   EXPECT_GT(summary["timeLeft"].get<float>(), 250.0f);
 }
@@ -97,11 +114,18 @@ TEST_F(VehicleContentTest, WalkingIntoAParkedCarStopsHimAtItsBumper) {
 TEST_F(VehicleContentTest, InLevelTwoTheGetInButtonSendsTheIndicatorToTheRestaurant) {
   playLevel(2);
   auto& buttons = component<ControlHubButtons>("ControlHub");
-  ASSERT_NE(buttons.RestuarentPoint, nullptr);
+  ASSERT_NE(gameplay().level2Contoller, nullptr);
+  platform::GameObject* restaurant = gameplay().level2Contoller->RestuarentPoint;
+  ASSERT_NE(restaurant, nullptr);
   EXPECT_EQ(gameplay().playerIntelligentDistanceCalculator->targetDestination, gameplay().car);
   buttons.GetInButton_OnClick();
-  EXPECT_EQ(gameplay().playerIntelligentDistanceCalculator->targetDestination, buttons.RestuarentPoint);
+  EXPECT_EQ(gameplay().playerIntelligentDistanceCalculator->targetDestination, restaurant);
   EXPECT_TRUE(platform::ControlHub::drivingRequest);
+  runFor(1.0);
+  gameplay().playerIntelligentDistanceCalculator->targetDestination = gameplay().car;
+  buttons.GetInButton_OnClick();
+  EXPECT_EQ(gameplay().playerIntelligentDistanceCalculator->targetDestination, restaurant)
+      << "retargeted whatever the lockout says";
 }
 
 TEST_F(VehicleContentTest, EveryLevelHasABikeAndAParkedCarByItsStartAndTheHeroCanBoard) {
