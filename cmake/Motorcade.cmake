@@ -12,6 +12,13 @@ if(MOTORCADE_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+if(MOTORCADE_FUZZ)
+  # Coverage for libFuzzer in every object; the fuzzer's own main is linked into the targets only.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow -g)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+
 if(EMSCRIPTEN)
   # Emscripten 3.1.6's libc++ keeps coroutines under <experimental/coroutine>.
   add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)

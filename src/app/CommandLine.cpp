@@ -113,7 +113,10 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
   } else if (name == "--ads") {
     if (need()) {
       platform::AdNetworkSettings check;
-      if (std::string e = platform::applyAdNetworkSettings(*value, check); !e.empty())
+      // The values are joined with commas for later; a line break would turn them into lines.
+      if (value->find('\n') != std::string::npos)
+        r.error = "--ads takes key=value,... on one line";
+      else if (std::string e = platform::applyAdNetworkSettings(*value, check); !e.empty())
         r.error = "--ads: " + e;
       else
         o.ads += (o.ads.empty() ? "" : ",") + *value;

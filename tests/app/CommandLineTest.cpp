@@ -37,6 +37,7 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
       {{"--seconds", "nan"}, "--seconds takes a number of seconds from 0 to 10000000, not \"nan\""},
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--fly"}, "unknown option \"--fly\""},
+      {{"--ads", "seed=3", "--ads", "#\nfill_rate=1"}, "--ads takes key=value,... on one line"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
@@ -49,6 +50,7 @@ TEST(CommandLineTest, EveryOptionThatTakesAValueRefusesAnEmptyOne) {
     EXPECT_TRUE(r.options.presses.empty());
   }
   EXPECT_EQ(parseQuery("?scene=&level=2").error, "--scene needs a value, not an empty one");
+  EXPECT_EQ(parseQuery("?ads=seed%3D3&ads=%23%0Afill_rate%3D1").error, "--ads takes key=value,... on one line");
 }
 
 TEST(CommandLineTest, ThePageAddressTakesTheSameOptions) {

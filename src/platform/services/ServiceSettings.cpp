@@ -31,6 +31,8 @@ const std::array<Field, 7>& fields() {
   return table;
 }
 constexpr int kAdFields = 4;  // the first four of the table
+// Shorter keys are not looked for in the problems: they would match ordinary text.
+constexpr size_t kMinRedactedKeyLength = 8;
 constexpr const char* kAnalyticsKey = "analytics_status";
 
 std::string envName(const char* key) {
@@ -115,6 +117,7 @@ ServiceSettingsResult loadServiceSettings(const std::string& fileText, const std
                                           const EnvLookup& env) {
   ServiceSettingsResult r;
   std::map<std::string, std::pair<std::string, std::string>> given;  // key -> (value, where from)
+  std::vector<std::string> keysSeen;  // every sdk_key given, the overridden ones too
   for (const auto& [number, line] : settingItems(fileText, '\n')) {
     const std::string where = fileName + " line " + std::to_string(number);
     const auto eq = line.find('=');
@@ -126,10 +129,14 @@ ServiceSettingsResult loadServiceSettings(const std::string& fileText, const std
       continue;
     }
     given[key] = {trimBlanks(line.substr(eq + 1)), where};
+    if (key == fields()[0].key) keysSeen.push_back(given[key].first);
   }
   if (env) {
     for (const auto& f : fields())
-      if (const char* v = env(envName(f.key).c_str())) given[f.key] = {v, envName(f.key)};
+      if (const char* v = env(envName(f.key).c_str())) {
+        given[f.key] = {v, envName(f.key)};
+        if (f.secret) keysSeen.push_back(v);
+      }
     if (const char* v = env(envName(kAnalyticsKey).c_str())) given[kAnalyticsKey] = {v, envName(kAnalyticsKey)};
   }
 
@@ -168,6 +175,13 @@ ServiceSettingsResult loadServiceSettings(const std::string& fileText, const std
       r.problems.push_back(std::string(kAnalyticsKey) + " (from " + it->second.second +
                            ") must be a dependency status such as Available or UnavailableDisabled, not \"" +
                            it->second.first + "\"");
+  }
+  // A key pasted into another setting by mistake would be shown with that setting's problem.
+  for (const std::string& key : keysSeen) {
+    if (key.size() < kMinRedactedKeyLength) continue;
+    for (std::string& problem : r.problems)
+      for (size_t at = problem.find(key); at != std::string::npos; at = problem.find(key, at))
+        problem.replace(at, key.size(), "<the sdk_key>");
   }
   return r;
 }

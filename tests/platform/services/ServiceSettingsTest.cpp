@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -91,6 +92,27 @@ TEST(ServiceSettingsTest, WrongFormsAreNamedAndFallBackWithoutShowingTheKey) {
                                   "the ad identifiers are set only in part; sdk_key and the three ad unit ids go together"}));
   EXPECT_TRUE(partial.settings.testIdentifiers);
   EXPECT_NE(partial.settings.sdkKey, kKey);
+}
+
+// A key pasted into another setting is not shown with that setting's problem, from the file or
+// from the environment.
+TEST(ServiceSettingsTest, AKeyPastedIntoAnotherSettingIsNotShown) {
+  const auto fromFile = loadServiceSettings(kFile + "banner_ad_unit_id = " + kKey + "\n", "services.cfg", envOf({}));
+  const std::string shortKey = "secret-key-0123";
+  const auto fromEnv = loadServiceSettings("", "services.cfg",
+                                           envOf({{"MOTORCADE_SDK_KEY", shortKey},
+                                                  {"MOTORCADE_PRIVACY_URL", "ftp://x/" + shortKey + "/" + shortKey}}));
+  for (const auto* r : {&fromFile, &fromEnv}) {
+    ASSERT_FALSE(r->problems.empty());
+    for (const auto& problem : r->problems) {
+      EXPECT_EQ(problem.find(kKey), std::string::npos) << problem;
+      EXPECT_EQ(problem.find(shortKey), std::string::npos) << problem;
+    }
+  }
+  EXPECT_NE(fromFile.problems[0].find("not \"<the sdk_key>\""), std::string::npos) << fromFile.problems[0];
+  EXPECT_TRUE(std::any_of(fromEnv.problems.begin(), fromEnv.problems.end(), [](const std::string& p) {
+    return p.find("not \"ftp://x/<the sdk_key>/<the sdk_key>\"") != std::string::npos;
+  }));
 }
 
 TEST(ServiceSettingsTest, AnalyticsStatusIsReadByName) {
