@@ -6,6 +6,7 @@
 #include "content/AdServicesObject.h"
 #include "content/Scenes.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LoadingScript.h"
 #include "platform/audio/OpenAlMixer.h"
 #include "platform/services/UrlOpener.h"
 #include "state/GameConstants.h"
@@ -78,7 +79,12 @@ void GameSession::pauseLevel() {
   // while the game already stands still (paused, or frozen for the revive offer).
   // A resume countdown still counting is a pause too: it stops, and the dialog comes back.
   platform::Scene* scene = engine_->scenes().activeScene();
-  platform::GameObject* holder = scene ? scene->find("GamePlayScript") : nullptr;
+  // Nor behind the loading overlay of a scene change: its wait stands still at a time scale of
+  // 0, under the overlay that hides the pause dialog, and the game would never come out of it.
+  if (!scene) return;
+  const auto overlays = scene->findComponents<LoadingScript>();
+  if (std::any_of(overlays.begin(), overlays.end(), [](const LoadingScript* o) { return o->isLoadingStart; })) return;
+  platform::GameObject* holder = scene->find("GamePlayScript");
   auto* gameplay = holder ? holder->getComponent<GamePlayScript>() : nullptr;
   if (!gameplay) return;
   const bool counting = gameplay->ResumeCountdownRunning();
