@@ -70,6 +70,10 @@ class Monkey {
     options.ads = adSettings();
     session_ = std::make_unique<app::GameSession>(options, std::make_unique<platform::MemoryPreferencesBackend>());
     listenToRewards();
+    // A reloaded scene may stand where the last one stood, with as many objects.
+    engine().log().addSink([this](const platform::LogLine& line) {
+      if (line.text.rfind("Scene loaded: ", 0) == 0) watchedScenes_.clear();
+    });
     const auto scenes = engine().scenes().sceneNames();
     GameConstants::levelNo = pick(1, 10);
     const std::string first = scenes[size_t(pick(0, int(scenes.size()) - 1))];
@@ -284,12 +288,26 @@ class Monkey {
     return checkLevelEndPanels();
   }
 
-  std::string checkLoading() {
-    bool shown = false;
+  /// The live scenes' loading overlays and level ends, looked up again only when a scene loads
+  /// or its objects come or go: the city has thousands of objects.
+  void findWatched() {
+    std::vector<std::pair<const platform::Scene*, size_t>> scenes;
+    engine().scenes().forEachLive([&](platform::Scene& scene) { scenes.push_back({&scene, scene.objects().size()}); });
+    if (scenes == watchedScenes_) return;
+    watchedScenes_ = scenes;
+    overlays_.clear();
+    levelEnds_.clear();
     engine().scenes().forEachLive([&](platform::Scene& scene) {
-      for (const LoadingScript* loading : scene.findComponents<LoadingScript>())
-        shown = shown || (loading->loadingBg && loading->loadingBg->activeInHierarchy());
+      for (const LoadingScript* loading : scene.findComponents<LoadingScript>()) overlays_.push_back(loading);
+      for (const GameOverScript* end : scene.findComponents<GameOverScript>()) levelEnds_.push_back(end);
     });
+  }
+
+  std::string checkLoading() {
+    findWatched();
+    bool shown = false;
+    for (const LoadingScript* loading : overlays_)
+      shown = shown || (loading->loadingBg && loading->loadingBg->activeInHierarchy());
     const double now = engine().time().unscaledTime();
     if (!shown) loadingSince_ = -1.0;
     else if (loadingSince_ < 0.0) loadingSince_ = now;
@@ -300,11 +318,9 @@ class Monkey {
 
   std::string checkLevelEndPanels() {
     int open = 0;
-    engine().scenes().forEachLive([&](platform::Scene& scene) {
-      for (const GameOverScript* end : scene.findComponents<GameOverScript>())
-        for (const platform::GameObject* panel : {end->gameOver_Dialog, end->revive_Dialog})
-          open += panel && panel->activeInHierarchy();
-    });
+    for (const GameOverScript* end : levelEnds_)
+      for (const platform::GameObject* panel : {end->gameOver_Dialog, end->revive_Dialog})
+        open += panel && panel->activeInHierarchy();
     if (open > 1) return std::to_string(open) + " level-end panels are open at once";
     return {};
   }
@@ -321,6 +337,9 @@ class Monkey {
   bool pageHidden_ = false;
   int64_t rewards_ = 0, rewardedShown_ = 0;
   double loadingSince_ = -1.0;
+  std::vector<std::pair<const platform::Scene*, size_t>> watchedScenes_;
+  std::vector<const LoadingScript*> overlays_;
+  std::vector<const GameOverScript*> levelEnds_;
 };
 
 }  // namespace
