@@ -100,6 +100,31 @@ TEST(InputTest, LiftingTheStickFingerCentresIt) {
   EXPECT_EQ(in.touchStick().pointer, 2);
 }
 
+TEST(InputTest, AHiddenStickLetsGoAndTakesNoTouchUntilShownAgain) {
+  Input in;
+  in.setControlMode(Input::kControlTouch);
+  in.setTouchStick({0, 0}, {400, 400}, 100);
+  in.pointerDown(1, {100, 100});
+  in.pointerMove(1, {200, 100});
+  in.beginFrame();
+  ASSERT_GT(in.axis("Horizontal"), 0.5f);
+  in.setTouchStickHidden(true);  // a menu opens under the thumb
+  EXPECT_FALSE(in.touchStick().active);
+  EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+  EXPECT_FALSE(in.touchStickShown());
+  in.pointerUp(1, {200, 100});
+  in.pointerDown(2, {50, 50});
+  in.beginFrame();
+  EXPECT_FALSE(in.touchStick().active);
+  EXPECT_FALSE(in.pointerClaimed(2)) << "the press is left to the menu's buttons";
+  in.pointerUp(2, {50, 50});
+  in.setTouchStickHidden(false);
+  EXPECT_TRUE(in.touchStickShown());
+  in.pointerDown(3, {50, 50});
+  in.beginFrame();
+  EXPECT_EQ(in.touchStick().pointer, 3);
+}
+
 namespace {
 class ScriptedInputTest : public testing_support::EngineFixture {
  public:
