@@ -83,13 +83,20 @@ TEST(InputTest, AxesTakeTheStrongestOfKeysPadAndStick) {
   }
 }
 
-TEST(InputTest, LiftingTheStickFingerCentresIt) {
-  Input in;
+namespace {
+// Touch mode with the stick in the lower left, held by finger 1 a full radius to the right.
+void holdStickRight(Input& in) {
   in.setControlMode(Input::kControlTouch);
   in.setTouchStick({0, 0}, {400, 400}, 100);
   in.pointerDown(1, {100, 100});
   in.pointerMove(1, {200, 100});
   in.beginFrame();
+}
+}  // namespace
+
+TEST(InputTest, LiftingTheStickFingerCentresIt) {
+  Input in;
+  holdStickRight(in);
   EXPECT_TRUE(in.touchStick().active);
   in.pointerUp(1, {200, 100});
   in.beginFrame();
@@ -102,11 +109,7 @@ TEST(InputTest, LiftingTheStickFingerCentresIt) {
 
 TEST(InputTest, AHiddenStickLetsGoAndTakesNoTouchUntilShownAgain) {
   Input in;
-  in.setControlMode(Input::kControlTouch);
-  in.setTouchStick({0, 0}, {400, 400}, 100);
-  in.pointerDown(1, {100, 100});
-  in.pointerMove(1, {200, 100});
-  in.beginFrame();
+  holdStickRight(in);
   ASSERT_GT(in.axis("Horizontal"), 0.5f);
   in.setTouchStickHidden(true);  // a menu opens under the thumb
   EXPECT_FALSE(in.touchStick().active);
