@@ -3,6 +3,7 @@
 #include "content/MainMenuPieces.h"
 #include "content/MenuLook.h"
 #include "content/Scenes.h"
+#include "content/AccessibilityPages.h"
 #include "content/SettingsDialog.h"
 #include "content/SoundManagerObject.h"
 #include "frontend/GameUtilities.h"
@@ -97,7 +98,7 @@ void buildMainMenu(Scene& scene) {
 
   SettingsDialog settings = buildSettingsDialog(scene, *parts.dialogCanvas, menu);
   // Further settings pages go here, one line each: addSettingsPage(scene, settings, ...).
-  (void)settings;
+  buildAccessibilityPages(scene, settings);
   menu.exit_Dialog = &buildExitDialog(scene, *parts.dialogCanvas, menu);
   buildKeyboardFocus(scene);
 }

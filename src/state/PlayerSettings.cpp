@@ -73,7 +73,7 @@ platform::KeyBindings PlayerSettings::DefaultBindings() {
       {"steer-right", "Steer right", Key::D, std::nullopt},
       {"get-in-out", "Get in / out", Key::F, GamepadButton::North},
       {"handbrake", "Handbrake", Key::Space, GamepadButton::East},
-      {"pause", "Pause", Key::Escape, GamepadButton::Start},
+      {"pause", "Pause", Key::Escape, GamepadButton::Start, true},
   });
 }
 

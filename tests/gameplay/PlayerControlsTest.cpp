@@ -33,16 +33,16 @@ TEST_F(PlayerControlsTest, EscapePausesAPlayedLevelAndResumesIt) {
   EXPECT_EQ(engine->time().timeScale(), 1.0f);
 }
 
-TEST_F(PlayerControlsTest, ARemappedPauseKeyPausesAndEscapeNoLonger) {
+TEST_F(PlayerControlsTest, ARemappedPauseKeyPausesAndEscapeStillDoes) {
   PlayerSettings::current.keys["pause"] = Key::P;
   PlayerSettings::Apply(PlayerSettings::current, *engine);
   playLevel(1);
-  tap(Key::Escape);
-  EXPECT_FALSE(GameConstants::isGamePause);
   tap(Key::P);
   EXPECT_TRUE(GameConstants::isGamePause);
   tap(Key::P);
   EXPECT_FALSE(GameConstants::isGamePause);
+  tap(Key::Escape);  // it leaves menus too, so it stays
+  EXPECT_TRUE(GameConstants::isGamePause);
 }
 
 }  // namespace

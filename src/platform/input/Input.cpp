@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -30,6 +31,7 @@ void Input::setKey(Key key, bool down) {
   if (down == wasDown) return;
   if (down) physicalDown_.insert(key);
   else physicalDown_.erase(key);
+  if (down && !rawKeyNext_) rawKeyNext_ = key;
   if (auto it = remap_.find(key); it != remap_.end()) {
     if (!it->second) return;
     key = *it->second;
@@ -104,6 +106,8 @@ void Input::setGamepadAxis(GamepadAxis axis, float value) {
 }
 
 void Input::setGamepadButton(GamepadButton button, bool down) {
+  if (down && buttonsDown_.insert(button).second && !rawButtonNext_) rawButtonNext_ = button;
+  if (!down) buttonsDown_.erase(button);
   if (auto it = buttonKeys_.find(button); it != buttonKeys_.end()) setHolder(it->second, kGamepad, down);
 }
 
@@ -133,6 +137,8 @@ void Input::setTouchStickHidden(bool hidden) {
 
 void Input::beginFrame() {
   pressed_.clear();
+  rawKey_.reset();
+  rawButton_.reset();
   released_.clear();
   for (auto it = claimed_.begin(); it != claimed_.end();)
     it = pointersDown_.count(*it) ? std::next(it) : claimed_.erase(it);
@@ -143,6 +149,8 @@ void Input::beginFrame() {
 
 void Input::publishPending() {
   pressed_.insert(pressedNext_.begin(), pressedNext_.end());
+  if (rawKeyNext_) rawKey_ = std::exchange(rawKeyNext_, std::nullopt);
+  if (rawButtonNext_) rawButton_ = std::exchange(rawButtonNext_, std::nullopt);
   released_.insert(releasedNext_.begin(), releasedNext_.end());
   pressedNext_.clear();
   releasedNext_.clear();

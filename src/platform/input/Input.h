@@ -65,6 +65,10 @@ class Input {
   bool keyPressed(Key key) const { return pressed_.count(key) > 0; }
   bool keyReleased(Key key) const { return released_.count(key) > 0; }
   bool anyKeyPressed() const { return !pressed_.empty(); }
+  /// The first keyboard key and gamepad button that went down in this frame, as fed (before the
+  /// player's remap): for a settings page waiting for the key to put an action on.
+  std::optional<Key> rawKeyPressed() const { return rawKey_; }
+  std::optional<GamepadButton> rawButtonPressed() const { return rawButton_; }
 
   /// "Horizontal" and "Vertical": -1..1, the keys (WASD, arrows), then the strongest virtual
   /// source (gamepad, touch stick). "Mouse X": this frame's horizontal drag of a press that no
@@ -154,6 +158,9 @@ class Input {
   std::map<Key, std::optional<Key>> remap_;
   std::set<Key> latched_;
   std::set<Key> physicalDown_;  // keyboard keys down as fed, before the remap
+  std::set<GamepadButton> buttonsDown_;
+  std::optional<Key> rawKey_, rawKeyNext_;
+  std::optional<GamepadButton> rawButton_, rawButtonNext_;
   TouchStick stick_;
   TouchLayout touchLayout_;
 };

@@ -43,7 +43,8 @@ void KeyBindings::bindButton(size_t action, GamepadButton button) {
 
 void KeyBindings::applyTo(Input& input) const {
   std::map<Key, std::optional<Key>> remap;
-  for (const ActionBinding& a : defaults_) remap[a.key] = std::nullopt;  // unless chosen below
+  for (const ActionBinding& a : defaults_)
+    if (!a.defaultStays) remap[a.key] = std::nullopt;  // unless chosen below
   for (size_t i = 0; i < defaults_.size(); ++i) remap[keys_[i]] = defaults_[i].key;
   for (auto it = remap.begin(); it != remap.end();)
     it = it->second == it->first ? remap.erase(it) : std::next(it);

@@ -17,6 +17,9 @@ struct ActionBinding {
   std::string name;                          ///< shown on the settings page
   Key key;                                   ///< the default key, which the game reads
   std::optional<GamepadButton> button;       ///< the default button, if the action has one
+  /// The default key keeps working beside the chosen one (a key with other meanings, such as
+  /// Escape, which also leaves menus).
+  bool defaultStays = false;
 };
 
 /// The player's keys and buttons for a fixed list of actions. Two actions never share a key or

@@ -19,7 +19,7 @@ KeyBindings drivingActions() {
   return KeyBindings({{"drive", "Drive", Key::W, std::nullopt},
                       {"steer-left", "Steer left", Key::A, std::nullopt},
                       {"get-in-out", "Get in / out", Key::F, GamepadButton::North},
-                      {"pause", "Pause", Key::Escape, GamepadButton::Start}});
+                      {"pause", "Pause", Key::Escape, GamepadButton::Start, true}});
 }
 
 bool holds(Input& in, Key fed, Key read) {
@@ -43,6 +43,15 @@ TEST(KeyBindings, AChosenKeyStandsForTheDefaultAndTheOldKeyGoesQuiet) {
   EXPECT_FALSE(holds(in, Key::W, Key::W)) << "W drives no more";
   EXPECT_TRUE(holds(in, Key::Up, Key::Up)) << "keys of no action keep their meaning";
   EXPECT_TRUE(holds(in, Key::F, Key::F));
+}
+
+TEST(KeyBindings, ADefaultThatStaysKeepsWorkingBesideTheChosenKey) {
+  KeyBindings b = drivingActions();
+  b.bindKey(3, Key::P);
+  Input in;
+  b.applyTo(in);
+  EXPECT_TRUE(holds(in, Key::P, Key::Escape));
+  EXPECT_TRUE(holds(in, Key::Escape, Key::Escape));
 }
 
 TEST(KeyBindings, TakingAnotherActionsKeySwapsTheTwo) {
