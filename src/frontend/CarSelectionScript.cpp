@@ -27,33 +27,33 @@ void CarSelectionScript::onStart() {
   currentCash = prefs.getInt(PrefKeys::kCash, 0);
   showCash();
   currentLevelNumber = GameConstants::levelNo;
-  setText(levelNumber_Text, "Level " + std::to_string(currentLevelNumber));
+  setText(wired(levelNumber_Text, "levelNumber_Text"), "Level " + std::to_string(currentLevelNumber));
   prefs.setInt(PrefKeys::carKey(currentCar), 1);
-  setActive(buy_Button, false);
-  setActive(play_Button, true);
+  setActive(wired(buy_Button, "buy_Button"), false);
+  setActive(wired(play_Button, "play_Button"), true);
   for (int i = 0; i < kCarCount; ++i)
     if (owned(i) && size_t(i) < locked.size()) setActive(locked[size_t(i)], false);
   ShowSpecification(currentCar);
-  if (carPrev_Button)
+  if (wired(carPrev_Button, "carPrev_Button"))
     if (auto* image = carPrev_Button->getComponent<platform::Image>()) image->color = {0.5f, 0.5f, 0.5f, 1.0f};
 }
 
 bool CarSelectionScript::owned(int32_t car) const { return scene().prefs().getInt(PrefKeys::carKey(car), 0) == 1; }
 
 void CarSelectionScript::playCue(const char* cue) {
-  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip(cue);
 }
 
 // A cash value below zero in the store is shown as none; the purchase test still sees it.
-void CarSelectionScript::showCash() { setText(dollar_text, std::to_string(std::max(currentCash, 0))); }
+void CarSelectionScript::showCash() { setText(wired(dollar_text, "dollar_text"), std::to_string(std::max(currentCash, 0))); }
 
 void CarSelectionScript::ShowSpecification(int32_t car) {
   if (car < 0 || size_t(car) >= carSpecification.size()) return;
   const CarSpecification& spec = carSpecification[size_t(car)];
-  setText(power_Text, spec.power);
-  setText(weight_Text, spec.weight);
-  setText(torque_Text, spec.torque);
-  setText(damage_Text, spec.damage + "%");
+  setText(wired(power_Text, "power_Text"), spec.power);
+  setText(wired(weight_Text, "weight_Text"), spec.weight);
+  setText(wired(torque_Text, "torque_Text"), spec.torque);
+  setText(wired(damage_Text, "damage_Text"), spec.damage + "%");
   if (platform::GameObject* price = buy_Button ? buy_Button->child(0) : nullptr)
     setText(price->getComponent<platform::Text>(), std::to_string(spec.price));
 }
@@ -64,32 +64,32 @@ void CarSelectionScript::PressedPlayerButton(int Player) {
   log().info(std::to_string(Player));
   ShowSpecification(Player);
   if (!owned(Player)) {
-    setActive(play_Button, false);
-    setActive(buy_Button, true);
+    setActive(wired(play_Button, "play_Button"), false);
+    setActive(wired(buy_Button, "buy_Button"), true);
     return;
   }
-  setActive(play_Button, true);
-  setActive(buy_Button, false);
+  setActive(wired(play_Button, "play_Button"), true);
+  setActive(wired(buy_Button, "buy_Button"), false);
   if (Player >= 0 && size_t(Player) < locked.size()) setActive(locked[size_t(Player)], false);
   GameConstants::carNo = Player + 1;
 }
 
 void CarSelectionScript::ChangeHove(platform::GameObject& levelButtonObject) {
-  if (!hover_Image) return;
+  if (!wired(hover_Image, "hover_Image")) return;
   hover_Image->setParent(&levelButtonObject, false);
   hover_Image->setLocalPosition({0.0f, 0.0f, 0.0f});
 }
 
 void CarSelectionScript::PurchaseCar() {
   playCue("buttonClick");
-  setActive(superHero, false);
+  setActive(wired(superHero, "superHero"), false);
   // A car outside the table has no price and cannot be bought.
   if (currentCar < 0 || size_t(currentCar) >= carSpecification.size()) return;
   const int32_t price = carSpecification[size_t(currentCar)].price;
   log().info("total Cash: " + std::to_string(currentCash));
   log().info("current car price: " + std::to_string(price));
-  if (currentCash < price) setActive(notEnoughCash_ForCar_Dialog, true);
-  else setActive(buyCar_Dailog, true);
+  if (currentCash < price) setActive(wired(notEnoughCash_ForCar_Dialog, "notEnoughCash_ForCar_Dialog"), true);
+  else setActive(wired(buyCar_Dailog, "buyCar_Dailog"), true);
 }
 
 void CarSelectionScript::Yes_BuyCar_Button() {
@@ -98,35 +98,35 @@ void CarSelectionScript::Yes_BuyCar_Button() {
     playCue("successfullyPurchased");
     platform::Preferences& prefs = scene().prefs();
     prefs.setInt(PrefKeys::carKey(currentCar), 1);
-    setActive(play_Button, true);
-    setActive(buy_Button, false);
+    setActive(wired(play_Button, "play_Button"), true);
+    setActive(wired(buy_Button, "buy_Button"), false);
     if (size_t(currentCar) < locked.size()) setActive(locked[size_t(currentCar)], false);
     GameConstants::carNo = currentCar + 1;
     currentCash -= carSpecification[size_t(currentCar)].price;
     showCash();
     prefs.setInt(PrefKeys::kCash, currentCash);
   }
-  setActive(buyCar_Dailog, false);
-  setActive(superHero, true);
+  setActive(wired(buyCar_Dailog, "buyCar_Dailog"), false);
+  setActive(wired(superHero, "superHero"), true);
 }
 
 void CarSelectionScript::No_BuyCar_Button() {
   playCue("buttonClick");
-  setActive(buyCar_Dailog, false);
-  setActive(superHero, true);
+  setActive(wired(buyCar_Dailog, "buyCar_Dailog"), false);
+  setActive(wired(superHero, "superHero"), true);
 }
 
 void CarSelectionScript::DialogBackButton_OnClick() {
   playCue("buttonClick");
-  setActive(notEnoughCash_ForCar_Dialog, false);
-  setActive(superHero, true);
+  setActive(wired(notEnoughCash_ForCar_Dialog, "notEnoughCash_ForCar_Dialog"), false);
+  setActive(wired(superHero, "superHero"), true);
 }
 
 void CarSelectionScript::leaveFor(const char* sceneName) {
   playCue("buttonClick");
   scene().prefs().flush();
-  setActive(superHero, false);
-  setActive(loading_Image, true);
+  setActive(wired(superHero, "superHero"), false);
+  setActive(wired(loading_Image, "loading_Image"), true);
   startSequence(SceneChanger::LoadAfterDelay(*this, sceneName));
 }
 

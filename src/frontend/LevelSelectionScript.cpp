@@ -25,11 +25,11 @@ using scene_refs::setActive;
 using scene_refs::setText;
 
 void LevelSelectionScript::onEnable() {
-  if (ls) ls->StopLoading();
+  if (wired(ls, "ls")) ls->StopLoading();
 }
 
 void LevelSelectionScript::onStart() {
-  setActive(lockDialog, false);
+  setActive(wired(lockDialog, "lockDialog"), false);
   platform::Preferences& prefs = scene().prefs();
   currentCash = prefs.getInt(PrefKeys::kCash, 0);
   // Only a level of the table can be selected: a level number past the last (11 once level 10
@@ -39,15 +39,15 @@ void LevelSelectionScript::onStart() {
   // Level 1 is open to every player, whatever the store holds; the store is left as it is.
   UnLockedLevelNumber = std::max(prefs.getInt(PrefKeys::kUnlockLevel, 0), 1);
   // A cash value below zero in the store is shown as none.
-  setText(dollar_text, std::to_string(std::max(currentCash, 0)));
+  setText(wired(dollar_text, "dollar_text"), std::to_string(std::max(currentCash, 0)));
   const int32_t unlocked = std::min<int64_t>(UnLockedLevelNumber, int64_t(locked_Images.size()));
   for (int32_t k = 1; k <= unlocked; ++k) setActive(locked_Images[size_t(k - 1)], false);
   ShowSpecification(currentLevelNumber);
-  tint(prevLevel_Button, kGrey);
+  tint(wired(prevLevel_Button, "prevLevel_Button"), kGrey);
 }
 
 void LevelSelectionScript::playCue(const char* cue) {
-  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip(cue);
 }
 
 void LevelSelectionScript::tint(platform::GameObject* arrow, platform::Color color) {
@@ -56,11 +56,11 @@ void LevelSelectionScript::tint(platform::GameObject* arrow, platform::Color col
 }
 
 void LevelSelectionScript::ShowSpecification(int32_t n) {
-  setText(levelNumber_Text, "Level " + std::to_string(n));
+  setText(wired(levelNumber_Text, "levelNumber_Text"), "Level " + std::to_string(n));
   if (!LevelConstants::IsLevel(n)) return;
-  setText(levelTime_Text, LevelConstants::levelTime_LS[size_t(n - 1)]);
-  setText(levelReward_Text, std::to_string(LevelConstants::levelReward[size_t(n - 1)]));
-  if (!levelDifficulty_Text) return;
+  setText(wired(levelTime_Text, "levelTime_Text"), LevelConstants::levelTime_LS[size_t(n - 1)]);
+  setText(wired(levelReward_Text, "levelReward_Text"), std::to_string(LevelConstants::levelReward[size_t(n - 1)]));
+  if (!wired(levelDifficulty_Text, "levelDifficulty_Text")) return;
   if (n <= 3) {
     levelDifficulty_Text->text = "Easy";
     levelDifficulty_Text->color = kGreen;
@@ -77,7 +77,7 @@ void LevelSelectionScript::PressedLeveButton_OnClick(int pressedLeveNumber) {
   playCue("buttonClick");
   if (pressedLeveNumber > UnLockedLevelNumber || !LevelConstants::IsLevel(pressedLeveNumber)) {
     needToChangeHover = false;
-    setActive(lockDialog, true);
+    setActive(wired(lockDialog, "lockDialog"), true);
     return;
   }
   needToChangeHover = true;
@@ -96,11 +96,11 @@ void LevelSelectionScript::ChangeHove(platform::GameObject& levelButtonObject) {
 
 void LevelSelectionScript::Locked_OKBUtton_OnClick() {
   playCue("buttonClick");
-  setActive(lockDialog, false);
+  setActive(wired(lockDialog, "lockDialog"), false);
 }
 
 void LevelSelectionScript::slideStrip(float by) {
-  if (!levelImage_Child) return;
+  if (!wired(levelImage_Child, "levelImage_Child")) return;
   const glm::vec3 at = levelImage_Child->localPosition();
   platform::TweenSettings slide;
   slide.duration = kSlideSeconds;
@@ -109,10 +109,10 @@ void LevelSelectionScript::slideStrip(float by) {
 
 void LevelSelectionScript::NextButton_OnClick() {
   playCue("buttonClick");
-  tint(prevLevel_Button, kWhite);
+  tint(wired(prevLevel_Button, "prevLevel_Button"), kWhite);
   if (ii > kPageCount - 2 || !readyToClick) return;
   ++ii;
-  if (ii == kPageCount - 1) tint(nextLevel_Button, kGrey);
+  if (ii == kPageCount - 1) tint(wired(nextLevel_Button, "nextLevel_Button"), kGrey);
   log().info("1");
   slideStrip(-kPageWidth);
   readyToClick = false;
@@ -120,10 +120,10 @@ void LevelSelectionScript::NextButton_OnClick() {
 
 void LevelSelectionScript::PreviousButton_OnClick() {
   playCue("buttonClick");
-  tint(nextLevel_Button, kWhite);
+  tint(wired(nextLevel_Button, "nextLevel_Button"), kWhite);
   if (ii < 1 || !readyToClick) return;
   --ii;
-  if (ii == 0) tint(prevLevel_Button, kGrey);
+  if (ii == 0) tint(wired(prevLevel_Button, "prevLevel_Button"), kGrey);
   slideStrip(kPageWidth);
   readyToClick = false;
 }
@@ -134,7 +134,7 @@ void LevelSelectionScript::makeReadyToClick() {
 }
 
 void LevelSelectionScript::StartButton_OnClick() {
-  setActive(loadingImage, true);
+  setActive(wired(loadingImage, "loadingImage"), true);
   GameConstants::levelNo = currentLevelNumber;
   GameConstants::goingToLevelSelection = true;
   scene().prefs().flush();
@@ -143,20 +143,20 @@ void LevelSelectionScript::StartButton_OnClick() {
 
 void LevelSelectionScript::BackButton_OnClick() {
   playCue("buttonClick");
-  if (soundManager_Script) soundManager_Script->PlayAudioClip("mainmenu");
-  if (ls) ls->StartLoading();
-  setActive(mainMenu_Objects, true);
-  setActive(mainMenu_UI, true);
-  setActive(levelSelection_UI, false);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip("mainmenu");
+  if (wired(ls, "ls")) ls->StartLoading();
+  setActive(wired(mainMenu_Objects, "mainMenu_Objects"), true);
+  setActive(wired(mainMenu_UI, "mainMenu_UI"), true);
+  setActive(wired(levelSelection_UI, "levelSelection_UI"), false);
 }
 
 void LevelSelectionScript::ChooseCarButton_OnClick() {
   playCue("buttonClick");
   GameConstants::levelNo = currentLevelNumber;
   // The car stands in the showroom, which the menu's scenery would hide.
-  setActive(mainMenu_Objects, false);
-  setActive(levelSelection_UI, false);
-  setActive(carSelection_UI, true);
+  setActive(wired(mainMenu_Objects, "mainMenu_Objects"), false);
+  setActive(wired(levelSelection_UI, "levelSelection_UI"), false);
+  setActive(wired(carSelection_UI, "carSelection_UI"), true);
 }
 
 void LevelSelectionScript::listRequiredReferences(platform::RequiredReferences& out) const {

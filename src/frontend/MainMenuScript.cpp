@@ -19,11 +19,11 @@
 using scene_refs::setActive;
 
 void MainMenuScript::onStart() {
-  setActive(exit_Dialog, false);
+  setActive(wired(exit_Dialog, "exit_Dialog"), false);
   WriteFirstRunValues();
   if (GameConstants::goingToLevelSelection) {
-    setActive(mainMenu_UI, false);
-    setActive(levelSelection_UI, true);
+    setActive(wired(mainMenu_UI, "mainMenu_UI"), false);
+    setActive(wired(levelSelection_UI, "levelSelection_UI"), true);
     GameConstants::goingToLevelSelection = false;
   }
 }
@@ -43,19 +43,19 @@ void MainMenuScript::onFrame() {
 }
 
 void MainMenuScript::playCue(const char* cue) {
-  if (soundManager_Script) soundManager_Script->PlayAudioClip(cue);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->PlayAudioClip(cue);
 }
 
 void MainMenuScript::PlayButton_OnClick() {
   playCue("buttonClick");
-  setActive(mainMenu_UI, false);
-  setActive(levelSelection_UI, true);
+  setActive(wired(mainMenu_UI, "mainMenu_UI"), false);
+  setActive(wired(levelSelection_UI, "levelSelection_UI"), true);
   MaxManager::ShowInterstitial();
 }
 
 void MainMenuScript::Exit_Button() {
   playCue("buttonClick");
-  setActive(exit_Dialog, true);
+  setActive(wired(exit_Dialog, "exit_Dialog"), true);
   MaxManager::ShowInterstitial();
 }
 
@@ -67,7 +67,7 @@ void MainMenuScript::Yes_ExitButton_OnClick() {
 
 void MainMenuScript::No_ExitButton_OnClick() {
   playCue("buttonClick");
-  setActive(exit_Dialog, false);
+  setActive(wired(exit_Dialog, "exit_Dialog"), false);
 }
 
 void MainMenuScript::RateUsButton_OnClick() {
@@ -86,7 +86,7 @@ void MainMenuScript::OpenPrivacy(const std::string& url) {
 }
 
 void MainMenuScript::SettingsShow() {
-  setActive(SettingsDialog, true);
+  setActive(wired(SettingsDialog, "SettingsDialog"), true);
   if (GameConstants::isGameMusic) {
     log().info("here setting shwo");
     Music_On();
@@ -99,35 +99,35 @@ void MainMenuScript::SettingsShow() {
 
 void MainMenuScript::Settings_Ok() {
   playCue("buttonClick");
-  setActive(SettingsDialog, false);
+  setActive(wired(SettingsDialog, "SettingsDialog"), false);
 }
 
 void MainMenuScript::Music_Off() {
   log().info("Button is clicked");
-  if (soundManager_Script) soundManager_Script->TurnOffMusic();
-  setActive(MusicOff, true);
-  setActive(MusicOn, false);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->TurnOffMusic();
+  setActive(wired(MusicOff, "MusicOff"), true);
+  setActive(wired(MusicOn, "MusicOn"), false);
   GameConstants::isGameMusic = false;
 }
 
 void MainMenuScript::Music_On() {
-  if (soundManager_Script) soundManager_Script->TurnOnMusic();
-  setActive(MusicOff, false);
-  setActive(MusicOn, true);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->TurnOnMusic();
+  setActive(wired(MusicOff, "MusicOff"), false);
+  setActive(wired(MusicOn, "MusicOn"), true);
   GameConstants::isGameMusic = true;
 }
 
 void MainMenuScript::Sound_Off() {
-  if (soundManager_Script) soundManager_Script->TurnOffSound();
-  setActive(SoundOff, true);
-  setActive(SoundOn, false);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->TurnOffSound();
+  setActive(wired(SoundOff, "SoundOff"), true);
+  setActive(wired(SoundOn, "SoundOn"), false);
   GameConstants::isGameSound = false;
 }
 
 void MainMenuScript::Sound_On() {
-  if (soundManager_Script) soundManager_Script->TurnOnSound();
-  setActive(SoundOff, false);
-  setActive(SoundOn, true);
+  if (wired(soundManager_Script, "soundManager_Script")) soundManager_Script->TurnOnSound();
+  setActive(wired(SoundOff, "SoundOff"), false);
+  setActive(wired(SoundOn, "SoundOn"), true);
   GameConstants::isGameSound = true;
 }
 
