@@ -5,6 +5,7 @@
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
 #include "content/City.h"
+#include "content/DialogTouchStick.h"
 #include "content/FamilyContent.h"
 #include "content/LoadingOverlay.h"
 #include "content/MissionContent.h"
@@ -364,6 +365,7 @@ void buildGamePlay(Scene& scene) {
   buildVehicles(scene, gameplay);  // first: the hero's animator is the one the family's sitting joins
   buildFamilyContent(scene, gameplay);
   buildMissionContent(scene, gameplay);
+  hideTouchStickUnderDialogs(scene);
 }
 
 }  // namespace content

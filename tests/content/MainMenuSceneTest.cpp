@@ -149,7 +149,7 @@ TEST_F(MainMenuSceneTest, TheFocusNeverReachesWhatADialogCovers) {
   EXPECT_FALSE(shown("ExitDialog"));
 }
 
-TEST_F(MainMenuSceneTest, TheTouchStickIsHiddenOnTheMenusAndBackInALevel) {
+TEST_F(MainMenuSceneTest, TheTouchStickIsHiddenOnTheMenusAndDialogsAndBackInPlay) {
   engine->input().setControlMode(platform::Input::kControlTouch);
   engine->input().setTouchStick({0, 0}, {500, 400}, 80);
   ASSERT_TRUE(engine->scenes().loadNow(content::kSplashScene));
@@ -164,6 +164,15 @@ TEST_F(MainMenuSceneTest, TheTouchStickIsHiddenOnTheMenusAndBackInALevel) {
   EXPECT_EQ(engine->input().axis("Horizontal"), 0.0f);
   startLevel(1);
   step();
+  EXPECT_FALSE(engine->input().touchStickShown()) << "the objective dialog is up";
+  ASSERT_TRUE(tap("OkObjectiveButton", 5));
+  EXPECT_TRUE(engine->input().touchStickShown());
+  // The pause dialog's resume lies in the stick's corner; the tap reaches it.
+  ASSERT_TRUE(click("PauseButton"));
+  step();
+  EXPECT_FALSE(engine->input().touchStickShown());
+  ASSERT_TRUE(tap("ResumeButton", 6));
+  EXPECT_FALSE(GameConstants::isGamePause);
   EXPECT_TRUE(engine->input().touchStickShown());
 }
 

@@ -126,8 +126,9 @@ void Input::layoutTouchControls(int screenWidth, int screenHeight) {
 }
 
 void Input::setTouchStickHidden(bool hidden) {
-  stick_.hidden = hidden;
-  if (!hidden || !stick_.active) return;
+  stickHides_ = hidden ? stickHides_ + 1 : std::max(stickHides_ - 1, 0);
+  stick_.hidden = stickHides_ > 0;
+  if (!stick_.hidden || !stick_.active) return;
   stick_.active = false;
   stick_.pointer = -1;
   stick_.value = glm::vec2(0.0f);

@@ -123,7 +123,8 @@ class Input {
   void setTouchLayout(const TouchLayout& layout) { touchLayout_ = layout; }
   const TouchLayout& touchLayout() const { return touchLayout_; }
   const TouchStick& touchStick() const { return stick_; }
-  /// Menus hide the stick so that their buttons get every touch; hiding lets go of a held stick.
+  /// Menus and dialogs hide the stick so that their buttons get every touch; hiding lets go of a
+  /// held stick. Counted: it shows again once every hide has been matched by a show.
   void setTouchStickHidden(bool hidden);
   /// Enabled, not hidden, and in touch mode.
   bool touchStickShown() const { return stick_.enabled && !stick_.hidden && controlMode_ == kControlTouch; }
@@ -162,6 +163,7 @@ class Input {
   std::optional<Key> rawKey_, rawKeyNext_;
   std::optional<GamepadButton> rawButton_, rawButtonNext_;
   TouchStick stick_;
+  int stickHides_ = 0;  // menus and dialogs shown that hide the stick
   TouchLayout touchLayout_;
 };
 

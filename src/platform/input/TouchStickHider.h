@@ -3,8 +3,8 @@
 
 namespace platform {
 
-/// Hides the on-screen touch stick while its object is active: menus put one in their scene,
-/// and the stick comes back when the scene goes.
+/// Hides the on-screen touch stick while its object is active: menus put one in their scene and
+/// dialogs on their panel; the stick comes back when the last of them goes.
 class TouchStickHider : public Component {
  protected:
   void onEnable() override;
