@@ -6,7 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
-#include "state/PlayerSettings.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 
 void CameraSmoothFollow::onLateFrame() {
   if (!wired(target, "target")) return;
@@ -15,7 +16,7 @@ void CameraSmoothFollow::onLateFrame() {
   const glm::vec3 targetPosition = target->position();
 
   // Players who asked for less camera motion get the automatic turn at a gentler rate.
-  const float turnRate = PlayerSettings::current.reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
+  const float turnRate = scene().screen().reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
   const float yaw = angles::lerpAngle(camera.eulerAngles().y, target->eulerAngles().y, turnRate * dt);
   const float y = angles::lerp(camera.position().y, targetPosition.y + height, heightDamping * dt);
 

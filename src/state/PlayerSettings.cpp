@@ -73,6 +73,7 @@ platform::KeyBindings PlayerSettings::DefaultBindings() {
       {"steer-right", "Steer right", Key::D, std::nullopt},
       {"get-in-out", "Get in / out", Key::F, GamepadButton::North},
       {"handbrake", "Handbrake", Key::Space, GamepadButton::East},
+      {"camera", "Change view", Key::C, GamepadButton::RightShoulder},
       {"pause", "Pause", Key::Escape, GamepadButton::Start, true},
   });
 }
@@ -99,6 +100,7 @@ void PlayerSettings::KeepBindings(const platform::KeyBindings& bindings, Values&
 void PlayerSettings::Apply(const Values& values, platform::Engine& engine) {
   engine.screen().textScale = TextScale(values);
   engine.screen().safeMarkers = values.safeMarkers;
+  engine.screen().reducedMotion = values.reducedMotion;
   Bindings(values).applyTo(engine.input());
   engine.input().setLatched(platform::Key::F, values.boarding == Boarding::Toggle);
   platform::TouchLayout touch;

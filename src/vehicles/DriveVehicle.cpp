@@ -83,6 +83,9 @@ bool DriveVehicle::getOutRequest() const {
          (mode == ControlHub::kControlTouch && !ControlHub::drivingRequest);
 }
 
+// A player who taps F to board (a latched key) asked once: the request is used up when taken.
+void DriveVehicle::takeRequest() { scene().input().releaseLatch(platform::Key::F); }
+
 void DriveVehicle::setGetInButton(bool active) {
   if (ControlHub::Instance && ControlHub::Instance->getInButton) ControlHub::Instance->getInButton->setActive(active);
 }
@@ -104,6 +107,7 @@ void DriveVehicle::onTriggerStay(platform::Collider& other) {
     gettingOnCar = true;
     gettingOnBike = false;
     setGetInButton(false);
+    takeRequest();
   }
   if (auto* parts = root.getComponent<platform::BikeParts>()) {
     bikeParts = parts;
@@ -114,6 +118,7 @@ void DriveVehicle::onTriggerStay(platform::Collider& other) {
     gettingOnCar = false;
     gettingOnBike = true;
     setGetInButton(false);
+    takeRequest();
   }
 }
 
@@ -269,6 +274,7 @@ void DriveVehicle::GetinCar() {
         if (vehicleAgent) vehicleAgent->controlStatus = TrafficAgent::kEmpty;
         playDoorSound(true);
         playerCarStatus = PlayerCarStatus::OutCar;
+        takeRequest();
       }
       return;
     case PlayerCarStatus::OutCar:
@@ -328,6 +334,7 @@ void DriveVehicle::GetinBike() {
         resetNt();
         if (vehicleAgent) vehicleAgent->controlStatus = TrafficAgent::kEmpty;
         playerBikeStatus = PlayerBikeStatus::GettingOff;
+        takeRequest();
       }
       return;
     case PlayerBikeStatus::GettingOff:

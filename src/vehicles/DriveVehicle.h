@@ -87,4 +87,5 @@ class DriveVehicle : public platform::Component {
   void playDoorSound(bool open);
   void release();
   void setGetInButton(bool active);
+  void takeRequest();
 };

@@ -12,3 +12,9 @@ if(TARGET motorcade AND NOT EMSCRIPTEN)
             -P ${CMAKE_CURRENT_LIST_DIR}/scripts/menu_road_check.cmake)
   set_tests_properties(app.menu_road PROPERTIES TIMEOUT 120 LABELS app)
 endif()
+if(TARGET motorcade AND NOT EMSCRIPTEN)
+  add_test(NAME app.remapped_drive
+    COMMAND ${CMAKE_COMMAND} -DMOTORCADE=$<TARGET_FILE:motorcade> -DDATA=${CMAKE_CURRENT_BINARY_DIR}/remapped-drive
+            -P ${CMAKE_CURRENT_LIST_DIR}/scripts/remapped_drive_check.cmake)
+  set_tests_properties(app.remapped_drive PROPERTIES TIMEOUT 180 LABELS app)
+endif()

@@ -4,7 +4,6 @@
 
 #include "common/EngineFixture.h"
 #include "gameplay/CameraSmoothFollow.h"
-#include "state/PlayerSettings.h"
 
 namespace {
 
@@ -92,10 +91,9 @@ namespace {
 
 TEST_F(CameraSmoothFollowTest, ReducedMotionTurnsAfterTheTargetAtHalfTheRate) {
   auto yawAfterAFrame = [this](bool reduced) {
-    PlayerSettings::current.reducedMotion = reduced;
+    engine->screen().reducedMotion = reduced;
     build(2.0f, 0.0f);
     step();
-    PlayerSettings::current = {};
     return camera->eulerAngles().y;
   };
   const float start = 30.0f, wanted = 90.0f;

@@ -443,3 +443,26 @@ INSTANTIATE_TEST_SUITE_P(Table, BoardingVariants,
                                            VariantCase{Variant::TPS, false, false, true, false}));
 
 }  // namespace
+
+namespace {
+
+// With F latched (the player's "tap to board"), one tap gets him in and he stays seated; the
+// next tap gets him out and he stays out.
+TEST_F(BoardingTP, ATapOfALatchedFBoardsOnceAndTheNextTapGetsHimOut) {
+  build(Variant::TP);
+  engine->input().setLatched(Key::F, true);
+  standAtHandle(*car);
+  holdF(true);
+  holdF(false);
+  ASSERT_TRUE(stepUntil([&] { return inCarState(PlayerCarStatus::Sit); }));
+  step(180);
+  EXPECT_TRUE(inCarState(PlayerCarStatus::Sit)) << "seated, not taken out by the same tap";
+  EXPECT_FALSE(engine->input().keyHeld(Key::F));
+  holdF(true);
+  holdF(false);
+  ASSERT_TRUE(stepUntil([&] { return !boarding->gettingOnCar; }));
+  step(180);
+  EXPECT_FALSE(boarding->gettingOnCar) << "out, and not boarded again";
+}
+
+}  // namespace

@@ -13,6 +13,8 @@ struct Screen {
   /// Markers drawn in the colour-blind-safe look: colours every player tells apart, with a shape
   /// and an outline of their own.
   bool safeMarkers = false;
+  /// Cameras turn after what they follow more gently, for players whom motion troubles.
+  bool reducedMotion = false;
   float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
 };
 

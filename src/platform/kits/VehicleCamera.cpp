@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -55,7 +56,9 @@ void VehicleCamera::onLateFrame() {
   if (scene().input().keyPressed(Key::C)) nextView();
   const CameraView v = view();
   const float wanted = yawOf(*target);
-  yaw_ = hasYaw_ ? turnToward(yaw_, wanted, rotationDamping * time().deltaTime()) : wanted;
+  // Players who asked for less camera motion get the turn after the vehicle at a gentler rate.
+  const float damping = scene().screen().reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
+  yaw_ = hasYaw_ ? turnToward(yaw_, wanted, damping * time().deltaTime()) : wanted;
   hasYaw_ = true;
 
   const glm::vec3 at = target->position();

@@ -38,6 +38,8 @@ class VehicleCamera : public Component {
   std::vector<CameraView> views;
   float rotationDamping = 4.0f;  ///< per second
   float lookHeight = 1.0f;       ///< metres above the target's origin that the camera aims at
+  /// Share of `rotationDamping` used while the screen asks for reduced motion.
+  static constexpr float kReducedMotionTurn = 0.5f;
 
   /// Takes the views and first view of a vehicle and starts from its first view.
   void apply(const VehicleCameraSettings& settings);
