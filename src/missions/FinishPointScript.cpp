@@ -3,19 +3,23 @@
 #include "gameplay/GamePlayScript.h"
 #include "missions/CarDoorAnimation.h"
 #include "missions/PresidentControllerScript.h"
+#include "missions/ZoneSensing.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 
 void FinishPointScript::onTriggerEnter(platform::Collider& other) {
+  if (isSensor(other)) return;
   if (!other.gameObject().compareTag("Player") || isstarted) return;
   isstarted = true;
   startSequence(StartPresident());
 }
 
 void FinishPointScript::onTriggerExit(platform::Collider& other) {
+  if (isSensor(other)) return;
   if (!other.gameObject().compareTag("Player")) return;
   if (isstarted)
     if (auto* zone = gameObject().getComponent<platform::BoxCollider>()) zone->setEnabled(false);

@@ -3,11 +3,13 @@
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "missions/PresidentControllerScript.h"
+#include "missions/ZoneSensing.h"
 #include "missions/SplineMoveCarControllerScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredReferences.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 
@@ -23,12 +25,14 @@ void Level1ControllerScript::onStart() {
 }
 
 void Level1ControllerScript::onTriggerEnter(platform::Collider& other) {
+  if (isSensor(other)) return;
   if (!other.gameObject().compareTag("PlayerCar") || isstarted) return;
   isstarted = true;
   startSequence(StartPresident());
 }
 
 void Level1ControllerScript::onTriggerExit(platform::Collider& other) {
+  if (isSensor(other)) return;
   if (!other.gameObject().compareTag("Player")) return;
   if (ispresidentmoving) {
     if (auto* zone = gameObject().getComponent<platform::BoxCollider>()) zone->setEnabled(false);

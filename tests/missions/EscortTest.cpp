@@ -171,6 +171,21 @@ TEST_F(EscortTest, ThePlayerLeavingOnceThePresidentWalksFailsTheLevelTwoSecondsL
   }
 }
 
+TEST_F(EscortTest, ASensorRidingInThePlayersCarIsNobodyInTheZones) {
+  // The hero's reach for door handles, a trigger, stays on while he sits in his car.
+  auto& reach = engine->scenes().activeScene()->createObject("Reach", car);
+  reach.setTag("Player");
+  reach.addComponent<platform::BoxCollider>().isTrigger = true;
+  const double t0 = moveTo(*car, kInPickup);
+  runTo(t0 + 4.0);
+  ASSERT_TRUE(pickup().ispresidentmoving);
+  moveTo(*car, kInFinish);
+  EXPECT_FALSE(finish().isstarted) << "arriving by car does not start the drop-off";
+  runTo(now() + 3.0);
+  EXPECT_EQ(logs->count("level failed called"), 0) << "driving off is no walking away";
+  EXPECT_TRUE(pickup().isstarted);
+}
+
 TEST_F(EscortTest, ThePresidentRidesAtElevenSecondsEvenBeforeHeReachesTheCar) {
   presidentMover().settings().speed = 0.1f;
   const double t0 = moveTo(*car, kInPickup);
