@@ -30,7 +30,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
     stats_.instancesDrawn = world_.lastInstancesDrawn();
   }
   uiBatch_.clear();
-  paintUi(engine, width, height, uiBatch_, &maps_);
+  paintUi(engine, width, height, uiBatch_, &maps_, &adOverlay_);
   // The interface in order, each map drawn where it lies in it: what is over a map stays over.
   size_t drawn = 0;
   if (view) {

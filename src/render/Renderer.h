@@ -50,6 +50,7 @@ class Renderer {
   WorldBatch batch_;
   UiBatch uiBatch_, mapBatch_;
   std::vector<MapSpot> maps_;
+  platform::AdOverlay adOverlay_;
   FrameStats stats_;
 };
 

@@ -226,7 +226,8 @@ void paintTouchStick(Painter& p, const platform::Input& input) {
 
 }  // namespace
 
-void paintUi(platform::Engine& engine, int width, int height, UiBatch& out, std::vector<MapSpot>* maps) {
+void paintUi(platform::Engine& engine, int width, int height, UiBatch& out, std::vector<MapSpot>* maps,
+             platform::AdOverlay* adScratch) {
   Painter p{out, width, height};
   if (maps) maps->clear();
   if (const auto* ui = engine.system<platform::UiSystem>()) {
@@ -237,7 +238,12 @@ void paintUi(platform::Engine& engine, int width, int height, UiBatch& out, std:
     }
   }
   paintTouchStick(p, engine.input());
-  if (const auto* ads = engine.system<platform::SimulatedAdNetwork>()) paintAds(p, ads->overlay());
+  if (const auto* ads = engine.system<platform::SimulatedAdNetwork>()) {
+    platform::AdOverlay local;
+    platform::AdOverlay& overlay = adScratch ? *adScratch : local;
+    ads->overlay(overlay);
+    paintAds(p, overlay);
+  }
 }
 
 }  // namespace render

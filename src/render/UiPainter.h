@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/services/SimulatedAdNetwork.h"
 #include "render/UiBatch.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ struct MapSpot {
   glm::vec4 rect;      ///< x, y, width, height in pixels from the top-left
   size_t firstAbove;   ///< vertices of `out` from here on lie over the map
 };
-void paintUi(platform::Engine& engine, int width, int height, UiBatch& out, std::vector<MapSpot>* maps = nullptr);
+/// `adScratch`, when given, holds the ad overlay between frames so that reading it allocates nothing.
+void paintUi(platform::Engine& engine, int width, int height, UiBatch& out, std::vector<MapSpot>* maps = nullptr,
+             platform::AdOverlay* adScratch = nullptr);
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #include "common/GamePlayFixture.h"
 #include "render/EglContext.h"
 #include "render/OffscreenTarget.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "render/Renderer.h"
 #include "support/AllocationCounter.h"
 
@@ -65,6 +66,33 @@ TEST_F(SteadyDrawAllocationTest, ALevelInPlayTheObjectiveAndTheMenuDrawWithoutAl
   expectNoAllocationWhileDrawing("level in play");
   ASSERT_TRUE(engine->scenes().loadNow(content::kMainMenuScene));
   expectNoAllocationWhileDrawing("main menu");
+}
+
+// A full-screen ad over the level, with the banner, draws without allocating too.
+TEST_F(SteadyDrawAllocationTest, AnAdOnScreenDrawsWithoutAllocating) {
+  platform::AdNetworkSettings settings;
+  settings.initDelay = 0.1;
+  settings.loadLatencyMin = settings.loadLatencyMax = 0.1;
+  settings.fillRate = 1.0;
+  settings.displayFailureRate = 0.0;
+  settings.interstitialSeconds = 100.0;  // on screen for all the frames counted
+  platform::SimulatedAdNetwork network(engine->events(), engine->time(), settings);
+  engine->addSystem(network);
+  startLevel(1);
+  network.initializeSdk();
+  step(12);
+  network.loadInterstitial("inter");
+  network.createBanner("banner", platform::BannerPosition::TopCenter);
+  network.showBanner("banner");
+  step(12);
+  network.showInterstitial("inter", "level", "");
+  step(2);
+  ASSERT_TRUE(network.overlay().fullScreen);
+  ASSERT_TRUE(network.overlay().banner);
+  expectNoAllocationWhileDrawing("interstitial and banner");
+  engine->scenes().unloadAll();
+  engine->removeSystem(network);
+  network.stop();
 }
 
 }  // namespace

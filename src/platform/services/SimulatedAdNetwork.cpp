@@ -419,35 +419,60 @@ AdRect SimulatedAdNetwork::bannerRect() const {
 }
 
 AdOverlay SimulatedAdNetwork::overlay() const {
-  std::lock_guard lock(mutex_);
   AdOverlay o;
+  overlay(o);
+  return o;
+}
+
+void SimulatedAdNetwork::overlay(AdOverlay& o) const {
+  std::lock_guard lock(mutex_);
   o.testIdentifiers = testIdentifiers_;
   if (showing_) {
-    AdOverlay::FullScreen f;
+    AdOverlay::FullScreen& f = o.fullScreen ? *o.fullScreen : o.fullScreen.emplace();
     f.format = showing_->format;
+    f.label = "Ad";
     f.networkName = showing_->info.networkName;
     const int64_t left = std::max<int64_t>(0, showing_->startTicks + showing_->lengthTicks - clock_.unscaledTicks());
     f.secondsLeft = float(Time::secondsFromTicks(left));
     f.closeRect = kCloseRect;
-    o.fullScreen = f;
+  } else {
+    o.fullScreen.reset();
   }
-  if (banner_ && banner_->visible) o.banner = AdOverlay::Banner{bannerRect(), banner_->color, "Ad"};
+  if (banner_ && banner_->visible) {
+    AdOverlay::Banner& b = o.banner ? *o.banner : o.banner.emplace();
+    b.rect = bannerRect();
+    b.color = banner_->color;
+    b.label = "Ad";
+  } else {
+    o.banner.reset();
+  }
   o.debuggerOpen = debuggerOpen_;
   o.debuggerCloseRect = kDebuggerCloseRect;
-  if (debuggerOpen_) {
-    for (const auto& [id, unit] : units_) {
-      std::string state = stateName(int(unit.state));
-      if (unit.state == UnitState::Failed) state += ": " + adErrorCodeName(unit.lastError);
-      o.debuggerLines.push_back({id, adFormatName(unit.format), state});
-    }
-    if (banner_)
-      o.debuggerLines.push_back({banner_->adUnitId, "BANNER",
-                                 banner_->visible  ? "showing"
-                                 : banner_->loaded ? "ready"
-                                 : banner_->failed ? "failed: NoFill"
-                                                   : "loading"});
+  if (!debuggerOpen_) {
+    o.debuggerLines.clear();
+    return;
   }
-  return o;
+  o.debuggerLines.resize(units_.size() + (banner_ ? 1 : 0));
+  size_t i = 0;
+  for (const auto& [id, unit] : units_) {
+    AdOverlay::DebuggerLine& line = o.debuggerLines[i++];
+    line.adUnitId = id;
+    line.format = adFormatName(unit.format);
+    line.state = stateName(int(unit.state));
+    if (unit.state == UnitState::Failed) {
+      line.state += ": ";
+      line.state += adErrorCodeName(unit.lastError);
+    }
+  }
+  if (banner_) {
+    AdOverlay::DebuggerLine& line = o.debuggerLines[i];
+    line.adUnitId = banner_->adUnitId;
+    line.format = "BANNER";
+    line.state = banner_->visible  ? "showing"
+                 : banner_->loaded ? "ready"
+                 : banner_->failed ? "failed: NoFill"
+                                   : "loading";
+  }
 }
 
 }  // namespace platform

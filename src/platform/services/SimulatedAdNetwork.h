@@ -82,6 +82,9 @@ class SimulatedAdNetwork : public AdService, public EngineSystem {
   void advance(int64_t unscaledTicks);
 
   AdOverlay overlay() const;
+  /// The same, into `out`, whose strings and lines are reused: a frame that draws the overlay
+  /// from one kept AdOverlay allocates nothing while the ad stays the same.
+  void overlay(AdOverlay& out) const;
   /// Presses the close control of the full-screen ad, or else of the open debugger.
   bool pressClose();
   /// A press at a point in screen fractions; true when it hit a close control.
