@@ -123,6 +123,12 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
     }
   } else if (name == "--ads-report") {
     o.adsReport = true;
+  } else if (name == "--record") {
+    if (need()) o.record = *value;
+  } else if (name == "--replay") {
+    if (need()) o.replay = *value;
+  } else if (name == "--hash") {
+    o.hash = true;
   } else if (name == "--size") {
     const size_t x = value ? value->find('x') : std::string::npos;
     if (need() && (x == std::string::npos || !parseInt(value->substr(0, x), 16, 8192, o.width) ||
@@ -135,7 +141,8 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
 
 bool takesValue(const std::string& name) {
   return name == "--seconds" || name == "--data-dir" || name == "--scene" || name == "--level" ||
-         name == "--press" || name == "--hold" || name == "--axis" || name == "--screenshot" || name == "--size" || name == "--ads";
+         name == "--press" || name == "--hold" || name == "--axis" || name == "--screenshot" || name == "--size" ||
+         name == "--ads" || name == "--record" || name == "--replay";
 }
 
 std::string decodeUrl(const std::string& s) {
@@ -161,6 +168,7 @@ std::string usage() {
          "                 [--press BUTTON@SECONDS]... [--hold KEY@S+D]... [--axis NAME=V@S+D]...\n"
          "                 [--summary] [--screenshot FILE.png [--size WxH]]\n"
          "                 [--ads off | --ads key=value,...] [--ads-report]\n"
+         "                 [--record FILE | --replay FILE] [--hash]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
          "  --seconds N     stop after N seconds of game time (with --screenshot: take it then)\n"
          "  --data-dir DIR  keep saved progress in DIR instead of the user's data folder\n"
@@ -176,7 +184,11 @@ std::string usage() {
          "  --screenshot F  render offscreen, with no window, and write the picture to F (PNG)\n"
          "  --size WxH      the screenshot's size in pixels, 1280x720 unless told\n"
          "  --ads SETTINGS  the simulated ad network's settings, e.g. fill_rate=0.5,seed=7; off: no ads\n"
-         "  --ads-report    print ad impressions and revenue from the data folder's analytics\n";
+         "  --ads-report    print ad impressions and revenue from the data folder's analytics\n"
+         "  --record FILE   with --headless: write the run's input, frame by frame, to FILE\n"
+         "  --replay FILE   with --headless: play the input recorded in FILE (its scene, level and\n"
+         "                  ads too, unless given) for as many frames as it lasted\n"
+         "  --hash          log a hash of the game's state every 60 frames\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -187,6 +199,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (takesValue(a) && i + 1 < args.size()) value = args[++i];
     apply(a, value, r);
   }
+  // Input is kept per fixed frame, which only headless runs step.
+  if (r.error.empty() && !r.options.headless && !(r.options.record.empty() && r.options.replay.empty()))
+    r.error = "--record and --replay need --headless";
+  else if (r.error.empty() && !r.options.record.empty() && !r.options.replay.empty())
+    r.error = "--record and --replay do not go together";
   return r;
 }
 
@@ -206,7 +223,7 @@ ParseResult parseQuery(const std::string& query) {
     std::optional<std::string> value;
     if (eq != std::string::npos) value = decodeUrl(pair.substr(eq + 1));
     if (name == "--screenshot" || name == "--data-dir" || name == "--headless" || name == "--ads-report" ||
-        name == "--summary")
+        name == "--summary" || name == "--record" || name == "--replay")
       continue;  // no meaning in a page
     apply(name, value, r);
   }

@@ -44,6 +44,9 @@ struct Options {
   bool help = false;
   std::string ads;         ///< ad network settings, "key=value,..." or "off"; checked when parsed
   bool adsReport = false;  ///< print the ad revenue of the data folder's analytics and stop
+  std::string record;      ///< headless: write the run's input to this file when it ends; empty: none
+  std::string replay;      ///< headless: play the input of this file instead of any other; empty: none
+  bool hash = false;       ///< log the state hash every 60 fixed frames
 };
 
 struct ParseResult {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "content/AdServicesObject.h"
 #include "content/Scenes.h"
+#include "app/StateHash.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/LoadingScript.h"
 #include "platform/audio/OpenAlMixer.h"
+#include "platform/storage/RegularFile.h"
 #include "platform/services/UrlOpener.h"
 #include "state/GameConstants.h"
 #include "state/PlayerSettings.h"
@@ -32,18 +35,30 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Prefe
     sound_ = platform::OpenAlMixer::open(engine_->log());
     engine_->services().audio = sound_.get();
   }
-  services_ = std::make_unique<AppServices>(options, *engine_);
+  if (!options_.replay.empty()) loadReplay();
+  services_ = std::make_unique<AppServices>(options_, *engine_);
   engine_->services().quit = &quit_;
-  // The script feeds this frame's input before the UI turns presses into clicks.
-  engine_->addSystem(script_);
+  // The script (or a replay instead) feeds this frame's input, the recorder keeps it, and then
+  // the UI turns presses into clicks.
+  if (replay_) {
+    engine_->addSystem(*replay_);
+  } else {
+    engine_->addSystem(script_);
+    if (!options_.record.empty()) {
+      recorder_ = std::make_unique<platform::InputRecorder>();
+      engine_->addSystem(*recorder_);
+    }
+  }
   ui_ = std::make_unique<platform::UiSystem>(*engine_);
   engine_->addSystem(*ui_);
-  for (const ScriptedPress& press : options.presses) {
-    const std::string name = press.button;
-    script_.at(press.seconds, [this, name] { ui_->click(name); });
+  if (!replay_) {
+    for (const ScriptedPress& scripted : options_.presses) {
+      const std::string name = scripted.button;
+      script_.at(scripted.seconds, [this, name] { press(name); });
+    }
+    for (const ScriptedHold& hold : options_.holds) script_.pressKey(hold.key, hold.seconds, hold.duration);
+    for (const ScriptedAxis& axis : options_.axes) script_.setAxis(axis.axis, axis.value, axis.seconds, axis.duration);
   }
-  for (const ScriptedHold& hold : options.holds) script_.pressKey(hold.key, hold.seconds, hold.duration);
-  for (const ScriptedAxis& axis : options.axes) script_.setAxis(axis.axis, axis.value, axis.seconds, axis.duration);
   content::registerScenes(engine_->scenes());
   content::buildAdServices(engine_->scenes());
 }
@@ -64,7 +79,46 @@ void GameSession::setSoundPaused(bool paused) {
   if (sound_) sound_->setPaused(paused);
 }
 
+// The file's scene, level and ads stand unless the command line gives its own.
+void GameSession::loadReplay() {
+  std::string text;
+  if (const int error = platform::readRegularFile(options_.replay, text)) {
+    replayError_ = "Cannot read the replay " + options_.replay + ": " + platform::errorText(error);
+    return;
+  }
+  std::string error;
+  platform::InputRecording recording = platform::InputRecording::parse(text, error);
+  if (!error.empty()) {
+    replayError_ = "The replay " + options_.replay + " is not one: " + error;
+    return;
+  }
+  if (options_.scene.empty()) options_.scene = recording.setting("scene");
+  if (options_.level == 0) options_.level = std::clamp(std::atoi(recording.setting("level", "0").c_str()), 0, 10);
+  if (options_.ads.empty()) options_.ads = recording.setting("ads");
+  replay_ = std::make_unique<platform::InputReplay>(std::move(recording), [this](const std::string& b) { ui_->click(b); });
+}
+
+void GameSession::press(const std::string& button) {
+  if (recorder_) recorder_->notePress(button);
+  ui_->click(button);
+}
+
+std::string GameSession::saveRecording() {
+  if (!recorder_) return "";
+  platform::InputRecording& recording = recorder_->recording();
+  if (!options_.scene.empty()) recording.setSetting("scene", options_.scene);
+  if (options_.level > 0) recording.setSetting("level", std::to_string(options_.level));
+  if (!options_.ads.empty()) recording.setSetting("ads", options_.ads);
+  if (const int error = platform::replaceFile(options_.record, recording.toText()))
+    return "Cannot write the recording " + options_.record + ": " + platform::errorText(error);
+  return "";
+}
+
 bool GameSession::start() {
+  if (!replayError_.empty()) {
+    engine_->log().error(replayError_);
+    return false;
+  }
   if (options_.level > 0) GameConstants::levelNo = options_.level;
   const std::string first = options_.scene.empty() ? content::kSplashScene : options_.scene;
   return engine_->scenes().loadNow(first);
@@ -72,7 +126,12 @@ bool GameSession::start() {
 
 void GameSession::frame(double seconds) { engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds)); }
 
-void GameSession::fixedFrame() { engine_->fixedFrame(); }
+void GameSession::fixedFrame() {
+  engine_->fixedFrame();
+  if (!options_.hash || ++fixedFrames_ % 60 != 0) return;
+  hashes_.push_back(stateHash(*engine_));
+  engine_->log().info("State hash at frame " + std::to_string(fixedFrames_) + ": " + hashText(hashes_.back()));
+}
 
 void GameSession::pauseLevel() {
   // Only a level in play: not before its objective is confirmed, not once it has ended, and not

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/services/AppQuit.h"
 #include "platform/ui/UiSystem.h"
@@ -44,6 +48,15 @@ class GameSession {
   bool quitRequested() const { return quit_.requested(); }
   /// The window or page size in pixels, for layout and projection.
   void setScreenSize(int width, int height);
+  /// Presses a button by name, as scripts and the bot do; a recording keeps the press.
+  void press(const std::string& button);
+
+  /// The replay being played (its settings already taken into the options); null when none.
+  const platform::InputReplay* replay() const { return replay_.get(); }
+  /// Writes the recorded input to the options' record file; empty, or what went wrong.
+  std::string saveRecording();
+  /// The state hashes taken so far (every 60 fixed frames with the hash option).
+  const std::vector<uint64_t>& hashes() const { return hashes_; }
 
   static constexpr double kMaxFrameSeconds = 0.1;
 
@@ -56,6 +69,13 @@ class GameSession {
   platform::RecordingAppQuit quit_;
   platform::ScriptedInput script_;
   std::unique_ptr<platform::UiSystem> ui_;
+  std::unique_ptr<platform::InputRecorder> recorder_;
+  std::unique_ptr<platform::InputReplay> replay_;
+  std::string replayError_;
+  int64_t fixedFrames_ = 0;
+  std::vector<uint64_t> hashes_;
+
+  void loadReplay();
 };
 
 }  // namespace app

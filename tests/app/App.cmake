@@ -6,3 +6,5 @@ target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/AppServices
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/FramePacer.cpp)
 # The run summary, read back by the scripted-run tests.
 target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/RunSummary.cpp)
+# Where the session keeps its preferences (the session itself comes with the monkey's sources).
+target_sources(motorcade_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/app/PreferencesSetup.cpp)

@@ -69,6 +69,12 @@ class Input {
   /// player's remap): for a settings page waiting for the key to put an action on.
   std::optional<Key> rawKeyPressed() const { return rawKey_; }
   std::optional<GamepadButton> rawButtonPressed() const { return rawButton_; }
+  /// This frame's keys as sets, for recording a run.
+  const std::set<Key>& heldKeys() const { return held_; }
+  const std::set<Key>& pressedKeys() const { return pressed_; }
+  const std::set<Key>& releasedKeys() const { return released_; }
+  /// Every virtual source of every axis, by axis and source name.
+  const std::map<std::string, std::map<std::string, float>, std::less<>>& axisSources() const { return sources_; }
 
   /// "Horizontal" and "Vertical": -1..1, the keys (WASD, arrows), then the strongest virtual
   /// source (gamepad, touch stick). "Mouse X": this frame's horizontal drag of a press that no
