@@ -222,9 +222,10 @@ ParseResult parseQuery(const std::string& query) {
     const std::string name = "--" + decodeUrl(pair.substr(0, eq));
     std::optional<std::string> value;
     if (eq != std::string::npos) value = decodeUrl(pair.substr(eq + 1));
+    // No meaning in a page; a page's replay is the address of its file.
     if (name == "--screenshot" || name == "--data-dir" || name == "--headless" || name == "--ads-report" ||
-        name == "--summary" || name == "--record" || name == "--replay")
-      continue;  // no meaning in a page
+        name == "--summary" || name == "--record")
+      continue;
     apply(name, value, r);
   }
   return r;

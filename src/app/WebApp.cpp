@@ -1,6 +1,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/WebApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -41,7 +42,12 @@ struct Web {
   render::Renderer renderer;
   double lastMs = 0.0;
   int width = 1, height = 1;
+  bool replayEnded = false;
 };
+
+constexpr int kReplayFramesPerDraw = 10;
+// Where a replay fetched from the page's address is kept for the game to read.
+constexpr const char* kReplayPath = "/replay.txt";
 
 Web& web() {
   static Web instance;  // the page has one game; the browser's callbacks reach it here
@@ -119,7 +125,19 @@ void fitCanvas() {
   int cw = 0, ch = 0;
   emscripten_get_canvas_element_size("#canvas", &cw, &ch);
   if (cw != w.width || ch != w.height) emscripten_set_canvas_element_size("#canvas", w.width, w.height);
-  w.session->setScreenSize(w.width, w.height);
+  // A replay keeps the screen it was recorded on (the headless runner's), so that the UI lies
+  // where the recorded pointers went.
+  if (!w.session->replay()) w.session->setScreenSize(w.width, w.height);
+}
+
+// A replay plays as fast as the page draws, many fixed frames a drawn frame, and says when it is done.
+void stepReplay(Web& w) {
+  const platform::InputReplay& replay = *w.session->replay();
+  for (int i = 0; i < kReplayFramesPerDraw && !replay.done(); ++i) w.session->fixedFrame();
+  if (replay.done() && !w.replayEnded) {
+    w.replayEnded = true;
+    w.session->engine().log().info("Replay ended after " + std::to_string(replay.recording().frames) + " frames");
+  }
 }
 
 void frame() {
@@ -128,7 +146,8 @@ void frame() {
   const double dt = (now - w.lastMs) / 1000.0;
   w.lastMs = now;
   fitCanvas();
-  w.session->frame(dt);
+  if (w.session->replay()) stepReplay(w);
+  else w.session->frame(dt);
   w.renderer.drawFrame(w.session->engine(), w.width, w.height);
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
     w.session->engine().prefs().flush();
@@ -137,14 +156,40 @@ void frame() {
   }
 }
 
+int startGame(const Options& options);
+
+void onReplayFetched(void* arg, void* data, int size) {
+  std::unique_ptr<Options> options(static_cast<Options*>(arg));
+  if (FILE* f = std::fopen(kReplayPath, "wb")) {
+    std::fwrite(data, 1, size_t(std::max(size, 0)), f);
+    std::fclose(f);
+  }
+  options->replay = kReplayPath;
+  startGame(*options);
+}
+
+void onReplayFailed(void* arg) {
+  std::unique_ptr<Options> options(static_cast<Options*>(arg));
+  std::printf("motorcade: the replay %s could not be fetched\n", options->replay.c_str());
+}
+
 }  // namespace
 
+// `?replay=ADDRESS` fetches the recording first; the game starts once it is here.
 int runWeb() {
   char* query = pageQuery();
   const ParseResult parsed = parseQuery(query);
   std::free(query);
   if (!parsed.error.empty()) std::printf("motorcade: the page address: %s\n", parsed.error.c_str());
+  if (parsed.options.replay.empty()) return startGame(parsed.options);
+  auto* options = new Options(parsed.options);  // the fetch's callbacks take it back
+  emscripten_async_wget_data(options->replay.c_str(), options, onReplayFetched, onReplayFailed);
+  return 0;
+}
 
+namespace {
+
+int startGame(const Options& options) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -165,11 +210,16 @@ int runWeb() {
     std::printf("motorcade: %s\n", error.c_str());
     return 1;
   }
-  w.session = std::make_unique<GameSession>(parsed.options, makePreferencesBackend(parsed.options), true);
+  w.session = std::make_unique<GameSession>(options, makePreferencesBackend(options), true);
   w.session->setUrlOpener(std::make_unique<platform::SystemUrlOpener>(w.session->engine().log()));
-  if (touchScreen()) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
+  // A replay is the only input: the page's own keys and pointers would change the run.
+  const bool replaying = w.session->replay() != nullptr;
+  if (touchScreen() && !replaying) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
   if (!w.session->start()) return 1;
+  w.lastMs = emscripten_get_now();
+  emscripten_set_main_loop(frame, 0, false);
+  if (replaying) return 0;
 
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
@@ -180,11 +230,10 @@ int runWeb() {
   emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, onTouch);
   emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, onTouch);
   emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, onTouch);
-
-  w.lastMs = emscripten_get_now();
-  emscripten_set_main_loop(frame, 0, false);
   return 0;
 }
+
+}  // namespace
 
 }  // namespace app
 

@@ -17,6 +17,11 @@ if(MOTORCADE_NODE)
   # Saved preferences in the browser's local storage across reloads.
   motorcade_browser_test(preferences)
 
+  # A recorded run replayed in the page gives the native replay's state hashes.
+  add_test(NAME web.replay
+    COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/replay.mjs ${PROJECT_SOURCE_DIR}/build/web $<TARGET_FILE:motorcade>)
+  set_tests_properties(web.replay PROPERTIES TIMEOUT 180 LABELS browser RESOURCE_LOCK browser)
+
   # What the page downloads stays under 400 KB of brotli, as the build compressed it; no browser needed.
   add_test(NAME web.size COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/size.mjs ${PROJECT_SOURCE_DIR}/build/web)
   set_tests_properties(web.size PROPERTIES LABELS browser)
