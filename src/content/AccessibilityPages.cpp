@@ -57,6 +57,8 @@ void controlsPage(platform::Scene& scene, SettingsDialog& d, Script& s) {
                                [&s] { s.Boarding_Toggle(); });
   gridButton(scene, page, "ResetControlsButton", bindings.actions().size() + 1, kOff, [&s] { s.ResetControls(); })
       ->text = "Reset to defaults";
+  s.routeGuidance_Text = gridButton(scene, page, "RouteGuidanceButton", bindings.actions().size() + 2, kNeutral,
+                                    [&s] { s.RouteGuidance_Toggle(); });
 }
 
 void touchPage(platform::Scene& scene, SettingsDialog& d, Script& s) {

@@ -48,6 +48,11 @@ void AccessibilitySettingsScript::ReducedMotion_Toggle() {
   changed();
 }
 
+void AccessibilitySettingsScript::RouteGuidance_Toggle() {
+  PlayerSettings::current.routeGuidance = !PlayerSettings::current.routeGuidance;
+  changed();
+}
+
 void AccessibilitySettingsScript::ResumeCountdown_Toggle() {
   PlayerSettings::current.resumeCountdown = !PlayerSettings::current.resumeCountdown;
   changed();
@@ -124,6 +129,7 @@ void AccessibilitySettingsScript::showAll() {
   say(reducedMotion_Text, SwitchCaption(v.reducedMotion));
   say(resumeCountdown_Text, SwitchCaption(v.resumeCountdown));
   say(boarding_Text, v.boarding == PlayerSettings::Boarding::Hold ? "Hold to board" : "Tap to board");
+  say(routeGuidance_Text, std::string("Route guidance ") + SwitchCaption(v.routeGuidance));
   say(touchHand_Text, v.touchHand == PlayerSettings::TouchHand::Right ? "RIGHT" : "LEFT");
   say(touchSize_Text, std::to_string(v.touchSizePercent) + " %");
   say(touchOpacity_Text, std::to_string(v.touchOpacityPercent) + " %");

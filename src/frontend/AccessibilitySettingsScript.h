@@ -20,6 +20,7 @@ class AccessibilitySettingsScript : public platform::Component {
   platform::Text* textSize_Text = nullptr;
   platform::Text* safeMarkers_Text = nullptr;
   platform::Text* reducedMotion_Text = nullptr;
+  platform::Text* routeGuidance_Text = nullptr;
   platform::Text* resumeCountdown_Text = nullptr;
   platform::Text* boarding_Text = nullptr;
   platform::Text* touchHand_Text = nullptr;
@@ -31,6 +32,7 @@ class AccessibilitySettingsScript : public platform::Component {
   void TextSize_Next();
   void SafeMarkers_Toggle();
   void ReducedMotion_Toggle();
+  void RouteGuidance_Toggle();
   void ResumeCountdown_Toggle();
   void Boarding_Toggle();
   void TouchHand_Toggle();

@@ -64,6 +64,8 @@ TEST_F(AccessibilitySettingsTest, EachSettingShowsItsValueAndChangesPlayAndTheSa
        [this] { return engine->input().touchLayout().opacity == 0.7f; }, PlayerSettings::kTouchOpacityKey, 70},
       {"ControlsTab", "BoardingButton", "Hold to board", "Tap to board",
        [] { return PlayerSettings::current.boarding == PlayerSettings::Boarding::Toggle; }, PlayerSettings::kBoardingKey, -1},
+      {"ControlsTab", "RouteGuidanceButton", "Route guidance ON", "Route guidance OFF",
+       [] { return !PlayerSettings::current.routeGuidance; }, PlayerSettings::kRouteGuidanceKey, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);

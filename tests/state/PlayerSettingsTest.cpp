@@ -37,6 +37,7 @@ Values changedEverywhere() {
   v.touchSizePercent = 130;
   v.touchOpacityPercent = 40;
   v.resumeCountdown = true;
+  v.routeGuidance = false;
   v.keys["drive"] = platform::Key::I;
   v.buttons["get-in-out"] = platform::GamepadButton::West;
   return v;
