@@ -4,12 +4,15 @@
 
 #include "content/CityRoads.h"
 #include "content/UiBuilder.h"
+#include "content/VehicleContent.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/RouteGuidance.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/kits/BikeParts.h"
+#include "platform/kits/CarParts.h"
 #include "platform/kits/PedestrianCrowd.h"
 #include "platform/kits/RoadMap.h"
 #include "platform/kits/TrafficAI.h"
@@ -56,7 +59,12 @@ platform::FigureLook lookOf(uint32_t k) {
 void addCar(Scene& scene, platform::TrafficAI& traffic, uint32_t k) {
   auto& car = scene.createObject("TrafficCar");
   const platform::CarLook look = platform::CarLook::forBody(kBodies[k % kBodies.size()], kPaints[(k * 3) % kPaints.size()]);
-  car.addComponent<platform::CarVisual>(look);
+  auto& visual = car.addComponent<platform::CarVisual>(look);
+  // On the vehicle model, driven through its controller. Its door handle stays off: traffic is
+  // not boarded while it drives, and handles moving all over the city would keep the physics
+  // broad phase growing.
+  equipCar(scene, car, visual);
+  car.getComponent<platform::CarParts>()->handleTrigger->setActive(false);
   traffic.add(car, platform::TrafficAI::Kind::Car, {look.width / 2, look.length / 2});
 }
 
@@ -69,6 +77,8 @@ void addBike(Scene& scene, platform::TrafficAI& traffic, uint32_t k) {
   animator.addState(platform::AnimatorState("Drive Bike", 1.0f));
   animator.addFloat("BikeStatus", 2.0f);  // riding
   rider.addComponent<platform::Figure>(lookOf(k + 7));
+  equipBike(scene, bike, visual);
+  bike.getComponent<platform::BikeParts>()->handleTrigger->setActive(false);
   traffic.add(bike, platform::TrafficAI::Kind::Bike, {0.45f, visual.wheelBase / 2 + visual.wheelRadius});
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/kits/TrafficAgent.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/visual/CarVisual.h"
 
 namespace platform {
@@ -33,6 +35,9 @@ size_t TrafficAI::add(GameObject& object, Kind kind, glm::vec2 halfSize) {
   Vehicle v;
   v.object = &object;
   v.visual = object.getComponent<CarVisual>();
+  v.controller = object.getComponent<VehicleController>();
+  v.agent = object.getComponent<TrafficAgent>();
+  if (!v.agent) v.controller = nullptr;  // nobody could tell it to take the AI's inputs
   v.kind = kind;
   v.halfSize = halfSize;
   vehicles_.push_back(v);
@@ -102,7 +107,17 @@ void TrafficAI::place(size_t i, int lane, float s, int turn) {
   const glm::vec2 d = graph->lane(lane).directionAt(v.s);
   v.yaw = std::atan2(d.x, d.y);
   v.object->setActive(true);
+  if (v.controller) {
+    v.agent->controlStatus = TrafficAgent::kAI;
+    v.controller->input = {};
+  }
   pose(v, 0);
+  if (v.controller) {
+    // Its controller takes the new place as it finds it; from here on it moves the vehicle.
+    const glm::vec2 d = graph->lane(lane).directionAt(v.s);
+    v.object->setPosition({v.position.x, 0.0f, v.position.y});
+    v.object->setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0, 1, 0)));
+  }
 }
 
 void TrafficAI::remove(size_t i) {
@@ -154,8 +169,8 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     if (glm::dot(rel, rel) > range * range || glm::dot(rel, dir) < -6.0f) continue;
     const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
     if (along <= 0) continue;
-    const bool isObstacle = j >= vehicles_.size();
-    const bool yield = isObstacle && obstacles[j - vehicles_.size()].yieldTo;
+    const bool isObstacle = notTraffic(j);
+    const bool yield = j >= vehicles_.size() && obstacles[j - vehicles_.size()].yieldTo;
     const bool standing = isObstacle && f.speed < 0.3f;
     const bool leaderStuck = !isObstacle && vehicles_[j].stoppedByObstacle;
     consider(along - v.halfSize.y - reachAlong(f, dir), f.speed * glm::dot(f.forward, dir), standing, leaderStuck,
@@ -222,8 +237,86 @@ bool TrafficAI::yieldNear(glm::vec2 p) const {
   return false;
 }
 
+bool TrafficAI::notTraffic(size_t j) const { return j >= vehicles_.size() || vehicles_[j].handedOver; }
+
+void TrafficAI::handOverReleased() {
+  for (size_t i = 0; i < vehicles_.size(); ++i) {
+    Vehicle& v = vehicles_[i];
+    if (!v.active || !v.agent || v.agent->controlStatus == TrafficAgent::kAI) continue;
+    // Boarded, or left standing: it stays where it is and is traffic's no more.
+    control_->release(int(i));
+    v.active = false;
+    v.handedOver = true;
+    v.controller->input = {};
+    if (v.visual) v.visual->indicator = 0;
+  }
+}
+
+void TrafficAI::track(Vehicle& v, size_t i) {
+  v.position = flat(v.object->position());
+  v.yaw = glm::radians(v.controller->model().yaw);
+  v.speed = v.controller->speed();
+  for (;;) {
+    const Lane& here = graph->lane(v.plan[0]);
+    v.s = here.project(v.position);
+    if (v.plan[1] < 0 || v.s < here.length - 0.05f) break;
+    const bool leavingJunction = here.kind == LaneKind::Turn;
+    v.plan = {v.plan[1], v.plan[2], -1};
+    v.side = 0;
+    extendPlan(v);
+    if (leavingJunction) v.clearing = true;
+  }
+  if (v.clearing && v.s - v.halfSize.y > 0.5f) {
+    control_->release(int(i));
+    v.clearing = false;
+  }
+}
+
+void TrafficAI::steer(Vehicle& v, float speed, float dt) {
+  const VehicleSettings& model = v.controller->model().settings();
+  // Pedals for the acceleration that reaches `speed` this step.
+  const float want = (speed - v.speed) / dt;
+  const float drive = model.topSpeed / model.timeToTopSpeed;
+  VehicleInput input;
+  if (want <= 0 && speed < 0.05f && v.speed < 0.3f) {
+    input.handbrake = true;  // stand still
+  } else if (want >= 0) {
+    input.throttle = std::clamp(want / drive, 1e-3f, 1.0f);  // any throttle at all: no rolling loss
+  } else if (want > -model.rollingDeceleration) {
+    input.throttle = want > -model.rollingDeceleration / 2 ? 1e-3f : 0.0f;
+  } else {
+    input.brake = std::clamp(-want / model.brakeDeceleration, 0.0f, 1.0f);
+  }
+  // Steering: pure pursuit of a point on the plan a little ahead, shifted as the vehicle is.
+  LanePoint aim{v.plan[0], v.s, {}, 0};
+  size_t k = 0;
+  float ahead = std::clamp(3.5f + 0.45f * v.speed, 3.5f, 10.0f);
+  while (ahead > 0) {
+    const Lane& lane = graph->lane(aim.lane);
+    const float room = lane.length - aim.s;
+    if (ahead <= room || k + 1 >= v.plan.size() || v.plan[k + 1] < 0) {
+      aim.s = std::min(lane.length, aim.s + ahead);
+      break;
+    }
+    ahead -= room;
+    aim = {v.plan[++k], 0.0f, {}, 0};
+  }
+  const Lane& aimLane = graph->lane(aim.lane);
+  const glm::vec2 target = aimLane.pointAt(aim.s) + leftOf(aimLane.directionAt(aim.s)) * (k == 0 ? v.side : 0.0f);
+  const glm::vec2 heading = headingOf(v.yaw);
+  const glm::vec2 to = target - v.position;
+  const float distance = std::max(glm::length(to), 1.0f);
+  const float sinAlpha = glm::dot(to, glm::vec2(heading.y, -heading.x)) / distance;  // + to the right
+  const float angle = glm::degrees(std::atan2(2.0f * model.wheelBase * sinAlpha, distance));
+  const float fraction = std::clamp(std::fabs(v.speed) / model.topSpeed, 0.0f, 1.0f);
+  const float maxAngle = model.maxSteerAngle + (model.steerAngleAtTopSpeed - model.maxSteerAngle) * fraction;
+  input.steering = std::clamp(angle / maxAngle, -1.0f, 1.0f);
+  v.controller->input = input;
+}
+
 void TrafficAI::drive(size_t i, float dt) {
   Vehicle& v = vehicles_[i];
+  if (v.controller) track(v, i);
   extendPlan(v);
   const Lane& here = graph->lane(v.plan[0]);
   Ahead a = lookAhead(i);
@@ -246,16 +339,17 @@ void TrafficAI::drive(size_t i, float dt) {
 
   float acc = idm(v, wantedSpeed(v), a);
   if (yielding) acc = std::min(acc, -settings.comfortableBraking);
-  v.speed = std::max(0.0f, v.speed + acc * dt);
-  float distance = v.speed * dt;
+  float speed = std::max(0.0f, v.speed + acc * dt);
+  float distance = speed * dt;
   if (a.gap < kFar) {
     // Never into what is ahead, whatever the model says.
     const float room = std::max(0.0f, a.gap - 0.2f);
     if (distance > room) {
       distance = room;
-      v.speed = std::min(v.speed, room / dt);
+      speed = std::min(speed, room / dt);
     }
   }
+  if (!v.controller) v.speed = speed;
   v.stillFor = v.speed < 0.1f ? v.stillFor + dt : 0.0f;
   v.stoppedByObstacle = v.speed < 0.1f && (a.obstacle || a.stuck || a.yield || yielding);
 
@@ -264,7 +358,8 @@ void TrafficAI::drive(size_t i, float dt) {
       here.length - v.s - v.halfSize.y < settings.requestDistance && !yielding &&
       !yieldNear(graph->junctions()[size_t(graph->lane(v.plan[1]).junction)].centre))
     control_->request(int(i), v.plan[1], 2 * v.halfSize.y + settings.minGap, clock_);
-  advance(v, i, distance);
+  if (v.controller) steer(v, speed, dt);
+  else advance(v, i, distance);
 }
 
 void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
@@ -291,12 +386,16 @@ void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
 
 void TrafficAI::pose(Vehicle& v, float dt) {
   const Lane& here = graph->lane(v.plan[0]);
-  const glm::vec2 dir = here.directionAt(v.s);
-  v.position = here.pointAt(v.s) + leftOf(dir) * v.side;
-  const float want = std::atan2(dir.x, dir.y);
-  v.yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
-  v.object->setPosition({v.position.x, 0.0f, v.position.y});
-  v.object->setRotation(glm::angleAxis(v.yaw, glm::vec3(0, 1, 0)));
+  if (!v.controller || dt <= 0) {
+    const glm::vec2 dir = here.directionAt(v.s);
+    v.position = here.pointAt(v.s) + leftOf(dir) * v.side;
+    const float want = std::atan2(dir.x, dir.y);
+    v.yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
+    if (!v.controller) {
+      v.object->setPosition({v.position.x, 0.0f, v.position.y});
+      v.object->setRotation(glm::angleAxis(v.yaw, glm::vec3(0, 1, 0)));
+    }
+  }
   v.indicator = 0;
   const Lane* turn = here.kind == LaneKind::Turn ? &here : nullptr;
   if (!turn && v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance) turn = &graph->lane(v.plan[1]);
@@ -313,6 +412,11 @@ void TrafficAI::refreshFootprints(float dt) {
     f.forward = headingOf(v.yaw);
     f.halfSize = v.halfSize;
     f.speed = v.active ? v.speed : 0.0f;
+    if (v.handedOver && v.object->activeInHierarchy()) {
+      f.centre = flat(v.object->position());
+      f.forward = glm::length(flat(v.object->forward())) > 1e-4f ? glm::normalize(flat(v.object->forward())) : f.forward;
+      f.speed = v.controller->speed();
+    }
     footprints_.push_back(f);
   }
   for (size_t k = 0; k < obstacles.size(); ++k) {
@@ -351,7 +455,8 @@ bool TrafficAI::oncomingClear(size_t i) const {
 
 bool TrafficAI::besideObstacle(const Vehicle& v) const {
   const glm::vec2 dir = headingOf(v.yaw);
-  for (size_t j = vehicles_.size(); j < footprints_.size(); ++j) {
+  for (size_t j = 0; j < footprints_.size(); ++j) {
+    if (!notTraffic(j)) continue;
     const glm::vec2 rel = footprints_[j].centre - v.position;
     const float along = glm::dot(rel, dir);
     const float across = glm::dot(rel, leftOf(dir)) + v.side;  // from our own lane's line
@@ -367,9 +472,9 @@ float TrafficAI::roomOnLane(int laneId) const {
   float room = lane.length;
   for (const Vehicle& v : vehicles_)
     if (v.active && v.plan[0] == laneId) room = std::min(room, v.s - v.halfSize.y);
-  for (size_t j = vehicles_.size(); j < footprints_.size(); ++j) {
+  for (size_t j = 0; j < footprints_.size(); ++j) {
     const VehicleFootprint& f = footprints_[j];
-    if (f.centre.x >= kFar) continue;
+    if (!notTraffic(j) || f.centre.x >= kFar) continue;
     float d2 = 0;
     const float s = lane.project(f.centre, &d2);
     if (d2 < 2.5f * 2.5f && s < room + f.halfSize.y) room = std::min(room, s - f.halfSize.y);
@@ -380,8 +485,10 @@ float TrafficAI::roomOnLane(int laneId) const {
 bool TrafficAI::spawnOne(glm::vec2 at, float nearest, bool unseen) {
   size_t slot = vehicles_.size();
   const size_t first = nextRandom() % vehicles_.size();
-  for (size_t k = 0; k < vehicles_.size() && slot == vehicles_.size(); ++k)
-    if (!vehicles_[(first + k) % vehicles_.size()].active) slot = (first + k) % vehicles_.size();
+  for (size_t k = 0; k < vehicles_.size() && slot == vehicles_.size(); ++k) {
+    const Vehicle& v = vehicles_[(first + k) % vehicles_.size()];
+    if (!v.active && !v.handedOver) slot = (first + k) % vehicles_.size();
+  }
   if (slot == vehicles_.size()) return false;
   for (int attempt = 0; attempt < 8; ++attempt) {
     const int laneId = drivingLanes_[nextRandom() % drivingLanes_.size()];
@@ -392,8 +499,8 @@ bool TrafficAI::spawnOne(glm::vec2 at, float nearest, bool unseen) {
     if (d < nearest || d > settings.spawnFar || (unseen && inSight(p))) continue;
     bool free = true;
     for (const Vehicle& v : vehicles_) free = free && !(v.active && glm::length(v.position - p) < 16.0f);
-    for (size_t j = vehicles_.size(); j < footprints_.size(); ++j)
-      free = free && glm::length(footprints_[j].centre - p) > 16.0f;
+    for (size_t j = 0; j < footprints_.size(); ++j)
+      free = free && (!notTraffic(j) || glm::length(footprints_[j].centre - p) > 16.0f);
     if (!free) continue;
     place(slot, laneId, s);
     vehicles_[slot].speed = settings.desiredSpeed * 0.5f;
@@ -429,6 +536,7 @@ void TrafficAI::step(float seconds) {
   ensureControl();
   if (!control_ || seconds <= 0) return;
   if (!parked_) parkUnplaced();
+  handOverReleased();
   clock_ += seconds;
   refreshFootprints(seconds);
   control_->update(clock_, [this](int lane) { return roomOnLane(lane); });

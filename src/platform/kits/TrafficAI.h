@@ -15,6 +15,8 @@ namespace platform {
 
 class CarVisual;
 class GameObject;
+class TrafficAgent;
+class VehicleController;
 
 /// How AI traffic drives. Car following is the Intelligent Driver Model; distances in metres,
 /// speeds in metres per second, accelerations in metres per second squared.
@@ -54,12 +56,21 @@ struct TrafficObstacle {
 /// through a JunctionControl, indicate before they turn, go round a vehicle left standing in
 /// their lane, pull over for a vehicle they yield to, and keep their number around a focus by
 /// appearing and going out of sight. Runs on the physics step; allocates nothing once started.
+///
+/// A vehicle with a VehicleController and a TrafficAgent is driven through the controller's
+/// pedals and steering at control status 2 (the AI sets it when it puts the vehicle on the
+/// road); once anyone else sets another status (the player boards it, or leaves it standing),
+/// the AI lets it go for good and treats it as a standing obstacle. A vehicle without them is
+/// moved along its lane directly.
 class TrafficAI : public Component {
  public:
   enum class Kind : uint8_t { Car, Bike };
   struct Vehicle {
     GameObject* object = nullptr;
     CarVisual* visual = nullptr;  ///< shows its indicators, when it has one
+    VehicleController* controller = nullptr;  ///< drives it at control status 2, when it has one
+    TrafficAgent* agent = nullptr;
+    bool handedOver = false;  ///< its control status left 2: no longer the AI's
     Kind kind = Kind::Car;
     glm::vec2 halfSize{0.9f, 2.2f};
     bool active = false;      ///< on the road now
@@ -133,6 +144,13 @@ class TrafficAI : public Component {
   /// A vehicle to yield to is moving near p: junctions there are left to it.
   bool yieldNear(glm::vec2 p) const;
   void drive(size_t i, float seconds);
+  /// Where a controller left the vehicle: its place on its lanes, moving on to the next lane.
+  void track(Vehicle& v, size_t i);
+  /// Pedals and steering for the controller, to reach `speed` and stay on the plan.
+  void steer(Vehicle& v, float speed, float seconds);
+  void handOverReleased();
+  /// A footprint that stands for a vehicle the AI does not drive: an obstacle or a handed-over one.
+  bool notTraffic(size_t footprint) const;
   void advance(Vehicle& v, size_t i, float distance);
   void pose(Vehicle& v, float seconds);
   void refreshFootprints(float seconds);
