@@ -101,7 +101,7 @@ void TrafficAI::place(size_t i, int lane, float s, int turn) {
   extendPlan(v);
   v.s = std::clamp(s, 0.0f, graph->lane(lane).length);
   v.speed = 0;
-  v.side = 0;
+  v.side = v.sideTarget = 0;
   v.passing = v.clearing = false;
   v.stillFor = v.stuckFor = 0;
   const glm::vec2 d = graph->lane(lane).directionAt(v.s);
@@ -137,9 +137,11 @@ float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* la
     const bool last = k + 1 == v.plan.size() || v.plan[k + 1] < 0;
     if (sq < lane.length - 1e-3f || last) {
       const glm::vec2 q = lane.pointAt(sq);
-      const float lat = glm::dot(p - q, leftOf(lane.directionAt(sq))) - (k == 0 ? v.side : 0.0f);
+      // Going round something, a vehicle on its wheels looks along the way it is steering to.
+      const float side = k == 0 ? (v.controller && v.passing ? v.sideTarget : v.side) : 0.0f;
+      const float lat = glm::dot(p - q, leftOf(lane.directionAt(sq))) - side;
       const float along = offset + sq;
-      if (std::fabs(lat) < reach && std::sqrt(d2) < reach + std::fabs(k == 0 ? v.side : 0.0f) + 0.01f) {
+      if (std::fabs(lat) < reach && std::sqrt(d2) < reach + std::fabs(side) + 0.01f) {
         if (lateral) *lateral = lat;
         return along > 0 ? along : -1.0f;
       }
@@ -173,8 +175,10 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     const bool yield = j >= vehicles_.size() && obstacles[j - vehicles_.size()].yieldTo;
     const bool standing = isObstacle && f.speed < 0.3f;
     const bool leaderStuck = !isObstacle && vehicles_[j].stoppedByObstacle;
-    consider(along - v.halfSize.y - reachAlong(f, dir), f.speed * glm::dot(f.forward, dir), standing, leaderStuck,
-             yield);
+    // A vehicle on its wheels needs room to steer round a standing obstacle: it stops farther back.
+    const float keepBack = standing && v.controller ? 5.0f : 0.0f;
+    consider(along - v.halfSize.y - reachAlong(f, dir) - keepBack, f.speed * glm::dot(f.forward, dir), standing,
+             leaderStuck, yield);
   }
   if (crowd)
     for (const PedestrianCrowd::Walker& w : crowd->walkers()) {
@@ -259,10 +263,10 @@ void TrafficAI::track(Vehicle& v, size_t i) {
   for (;;) {
     const Lane& here = graph->lane(v.plan[0]);
     v.s = here.project(v.position);
+    v.side = glm::dot(v.position - here.pointAt(v.s), leftOf(here.directionAt(v.s)));
     if (v.plan[1] < 0 || v.s < here.length - 0.05f) break;
     const bool leavingJunction = here.kind == LaneKind::Turn;
     v.plan = {v.plan[1], v.plan[2], -1};
-    v.side = 0;
     extendPlan(v);
     if (leavingJunction) v.clearing = true;
   }
@@ -291,6 +295,7 @@ void TrafficAI::steer(Vehicle& v, float speed, float dt) {
   LanePoint aim{v.plan[0], v.s, {}, 0};
   size_t k = 0;
   float ahead = std::clamp(3.5f + 0.45f * v.speed, 3.5f, 10.0f);
+  if (std::fabs(v.sideTarget - v.side) > 1.0f) ahead = std::max(ahead, 7.0f);  // over to the side, gently
   while (ahead > 0) {
     const Lane& lane = graph->lane(aim.lane);
     const float room = lane.length - aim.s;
@@ -302,7 +307,7 @@ void TrafficAI::steer(Vehicle& v, float speed, float dt) {
     aim = {v.plan[++k], 0.0f, {}, 0};
   }
   const Lane& aimLane = graph->lane(aim.lane);
-  const glm::vec2 target = aimLane.pointAt(aim.s) + leftOf(aimLane.directionAt(aim.s)) * (k == 0 ? v.side : 0.0f);
+  const glm::vec2 target = aimLane.pointAt(aim.s) + leftOf(aimLane.directionAt(aim.s)) * (k == 0 ? v.sideTarget : 0.0f);
   const glm::vec2 heading = headingOf(v.yaw);
   const glm::vec2 to = target - v.position;
   const float distance = std::max(glm::length(to), 1.0f);
@@ -334,7 +339,8 @@ void TrafficAI::drive(size_t i, float dt) {
   // Pulled over to the kerb for a vehicle to yield to; past the centre line to go round.
   const float kerbSide = graph->settings().roadWidth / 2 - graph->settings().laneWidth / 2 - v.halfSize.x - 0.4f;
   const float targetSide = v.passing ? graph->settings().laneWidth : yielding ? -kerbSide : 0.0f;
-  v.side += std::clamp(targetSide - v.side, -1.5f * dt, 1.5f * dt);
+  if (v.controller) v.sideTarget = targetSide;  // its steering takes it there; track() measures it
+  else v.side += std::clamp(targetSide - v.side, -1.5f * dt, 1.5f * dt);
   if (v.side > 0.5f) a = lookAhead(i);  // what stands in our own lane is beside us now
 
   float acc = idm(v, wantedSpeed(v), a);

@@ -78,6 +78,7 @@ class TrafficAI : public Component {
     float s = 0;              ///< metres along plan[0], its centre
     float speed = 0;
     float side = 0;           ///< metres left of its lane: going round something
+    float sideTarget = 0;     ///< where a controller-driven one steers to; its `side` is measured
     bool passing = false;     ///< going round a standing obstacle
     bool clearing = false;    ///< out of a junction's turn, its tail still in the box
     float yaw = 0;            ///< radians, 0 facing +z
