@@ -7,6 +7,7 @@
 
 #include "content/Interiors.h"
 #include "content/UiBuilder.h"
+#include "content/VehicleContent.h"
 #include "gameplay/GamePlayScript.h"
 #include "missions/AnimationPlayerScript.h"
 #include "missions/AnimationHandler.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/kits/Cutaway.h"
 #include "platform/kits/PathMover.h"
+#include "platform/kits/ThirdPersonLocomotion.h"
 #include "gameplay/CameraSmoothFollow.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
@@ -273,14 +275,18 @@ void buildFamilySandbox(Scene& scene) {
   platform::FigureLook look;
   look.sunglasses = true;
   hero.addComponent<platform::Figure>(look);
+  addHeroAnimator(hero);
   auto& body = hero.addComponent<platform::CapsuleCollider>();
-  body.radius = 0.3f;
+  body.radius = 0.32f;
   body.height = 1.8f;
   body.center = {0, 0.9f, 0};
-  hero.addComponent<platform::RigidBody>().isKinematic = true;
+  auto& rigid = hero.addComponent<platform::RigidBody>();
+  rigid.freezeRotation = true;
+  rigid.mass = 80.0f;
   gameplay.currentHero = &hero;
 
   auto& camera = scene.createObject("MainCamera");
+  hero.addComponent<platform::ThirdPersonLocomotion>().camera = &camera;
   camera.addComponent<platform::Camera>();
   auto& follow = camera.addComponent<CameraSmoothFollow>();
   follow.target = &hero;

@@ -31,8 +31,9 @@ FamilyMeal buildFamilyMeal(platform::Scene& scene, platform::GameObject& parent,
 /// gameplay controller; the sit button on the gameplay controls.
 void buildFamilyContent(platform::Scene& scene, GamePlayScript& gameplay);
 
-/// A restaurant on a lawn with the meal set, the hero at its door, a follow camera, the prompt
-/// and the sit button: the family meal on its own, for tests and pictures.
+/// A restaurant on a lawn with the meal set, the hero walking on the keys before its door, a
+/// follow camera, the prompt and the sit button: the family meal on its own, for tests and
+/// pictures.
 void buildFamilySandbox(platform::Scene& scene);
 
 }  // namespace content

@@ -10,10 +10,15 @@
 #include "content/Interiors.h"
 #include "gameplay/GamePlayScript.h"
 #include "missions/AnimationPlayerScript.h"
+#include "vehicles/DriveVehicle.h"
+#include "platform/anim/ClipAnimation.h"
 #include "platform/core/Scene.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/kits/Cutaway.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/visual/Figure.h"
 #include "platform/visual/MeshRenderer.h"
+#include "state/PrefKeys.h"
 #include "state/LevelConstants.h"
 
 using content::CityLayout;
@@ -156,6 +161,60 @@ TEST_F(FamilyLevelTest, TheRestaurantOpensToTheFollowCameraWhileTheHeroIsInside)
     EXPECT_EQ(drawn(*restaurant.findChild("FrontWall")), !c.inside) << "the camera looks in through the front";
     EXPECT_TRUE(drawn(*restaurant.findChild("BackWall")));
   }
+}
+
+// Level 2 as a player plays it, through the keys, axes and buttons the app feeds: round the
+// back of his car to its door, F, down his street to the restaurant, F again, round the car's
+// front, in at the door, across to his chair, Sit; the wife brings the food and the level is won.
+class LevelTwoRunTest : public FamilyLevelTest {
+ protected:
+  LevelTwoRunTest() { engine->addSystem(script); }
+  ~LevelTwoRunTest() override { engine->removeSystem(script); }
+  GameObject& hero() const { return *gameplay().currentHero; }
+  /// Runs until `at` seconds after the objective was confirmed.
+  void runUntil(double at) { runFor(start + at - engine->time().unscaledTime()); }
+
+  platform::ScriptedInput script;
+  double start = 0.0;
+};
+
+TEST_F(LevelTwoRunTest, TheHeroDrivesToTheRestaurantSitsDownAndIsServed) {
+  engine->prefs().setInt(PrefKeys::kCash, 250);
+  playLevel(2);
+  start = engine->time().unscaledTime();
+  using platform::Key;
+  script.setAxis("Horizontal", -1.0f, start + 0.5, 0.85);
+  script.setAxis("Vertical", 1.0f, start + 1.35, 0.75);
+  script.pressKey(Key::F, start + 2.5, 0.3);
+  script.pressKey(Key::W, start + 8.5, 5.95);    // about 55 m down the street
+  script.pressKey(Key::S, start + 14.45, 3.0);
+  script.pressKey(Key::F, start + 18.0, 0.3);
+  script.pressKey(Key::W, start + 23.5, 1.4);    // past the car's front
+  script.pressKey(Key::D, start + 25.0, 2.7);    // across the sidewalk and in at the door
+  script.pressKey(Key::D, start + 30.0, 0.6);    // to his chair, once the view has settled
+
+  runUntil(22.0);
+  EXPECT_FALSE(hero().getComponent<DriveVehicle>()->gettingOnCar) << "out of his car";
+  EXPECT_LT(glm::distance(gameplay().car->position(), object("RestuarentPoint").position()), 12.0f);
+  EXPECT_TRUE(shown("EntranceEffect"));
+  runUntil(27.8);
+  EXPECT_GE(logs->count("playing"), 1);
+  const platform::ClipState& door = *object("FrontDoor").getComponent<platform::ClipAnimation>()->state("door2");
+  EXPECT_EQ(door.speed, -1.0f) << "opened as he came in, closing behind him";
+  EXPECT_FALSE(shown("EntranceEffect"));
+  EXPECT_FALSE(shown("SitChairButton"));
+  runUntil(31.0);
+  ASSERT_TRUE(click("SitChairButton")) << "standing in the chair zone";
+  step(3);
+  EXPECT_EQ(hero().getComponent<platform::Figure>()->action(), platform::FigureAction::Sit);
+  EXPECT_TRUE(shown("Tray"));
+  runUntil(41.0);
+  EXPECT_TRUE(shown("Food"));
+  EXPECT_FALSE(GameConstants::levelComplete) << "not before 5 s after the food is on the table";
+  runUntil(44.0);
+  EXPECT_TRUE(GameConstants::levelComplete);
+  EXPECT_EQ(text("GameOverTitle"), "Level COMPLETE");
+  EXPECT_EQ(engine->prefs().getInt(PrefKeys::kCash), 1250);
 }
 
 }  // namespace
