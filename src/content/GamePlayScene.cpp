@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
 #include "content/City.h"
 #include "content/DialogTouchStick.h"
 #include "content/FamilyContent.h"
+#include "content/LevelData.h"
 #include "content/LoadingOverlay.h"
 #include "content/MissionContent.h"
 #include "content/Scenes.h"
@@ -25,6 +27,7 @@
 #include "platform/anim/ClipAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/visual/CarVisual.h"
 #include "platform/visual/Environment.h"
 #include "platform/visual/Figure.h"
@@ -51,31 +54,6 @@ constexpr platform::Color kNeutral = platform::rgba32(70, 96, 150);
 constexpr platform::Color kWhite = platform::rgba32(255, 255, 255);
 constexpr platform::Color kGold = platform::rgba32(255, 210, 90);
 
-/// Where a level begins: the hero, his car beside him and the point the car is sent to.
-struct LevelStart {
-  glm::vec3 hero;
-  float heroYaw;  ///< degrees
-  glm::vec3 car;
-  float carYaw;
-  glm::vec3 carCameraPoint;
-};
-
-// One start per level, spread over the city so that each level opens on its own streets: the
-// hero on the sidewalk, his car in the parking lane beside him facing the way he looks, and
-// the point the car is sent to a block or more down the same street, in the driving lane.
-constexpr std::array<LevelStart, LevelConstants::kLevelCount> kLevelStarts = {{
-    {{68, 0, 84}, 0, {64.75f, 0, 88}, 0, {61.75f, 0, 210}},
-    {{-36, 0, 112}, 90, {-32, 0, 115.25f}, 90, {30, 0, 118.25f}},  // to the restaurant
-    {{-128, 0, 156}, 180, {-124.75f, 0, 152}, 180, {-121.75f, 0, 30}},
-    {{156, 0, -52}, 270, {152, 0, -55.25f}, 270, {30, 0, -58.25f}},
-    {{-172, 0, -36}, 0, {-175.25f, 0, -32}, 0, {-178.25f, 0, 90}},
-    {{-96, 0, 172}, 90, {-92, 0, 174.75f}, 90, {30, 0, 178.25f}},
-    {{36, 0, -172}, 270, {32, 0, -175.25f}, 270, {-90, 0, -178.25f}},
-    {{128, 0, -156}, 0, {124.75f, 0, -152}, 0, {121.75f, 0, -30}},
-    {{216, 0, 8}, 270, {212, 0, 4.75f}, 270, {90, 0, 1.75f}},
-    {{-112, 0, -216}, 0, {-115.25f, 0, -212}, 0, {-118.25f, 0, -30}},
-}};
-
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 GameObject& point(Scene& scene, const std::string& name, GameObject& parent, glm::vec3 position, float yawDegrees) {
@@ -90,22 +68,34 @@ CityLayout buildWorld(Scene& scene) {
   return buildCity(scene);
 }
 
+/// The ten levels from their files; a file with mistakes is reported line by line and its level
+/// keeps the defaults.
+std::vector<LevelData> loadLevels(Scene& scene, const CityLayout& layout) {
+  std::vector<LevelData> levels;
+  for (int n = 1; n <= LevelConstants::kLevelCount; ++n) {
+    LevelLoad load = loadLevel(n, layout);
+    for (const LevelError& e : load.errors) scene.log().error("Level file: " + e.text());
+    levels.push_back(load.level);
+  }
+  return levels;
+}
+
 /// The ten level roots, inactive: level start turns on the one being played.
-void buildLevels(Scene& scene, GamePlayScript& gameplay) {
+void buildLevels(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& data) {
   auto& levels = scene.createObject("Levels");
   for (int i = 0; i < LevelConstants::kLevelCount; ++i) {
-    const LevelStart& start = kLevelStarts[size_t(i)];
+    const LevelData& level = data[size_t(i)];
     auto& root = scene.createObject("Level" + std::to_string(i + 1), &levels);
     root.setActive(false);
     gameplay.LevelsObject.push_back(&root);
-    gameplay.LevelSpawnPoint.push_back(&point(scene, "HeroSpawn", root, start.hero, start.heroYaw));
-    gameplay.CarSpawnPoints.push_back(&point(scene, "CarSpawn", root, start.car, start.carYaw));
-    auto& carPoint = point(scene, "CarCameraPoint", root, start.carCameraPoint, 0);
+    gameplay.LevelSpawnPoint.push_back(&point(scene, "HeroSpawn", root, level.hero.position, level.hero.yaw));
+    gameplay.CarSpawnPoints.push_back(&point(scene, "CarSpawn", root, level.car.position, level.car.yaw));
+    auto& carPoint = point(scene, "CarCameraPoint", root, level.carCameraPoint, 0);
     carPoint.addComponent<platform::MeshRenderer>(platform::MeshShape::Cylinder, platform::palette::kZoneMarker,
                                                   glm::vec3(6, 0.05f, 6), glm::vec3(0, 0.03f, 0));
     gameplay.CarCameraPoints.push_back(&carPoint);
     gameplay.PlayerCameraPoints.push_back(
-        &point(scene, "PlayerCameraPoint", root, start.hero + glm::vec3(0, 3, -6), 0));
+        &point(scene, "PlayerCameraPoint", root, level.hero.position + glm::vec3(0, 3, -6), 0));
   }
 }
 
@@ -308,7 +298,8 @@ void buildGamePlay(Scene& scene) {
   SoundManagerScript& sound = buildSoundManager(scene, "gamePlayMusic");
 
   const CityLayout layout = buildWorld(scene);
-  buildLevels(scene, gameplay);
+  const std::vector<LevelData> levels = loadLevels(scene, layout);
+  buildLevels(scene, gameplay, levels);
   buildActors(scene, gameplay);
 
   auto& mainCamera = scene.createObject("MainCamera");
@@ -328,7 +319,7 @@ void buildGamePlay(Scene& scene) {
   driving.playerCamera = &vehicleCamera;
   driving.setEnabled(false);
 
-  const CityTraffic traffic = buildTraffic(scene, layout, {}, *gameplay.currentHero, &mainCamera, gameplay.car);
+  const CityTraffic traffic = buildTraffic(scene, layout, levels[levelIndexToBuildFor()].traffic, *gameplay.currentHero, &mainCamera, gameplay.car);
 
   auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
   onFoot.playerCamera = &mainCamera;
