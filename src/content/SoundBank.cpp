@@ -45,6 +45,15 @@ void horn(Synth& s) {
   s.lowPass(2500.0f);
 }
 
+/// An engine's steady hum, looped under a driven vehicle; its source's pitch follows the speed.
+void engine(Synth& s) {
+  const Env e{0.02f, 0.0f, 1.0f, 0.02f};
+  s.tone(0.0f, 1.0f, 55.0f, 55.0f, Wave::Saw, 0.5f, e);
+  s.tone(0.0f, 1.0f, 110.0f, 110.0f, Wave::Square, 0.2f, e);
+  s.noise(0.0f, 1.0f, 0.08f, 0.2f, e);
+  s.lowPass(700.0f);
+}
+
 void levelComplete(Synth& s) {
   const int notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) {
@@ -202,6 +211,7 @@ const std::vector<Entry>& entries() {
       {"stickManPunchSound", 0.16f, 4, 0.85f, [](Synth& s) { punch(s, 420.0f, 140.0f, 0.7f, 0.16f); }},
       {"carDoorOpen", 0.4f, 8, 0.8f, [](Synth& s) { door(s, 140.0f, 0.0f); }},
       {"carDoorClose", 0.4f, 9, 0.8f, [](Synth& s) { door(s, 95.0f, 0.05f); }},
+      {"engine", 1.0f, 12, 0.6f, engine},
       {"mainmenu", 4 * kBar, 1, 0.6f, mainmenu, true},
       {"selection", 4 * kBar, 1, 0.6f, selection, true},
       {"gamePlayMusic", 4 * kBar, 5, 0.6f, gamePlayMusic, true},

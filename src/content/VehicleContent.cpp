@@ -33,7 +33,9 @@
 #include "platform/visual/BikeVisual.h"
 #include "platform/visual/CarVisual.h"
 #include "platform/visual/Palette.h"
+#include "platform/ui/HoldButton.h"
 #include "vehicles/ControlHubButtons.h"
+#include "vehicles/TouchDrivingControls.h"
 #include "vehicles/DriveVehicleTPS.h"
 
 namespace content {
@@ -96,6 +98,13 @@ void buildHero(GameObject& hero, GamePlayScript& gameplay, GameObject& camera) {
 platform::AudioSource& sound(Scene& scene, const char* name, GameObject& parent, const char* clip) {
   auto& source = scene.createObject(name, &parent).addComponent<platform::AudioSource>();
   source.setClip(SoundBank::clip(clip));
+  return source;
+}
+
+platform::AudioSource& engineSound(Scene& scene, GameObject& vehicle) {
+  auto& source = sound(scene, "EngineSound", vehicle, "engine");
+  source.setLoop(true);
+  source.setVolume(0.5f);
   return source;
 }
 
@@ -193,21 +202,50 @@ void buildVehicleCamera(GameObject& vehicleCamera) {
   if (auto* camera = vehicleCamera.getComponent<platform::Camera>()) camera->depth = 1.0f;
 }
 
-void buildControlHub(Scene& scene, GamePlayScript& gameplay) {
+platform::HoldButton& holdButton(Scene& scene, const char* name, GameObject& parent, const ui::Place& place,
+                                 const char* caption) {
+  auto& image = ui::image(scene, name, parent, place, kButton);
+  ui::label(scene, std::string(name) + "Caption", image.gameObject(), ui::kFill, caption, 30);
+  return image.gameObject().addComponent<platform::HoldButton>();
+}
+
+/// The control hub with its buttons, and the touch controls round them: the get-in button on
+/// foot; the pedals, the steering, the camera button and the get-out button when seated.
+void buildControlHub(Scene& scene, GamePlayScript& gameplay, GameObject& hero, platform::VehicleCamera& camera) {
   auto& object = scene.createObject("ControlHub");
   auto& hub = object.addComponent<platform::ControlHub>();
   auto& buttons = object.addComponent<ControlHubButtons>();
   buttons.gamePlayScript = &gameplay;
   GameObject* controls = scene.find("GamePlayUI");
   if (!controls) return;
-  hub.getInButton = &ui::button(scene, "GetInButton", *controls, {{1.0f, 0.0f}, {-120, 250}, {190, 84}}, "Get In (F)",
+  auto& touch = object.addComponent<TouchDrivingControls>();
+  touch.boarding = hero.getComponent<DriveVehicle>();
+
+  auto& onFoot = ui::element(scene, "OnFootControls", *controls, ui::kFill);
+  hub.getInButton = &ui::button(scene, "GetInButton", onFoot, {{1.0f, 0.0f}, {-130, 250}, {210, 90}}, "Get In",
                                 kButton, [&buttons] { buttons.GetInButton_OnClick(); })
                          .gameObject();
-  hub.getOutButton = &ui::button(scene, "GetOutButton", *controls, {{1.0f, 0.0f}, {-120, 250}, {190, 84}},
-                                 "Get Out (F)", kButton, [&buttons] { buttons.GetOutButton_OnClick(); })
-                          .gameObject();
   hub.getInButton->setActive(false);
-  hub.getOutButton->setActive(false);
+
+  auto& driving = ui::element(scene, "DrivingControls", *controls, ui::kFill);
+  hub.getOutButton = &ui::button(scene, "GetOutButton", driving, {{1.0f, 0.0f}, {-130, 400}, {210, 90}}, "Get Out",
+                                 kButton, [&buttons] { buttons.GetOutButton_OnClick(); })
+                          .gameObject();
+  ui::button(scene, "CameraViewButton", driving, {{1.0f, 0.0f}, {-130, 520}, {210, 80}}, "View", kButton,
+             [&camera] { camera.nextView(); });
+  touch.accelerator = &holdButton(scene, "AcceleratorPedal", driving, {{1.0f, 0.0f}, {-110, 150}, {150, 220}}, "GO");
+  touch.brake = &holdButton(scene, "BrakePedal", driving, {{1.0f, 0.0f}, {-290, 120}, {150, 160}}, "STOP");
+  touch.steerLeft = &holdButton(scene, "SteerLeftButton", driving, {{0.0f, 0.0f}, {110, 130}, {160, 160}}, "<");
+  touch.steerRight = &holdButton(scene, "SteerRightButton", driving, {{0.0f, 0.0f}, {300, 130}, {160, 160}}, ">");
+
+  auto& hint = ui::label(scene, "KeyHint", *controls, {{0.5f, 0.0f}, {0, 60}, {900, 44}}, "", 30);
+  touch.onFootControls = &onFoot;
+  touch.drivingControls = &driving;
+  touch.keyHint = &hint.gameObject();
+  touch.getInButton = hub.getInButton;
+  onFoot.setActive(false);
+  driving.setActive(false);
+  hint.gameObject().setActive(false);
 }
 
 }  // namespace
@@ -231,6 +269,7 @@ void equipCar(Scene& scene, GameObject& car, platform::CarVisual& visual) {
   controller.limits = mapLimits();
   controller.openDoorSound = &sound(scene, "OpenDoorSound", car, "carDoorOpen");
   controller.closeDoorSound = &sound(scene, "CloseDoorSound", car, "carDoorClose");
+  controller.engineSound = &engineSound(scene, car);
   solidBody(car, controller.settings.halfExtents, controller.settings.boxHeight);
 }
 
@@ -243,6 +282,7 @@ void equipBike(Scene& scene, GameObject& b, platform::BikeVisual& visual) {
   b.addComponent<platform::TrafficAgent>();
   auto& controller = b.addComponent<platform::BikeController>();
   controller.limits = mapLimits();
+  controller.engineSound = &engineSound(scene, b);
   solidBody(b, controller.settings.halfExtents, controller.settings.boxHeight);
 }
 
@@ -260,7 +300,7 @@ void buildVehicles(Scene& scene, GamePlayScript& gameplay) {
   buildHero(*gameplay.currentHero, gameplay, *mainCamera);
   if (auto* visual = gameplay.car->getComponent<platform::CarVisual>()) equipCar(scene, *gameplay.car, *visual);
   parkBesideStarts(scene, gameplay);
-  buildControlHub(scene, gameplay);
+  buildControlHub(scene, gameplay, *gameplay.currentHero, *manager.vehicleCamera);
 }
 
 }  // namespace content

@@ -35,7 +35,7 @@ TEST(SoundBankTest, HoldsEveryClipTheScenesHandToTheSoundManager) {
   const char* needed[] = {"buttonClick", "lightOnOff", "selection", "mainmenu", "horn", "levelComplete",
                           "levelFailed", "xpIncreament", "carPurchased", "timerWarning", "robotToCar",
                           "carToRobot", "blast", "punchSound", "stickManPunchSound", "gamePlayMusic",
-                          "carDoorOpen", "carDoorClose"};
+                          "carDoorOpen", "carDoorClose", "engine"};
   for (const char* name : needed) {
     const platform::AudioClip* clip = SoundBank::clip(name);
     ASSERT_NE(clip, nullptr) << name;

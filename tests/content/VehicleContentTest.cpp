@@ -53,7 +53,7 @@ TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItTwoHundredMetresAndGetsOu
   script.pressKey(Key::F, t + 24.0, 0.3);
 
   runFor(2.4);
-  EXPECT_TRUE(shown("GetInButton")) << "at the door handle, before F";
+  EXPECT_TRUE(object("GetInButton").activeSelf()) << "at the door handle, before F";
   EXPECT_LT(glm::distance(hero().position(), gameplay().car->findChild("HandleTrigger")->position()), 1.2f);
   runFor(6.0);
   EXPECT_EQ(boarding().playerCarStatus, PlayerCarStatus::Sit);
@@ -145,6 +145,67 @@ TEST_F(VehicleContentTest, EveryLevelHasABikeAndAParkedCarByItsStartAndTheHeroCa
   EXPECT_NE(hero().getComponent<DriveVehicle>(), nullptr);
   EXPECT_NE(gameplay().car->getComponent<platform::CarParts>(), nullptr);
   EXPECT_TRUE(gameplay().car->findChild("HandleTrigger")->compareTag("HandleTrigger"));
+}
+
+}  // namespace
+
+namespace {
+
+// The touch road through level 1: the stick to the car, the get-in button, the pedal held down,
+// the get-out button; each control only where it applies.
+TEST_F(VehicleContentTest, OnTouchTheControlsShowWhereTheyApplyAndDriveTheCar) {
+  engine->input().setControlMode(platform::ControlHub::kControlTouch);
+  startLevel(1);
+  step();
+  EXPECT_FALSE(shown("OnFootControls")) << "nothing under the objective dialog";
+  EXPECT_TRUE(engine->input().touchStick().hidden);
+  ASSERT_TRUE(click("OkObjectiveButton"));
+  step();
+  EXPECT_FALSE(engine->input().touchStick().hidden);
+  EXPECT_TRUE(shown("OnFootControls"));
+  EXPECT_FALSE(shown("DrivingControls"));
+  EXPECT_FALSE(shown("KeyHint")) << "the keys are told only to keyboard players";
+
+  hero().setPosition(gameplay().car->findChild("HandleTrigger")->position() - gameplay().car->right() * 0.4f);
+  step(3);
+  ASSERT_TRUE(shown("GetInButton"));
+  ASSERT_TRUE(click("GetInButton"));
+  runFor(5.0);
+  ASSERT_TRUE(boarding().seated());
+  EXPECT_TRUE(engine->input().touchStick().hidden) << "no stick while driving";
+  EXPECT_FALSE(shown("OnFootControls"));
+  EXPECT_TRUE(shown("DrivingControls"));
+
+  const glm::vec3 from = gameplay().car->position();
+  const auto pedal = ui.centerOf("AcceleratorPedal");
+  ASSERT_TRUE(pedal.has_value());
+  engine->input().pointerDown(7, *pedal);
+  runFor(2.0);
+  EXPECT_GT(platform::ControlHub::accelerationForward, 0.0f);
+  EXPECT_GT(glm::distance(gameplay().car->position(), from), 4.0f) << "the held pedal drives it";
+  engine->input().pointerUp(7, *pedal);
+  step(2);
+  EXPECT_EQ(platform::ControlHub::accelerationForward, 0.0f);
+
+  ASSERT_TRUE(click("PauseButton"));
+  step();
+  EXPECT_FALSE(shown("DrivingControls")) << "hidden under the pause dialog";
+  ASSERT_TRUE(click("ResumeButton"));
+  runFor(4.5);  // past a resume countdown, if the player has one
+  ASSERT_TRUE(shown("GetOutButton"));
+  ASSERT_TRUE(click("GetOutButton"));
+  runFor(4.0);
+  EXPECT_FALSE(boarding().gettingOnCar);
+  EXPECT_FALSE(engine->input().touchStick().hidden);
+}
+
+TEST_F(VehicleContentTest, WithTheKeyboardALineTellsTheKeyInsteadOfTheButtons) {
+  playLevel(1);
+  hero().setPosition(gameplay().car->findChild("HandleTrigger")->position() - gameplay().car->right() * 0.4f);
+  step(3);
+  EXPECT_FALSE(shown("GetInButton")) << "the touch button stays out of sight";
+  EXPECT_TRUE(shown("KeyHint"));
+  EXPECT_EQ(text("KeyHint"), "F: get in");
 }
 
 }  // namespace

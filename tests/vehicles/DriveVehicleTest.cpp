@@ -296,7 +296,9 @@ TEST_F(BoardingTP, TheBikeMachineRunsEveryStateInOrderAtItsThresholdsAndMakesNoS
   EXPECT_NEAR(hero->eulerAngles().x, 0.0f, 1e-3f);
   EXPECT_NEAR(hero->eulerAngles().z, 0.0f, 1e-3f);
   EXPECT_NEAR(std::remainder(hero->eulerAngles().y + 60.0f, 360.0f), 0.0f, 0.5f);
-  EXPECT_TRUE(mixer.events().empty()) << "no sound from getting on or off a bike";
+  // Only the bike's own engine, while he rides; nothing from getting on or off.
+  for (const auto& e : mixer.events()) EXPECT_EQ(e.sourceName, "EngineSound") << e.clipName;
+  EXPECT_EQ(mixer.clipsOn("EngineSound"), std::vector<std::string>{"engine"});
 
   step();
   std::vector<int> order;

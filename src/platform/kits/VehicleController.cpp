@@ -70,6 +70,14 @@ void VehicleController::onPhysicsStep() {
 
 void VehicleController::onFrame() {
   if (!engineSound) return;
+  // The engine sounds while the player drives.
+  const bool running = controlStatus() == TrafficAgent::kPlayer;
+  if (running != engineSound->isPlaying()) {
+    if (running)
+      engineSound->play();
+    else
+      engineSound->stop();
+  }
   const float fraction = std::clamp(std::abs(model_.speed) / settings.topSpeed, 0.0f, 1.0f);
   engineSound->setPitch(idlePitch + (topPitch - idlePitch) * fraction);
 }

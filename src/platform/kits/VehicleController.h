@@ -37,7 +37,8 @@ class VehicleController : public Component, private VehicleObstacles {
   VehicleInput input;        ///< what the AI asks for; read at control status 2
   /// x0, z0, x1, z1: the vehicle's origin stays inside (the map's edge).
   glm::vec4 limits{-1e9f, -1e9f, 1e9f, 1e9f};
-  AudioSource* engineSound = nullptr;  ///< its pitch follows the speed while the engine runs
+  /// Loops its clip while the player drives, its pitch following the speed; stopped otherwise.
+  AudioSource* engineSound = nullptr;
   float idlePitch = 0.8f;              ///< engine pitch at standstill
   float topPitch = 2.0f;               ///< at top speed
 

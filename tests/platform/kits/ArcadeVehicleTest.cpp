@@ -7,13 +7,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "common/EngineFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/kits/ArcadeVehicle.h"
 #include "platform/kits/BikeController.h"
+#include "platform/kits/BikeParts.h"
 #include "platform/kits/CarController.h"
 #include "platform/kits/TrafficAgent.h"
+#include "platform/kits/VehicleCamera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Geometry.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -264,6 +269,82 @@ TEST_F(VehicleInWorld, AStandingCarIsASolidForAnotherCar) {
     ASSERT_LT(geometry::boxIntoBox(bodyOf(moving->gameObject()), bodyOf(parked->gameObject())).depth, 0.05f);
   }
   EXPECT_NEAR(parked->gameObject().position().z, 20.0f, 1e-3f) << "the parked car is not pushed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleInWorld, TheEngineSoundsWhileThePlayerDrivesItsPitchRisingWithSpeed) {
+  CarController* car = nullptr;
+  AudioSource* engineSound = nullptr;
+  const AudioClip hum("hum", 8000, std::vector<float>(8000, 0.0f));
+  loadScene("Engine", [&](Scene& s) {
+    car = &vehicle<CarController>(s, {0, 0, 0}, 0, 25);
+    engineSound = &car->gameObject().addComponent<AudioSource>();
+    engineSound->setLoop(true);
+    engineSound->setClip(&hum);
+    car->engineSound = engineSound;
+  });
+  step(5);
+  EXPECT_FALSE(engineSound->isPlaying()) << "driven by the AI: no engine of the player's";
+  car->gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kPlayer;
+  step();
+  EXPECT_TRUE(engineSound->isPlaying());
+  const float idle = engineSound->pitch();
+  engine->input().setAxisSource("Vertical", "test", 1.0f);
+  runFor(3.0);
+  EXPECT_GT(car->speed(), 10.0f) << "the player's axis drives it";
+  EXPECT_GT(engineSound->pitch(), idle + 0.5f);
+  car->gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kEmpty;
+  step();
+  EXPECT_FALSE(engineSound->isPlaying());
+}
+
+TEST_F(VehicleInWorld, ABikesOwnRiderDropsOffLimpWhenTheHeroTakesIt) {
+  GameObject* rider = nullptr;
+  BikeParts* parts = nullptr;
+  loadScene("Rider", [&](Scene& s) {
+    auto& bike = vehicle<BikeController>(s, {0, 0, 0}, 0, 28);
+    bike.gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kOff;
+    parts = &bike.gameObject().addComponent<BikeParts>();
+    auto& seat = s.createObject("SitPoint", &bike.gameObject());
+    seat.setLocalPosition({0, 0.3f, -0.2f});
+    parts->sitPoint = &seat;
+    parts->driverAboard = true;
+    rider = &s.createObject("Rider", &seat);
+    parts->driverFigure = rider;
+  });
+  runFor(1.0);
+  EXPECT_EQ(rider->parent(), parts->sitPoint) << "rides while aboard";
+  parts->driverAboard = false;
+  runFor(3.0);
+  EXPECT_EQ(rider->parent(), nullptr);
+  ASSERT_NE(rider->getComponent<RigidBody>(), nullptr);
+  EXPECT_FALSE(rider->getComponent<RigidBody>()->isKinematic);
+  EXPECT_LT(rider->position().y, 0.5f) << "fallen to the ground";
+  EXPECT_LT(rider->up().y, 0.9f) << "lying, not standing";
+}
+
+TEST(VehicleCameraViews, CycleThroughTheVehiclesViewsAndBackToItsOwn) {
+  VehicleCameraSettings settings;
+  settings.distance = 7.0f;
+  settings.views = {{12, 5, 10}, {4, 2, 1}};
+  VehicleCamera camera;
+  camera.apply(settings);
+  EXPECT_EQ(camera.view().distance, 7.0f);
+  camera.nextView();
+  EXPECT_EQ(camera.view().distance, 12.0f);
+  camera.apply(settings);  // copied again every frame while seated: the chosen view stays
+  EXPECT_EQ(camera.view().distance, 12.0f);
+  camera.nextView();
+  EXPECT_EQ(camera.view().height, 2.0f);
+  camera.nextView();
+  EXPECT_EQ(camera.currentView(), -1);
+  EXPECT_EQ(camera.view().distance, 7.0f);
+  camera.views.clear();
+  camera.nextView();
+  EXPECT_EQ(camera.currentView(), -1) << "no views: nothing to switch to";
 }
 
 }  // namespace
