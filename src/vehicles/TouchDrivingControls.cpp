@@ -32,7 +32,12 @@ void TouchDrivingControls::onFrame() {
   const bool playing = levelInPlay();
   const bool onFoot = !boarding || (!boarding->gettingOnCar && !boarding->gettingOnBike);
   const bool seated = boarding && boarding->seated();
-  in.setTouchStickHidden(!(playing && onFoot));
+  // The dialogs hide the stick themselves; here it steps aside while he is in a vehicle. Hides
+  // are counted, so only the changes are told.
+  if (hidesStick_ != !onFoot) {
+    hidesStick_ = !onFoot;
+    in.setTouchStickHidden(hidesStick_);
+  }
   show(onFootControls, touch && playing && onFoot);
   show(drivingControls, touch && playing && seated);
 
@@ -52,4 +57,7 @@ void TouchDrivingControls::onFrame() {
     if (auto* text = keyHint->getComponent<platform::Text>(); text && text->text != hint) text->text = hint;
 }
 
-void TouchDrivingControls::onDisable() { scene().input().setTouchStickHidden(false); }
+void TouchDrivingControls::onDisable() {
+  if (hidesStick_) scene().input().setTouchStickHidden(false);
+  hidesStick_ = false;
+}

@@ -9,9 +9,9 @@ class HoldButton;
 }  // namespace platform
 
 /// The on-screen controls of walking and driving, shown only where they apply: in touch mode,
-/// while a level is in play (confirmed, not paused, not ended), the stick and the get-in button
-/// while the hero is on foot, and the pedals, the steering and the get-out button while he sits
-/// in a vehicle. With the keyboard, a line of text tells the key instead. The held pedals and
+/// while a level is in play (confirmed, not paused, not ended), the get-in button while the
+/// hero is on foot, and the pedals, the steering and the get-out button while he sits in a
+/// vehicle. The stick steps aside while he is in or boarding one (the dialogs hide it too). With the keyboard, a line of text tells the key instead. The held pedals and
 /// steering feed the control hub's driving inputs.
 class TouchDrivingControls : public platform::Component {
  public:
@@ -28,4 +28,7 @@ class TouchDrivingControls : public platform::Component {
  protected:
   void onFrame() override;
   void onDisable() override;
+
+ private:
+  bool hidesStick_ = false;
 };
