@@ -25,14 +25,15 @@ platform::Text* settingRow(platform::Scene& scene, platform::GameObject& page, c
   return button.gameObject().child(0)->getComponent<platform::Text>();
 }
 
-// A button filling one slot of a two-column grid of five rows; returns its caption.
+// A button filling one slot of a two-column grid of six rows, within the page's 250 units;
+// returns its caption.
 platform::Text* gridButton(platform::Scene& scene, platform::GameObject& page, const std::string& name, size_t slot,
                            platform::Color colour, std::function<void()> press) {
   const float x = slot % 2 == 0 ? -182.0f : 182.0f;
-  const float y = 100.0f - 50.0f * float(slot / 2);
-  auto& button = ui::button(scene, name, page, {{0.5f, 0.5f}, {x, y}, {352, 44}}, "", colour, std::move(press));
+  const float y = 100.0f - 40.0f * float(slot / 2);
+  auto& button = ui::button(scene, name, page, {{0.5f, 0.5f}, {x, y}, {352, 35}}, "", colour, std::move(press));
   auto* caption = button.gameObject().child(0)->getComponent<platform::Text>();
-  caption->fontSize = 24;
+  caption->fontSize = 22;
   return caption;
 }
 
@@ -55,10 +56,10 @@ void controlsPage(platform::Scene& scene, SettingsDialog& d, Script& s) {
                                          [&s, i] { s.Rebind(i); }));
   s.boarding_Text = gridButton(scene, page, "BoardingButton", bindings.actions().size(), kNeutral,
                                [&s] { s.Boarding_Toggle(); });
-  gridButton(scene, page, "ResetControlsButton", bindings.actions().size() + 1, kOff, [&s] { s.ResetControls(); })
-      ->text = "Reset to defaults";
-  s.routeGuidance_Text = gridButton(scene, page, "RouteGuidanceButton", bindings.actions().size() + 2, kNeutral,
+  s.routeGuidance_Text = gridButton(scene, page, "RouteGuidanceButton", bindings.actions().size() + 1, kNeutral,
                                     [&s] { s.RouteGuidance_Toggle(); });
+  gridButton(scene, page, "ResetControlsButton", bindings.actions().size() + 2, kOff, [&s] { s.ResetControls(); })
+      ->text = "Reset to defaults";
 }
 
 void touchPage(platform::Scene& scene, SettingsDialog& d, Script& s) {

@@ -104,7 +104,7 @@ void buildStrip(Scene& scene, LevelSelectionScript& levels, GameObject& panel) {
 }
 
 void buildDetails(Scene& scene, LevelSelectionScript& levels, GameObject& panel) {
-  // One box, so that picture and specification grow together about its middle.
+  // One box, so that picture and details grow together about its middle.
   auto& details = ui::element(scene, "LevelDetails", panel, {{0.5f, 0.5f}, {0, kDetailY}, {980, kDetailHeight}});
   auto& frame = ui::image(scene, "LevelBigFrame", details, {{0.5f, 0.5f}, {-255, 0}, {400, kDetailHeight}}, kPanel);
   auto& picture = ui::image(scene, "LevelBigImage", frame.gameObject(), {{0.5f, 0.5f}, {0, 0}, {384, kDetailHeight - 16}},

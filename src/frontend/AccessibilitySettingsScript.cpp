@@ -133,13 +133,17 @@ void AccessibilitySettingsScript::showAll() {
   say(touchHand_Text, v.touchHand == PlayerSettings::TouchHand::Right ? "RIGHT" : "LEFT");
   say(touchSize_Text, std::to_string(v.touchSizePercent) + " %");
   say(touchOpacity_Text, std::to_string(v.touchOpacityPercent) + " %");
+  const platform::KeyBindings b = PlayerSettings::Bindings(PlayerSettings::current);
   for (size_t i = 0; i < binding_Texts.size(); ++i)
-    if (i != waitingFor_) showBinding(i);
+    if (i != waitingFor_) showBinding(b, i);
 }
 
 void AccessibilitySettingsScript::showBinding(size_t index) {
+  showBinding(PlayerSettings::Bindings(PlayerSettings::current), index);
+}
+
+void AccessibilitySettingsScript::showBinding(const platform::KeyBindings& b, size_t index) {
   if (index >= binding_Texts.size()) return;
-  const platform::KeyBindings b = PlayerSettings::Bindings(PlayerSettings::current);
   std::string caption = b.actions()[index].name + ": " + platform::keyName(b.key(index));
   if (auto button = b.button(index)) caption += " / " + platform::buttonName(*button);
   say(binding_Texts[index], caption);

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 
 namespace platform {
+class KeyBindings;
 class Text;
 }
 
@@ -53,6 +54,7 @@ class AccessibilitySettingsScript : public platform::Component {
   void changed();
   void showAll();
   void showBinding(size_t index);
+  void showBinding(const platform::KeyBindings& bindings, size_t index);
 
   std::optional<size_t> waitingFor_;
   int64_t waitingSince_ = 0;  // the frame of the press that asked: its own key binds nothing

@@ -13,7 +13,7 @@ class Text;
 class SoundManagerScript;
 
 /// The car-selection screen: five cars, the first always owned and the others bought with
-/// cash; the chosen car's specification, play for an owned car and buy (with its price) for
+/// cash; the chosen car's power, weight, torque and damage, play for an owned car and buy (with its price) for
 /// one that is not, the purchase and not-enough-cash dialogs, and the way on to the level or
 /// back to the main menu.
 class CarSelectionScript : public platform::Component {

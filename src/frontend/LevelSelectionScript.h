@@ -14,7 +14,7 @@ class LoadingScript;
 class SoundManagerScript;
 
 /// The level-selection panel: ten level buttons on a strip that slides between four pages, the
-/// lock markers of the levels still locked, the selected level's specification, the lock
+/// lock markers of the levels still locked, the selected level's time, reward and difficulty, the lock
 /// dialog, and the start of the chosen level.
 class LevelSelectionScript : public platform::Component {
  public:
