@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""How many times faster than real time a headless level runs, ads on and off, side by side.
+"""Game seconds per wall-clock second of a headless level (how many times faster than real time
+it runs), ads on and off, side by side.
 
 usage: bench_headless.py [--runs N] [--seconds S] [--level L] PROGRAM [PROGRAM...]
 
@@ -37,7 +38,7 @@ def main():
     parser.add_argument("programs", nargs="+")
     opts = parser.parse_args()
     print(f"level {opts.level}, {opts.seconds:g} s of game time, median of {opts.runs} runs")
-    print(f"{'program':<44} {'ads':<4} {'wall s':>8} {'x real time':>12}")
+    print(f"{'program':<44} {'ads':<4} {'wall s':>8} {'game s per wall s':>18}")
     with tempfile.TemporaryDirectory(prefix="motorcade-bench-") as data_dir:
         for program in opts.programs:
             for ads_off in (False, True):
@@ -46,7 +47,7 @@ def main():
                 walls = [run_once(program, opts.level, opts.seconds, ads_off, data_dir) for _ in range(opts.runs)]
                 wall = statistics.median(walls)
                 name = os.path.relpath(program) if len(program) > 44 else program
-                print(f"{name[-44:]:<44} {'off' if ads_off else 'on':<4} {wall:8.3f} {opts.seconds / wall:12.0f}")
+                print(f"{name[-44:]:<44} {'off' if ads_off else 'on':<4} {wall:8.3f} {opts.seconds / wall:18.0f}")
 
 
 if __name__ == "__main__":

@@ -56,6 +56,11 @@ class Engine {
     return ref;
   }
   void removeSystem(EngineSystem& system);
+
+  /// Changes whenever an object of its scenes changes parent or gains a component, so that
+  /// what is found by walking up a hierarchy (a collider's rigid body) can be kept until then.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void structureChanged() { ++structureVersion_; }
   template <class T>
   T* system() const {
     for (auto* s : systems_)
@@ -94,6 +99,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
   int64_t fixedFrames_ = 0;
+  uint64_t structureVersion_ = 1;  // 0 is never current: "not looked up yet"
   bool shutDown_ = false;
 };
 

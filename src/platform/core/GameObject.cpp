@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   assert(parent != this && (parent == nullptr || !parent->isChildOf(*this)) && "cycle in hierarchy");
   assert((parent == nullptr || parent->scene_ == scene_) && "parent belongs to another scene");
   if (parent == parent_) return;
+  scene_->engine().structureChanged();
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
@@ -176,6 +178,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
   component->index_ = uint32_t(components_.size());
   components_.push_back(std::move(component));
+  scene_->engine().structureChanged();
   if (activeInHierarchy_) components_.back()->activate();
 }
 

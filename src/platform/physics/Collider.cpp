@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Geometry.h"
@@ -39,7 +40,14 @@ Bounds boundsOf(const WorldShape& s) {
   return {glm::min(s.a, s.b) - r, glm::max(s.a, s.b) + r};
 }
 
-RigidBody* Collider::attachedRigidBody() const { return gameObject().getComponentInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidBody() const {
+  const uint64_t version = scene().engine().structureVersion();
+  if (bodyVersion_ != version) {
+    body_ = gameObject().getComponentInParent<RigidBody>();
+    bodyVersion_ = version;
+  }
+  return body_;
+}
 
 void Collider::onEnable() { PhysicsWorld::of(scene().engine()).add(*this); }
 

@@ -47,6 +47,7 @@ class Collider : public Component {
   WorldShape worldShape() const { return placed().shape; }
   Bounds bounds() const { return placed().bounds; }
   /// The rigid body on this object or the nearest ancestor; nullptr for a static collider.
+  /// Kept until an object of the engine changes parent or gains a component.
   RigidBody* attachedRigidBody() const;
   /// True while the collider is in the physics world (enabled, on an active object).
   bool inWorld() const { return inWorld_; }
@@ -90,6 +91,8 @@ class Collider : public Component {
 
   ColliderShape shape_;
   mutable Placed placed_;
+  mutable RigidBody* body_ = nullptr;
+  mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps
   bool inWorld_ = false;
 };

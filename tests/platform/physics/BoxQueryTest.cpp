@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -108,6 +109,48 @@ TEST_F(BoxQueryTest, AColliderTakenOutOfTheWorldIsNotSeenAgain) {
   const WorldShape query = box({0, 0, 0}, {1, 1, 1});
   EXPECT_EQ(hits(query, nullptr).size(), 1u);
   wall->getComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_TRUE(hits(query, nullptr).empty());
+}
+
+// The body is looked up once and kept: each change of the hierarchy or of the components on it
+// must show at the next look.
+TEST_F(BoxQueryTest, TheAttachedBodyFollowsEveryChangeOfParentsAndComponents) {
+  GameObject *carrier = nullptr, *plain = nullptr, *crate = nullptr;
+  loadScene("Query", [&](Scene& s) {
+    carrier = &s.createObject("Carrier");
+    carrier->addComponent<RigidBody>().isKinematic = true;
+    plain = &s.createObject("Plain");
+    crate = &solid(s, "Crate", {0, 0, 0}, plain);
+  });
+  const Collider& collider = *crate->getComponent<BoxCollider>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const GameObject* owner;  ///< of the body found afterwards; null: none
+  };
+  const std::vector<Change> changes = {
+      {"under a carrier", [&] { crate->setParent(carrier); }, carrier},
+      {"back to the top", [&] { crate->setParent(nullptr); }, nullptr},
+      {"its old parent gains a body", [&] { plain->addComponent<RigidBody>(); }, nullptr},
+      {"under that parent again", [&] { crate->setParent(plain); }, plain},
+      {"a body of its own", [&] { crate->addComponent<RigidBody>(); }, crate},
+  };
+  EXPECT_EQ(collider.attachedRigidBody(), nullptr);
+  for (const Change& c : changes) {
+    c.apply();
+    const RigidBody* body = collider.attachedRigidBody();
+    EXPECT_EQ(body ? &body->gameObject() : nullptr, c.owner) << c.what;
+  }
+}
+
+TEST_F(BoxQueryTest, AStaticSolidThatGainsAFallingBodyLeavesTheQueriesFromTheNextStep) {
+  GameObject* crate = nullptr;
+  loadScene("Query", [&](Scene& s) { crate = &solid(s, "Crate", {0, 0, 0}); });
+  const WorldShape query = box({0, 0, 0}, {1, 1, 1});
+  EXPECT_EQ(hits(query, nullptr), (std::vector<std::string>{"Crate"}));
+  step();
+  crate->addComponent<RigidBody>().useGravity = false;
+  step();
   EXPECT_TRUE(hits(query, nullptr).empty());
 }
 
