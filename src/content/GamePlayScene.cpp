@@ -353,9 +353,9 @@ void buildGamePlay(Scene& scene) {
   countdown.text = hud.timer;
   countdown.stratCountDown = true;
 
-  buildVehicles(scene, gameplay);  // first: the hero's animator is the one the family's sitting joins
+  buildVehicles(scene, gameplay, levels);  // first: the hero's animator is the one the family's sitting joins
   buildFamilyContent(scene, gameplay);
-  buildMissionContent(scene, gameplay);
+  buildMissionContent(scene, gameplay, levels);
   hideTouchStickUnderDialogs(scene);
 }
 

@@ -49,7 +49,6 @@ using platform::WaypointPath;
 namespace pal = platform::palette;
 
 constexpr float kWalkSpeed = 1.6f;       // metres per second, the president on foot
-constexpr float kMotorcadeSpeed = 9.0f;  // metres per second, about 32 km/h through town
 constexpr float kLaneOffset = 1.75f;     // centre line to the driving lane
 constexpr float kDoorOpenDegrees = 70.0f;
 constexpr float kDoorSeconds = 0.8f;     // the door clip's length
@@ -120,11 +119,12 @@ GameObject& presidentFigure(Scene& scene, GameObject& parent, glm::vec3 at, glm:
 
 /// A black motorcade car on its path: wheels with spin, a solid body, the driver's door with
 /// its clip, flags or a light bar; it halts at the end of its path.
-GameObject& motorcadeCar(Scene& scene, GameObject& parent, const char* name, platform::CarBody body,
-                         const std::vector<glm::vec3>& path, bool flags) {
+GameObject& motorcadeCar(Scene& scene, GameObject& parent, const char* name, const MotorcadeCar& spec,
+                         const std::vector<glm::vec3>& path, float speed) {
+  const bool flags = spec.flags;
   auto& car = child(scene, name, parent, path.front());
   car.setRotation(yawOf({path[1].x - path[0].x, path[1].z - path[0].z}));
-  platform::CarLook look = platform::CarLook::forBody(body, pal::kCarBlack);
+  platform::CarLook look = platform::CarLook::forBody(spec.body, pal::kCarBlack);
   look.flags = flags;
   auto& visual = car.addComponent<platform::CarVisual>(look);
   auto& door = scene.createObject("Door", &car);
@@ -142,7 +142,7 @@ GameObject& motorcadeCar(Scene& scene, GameObject& parent, const char* name, pla
   car.addComponent<platform::RigidBody>().isKinematic = true;
 
   platform::PathMoverSettings driving;
-  driving.speed = kMotorcadeSpeed;
+  driving.speed = speed;
   auto& mover = car.addComponent<platform::PathMover>(driving);
   mover.setPath(WaypointPath(std::string(name) + "Route", path));
   auto& controller = car.addComponent<SplineMoveCarControllerScript>();
@@ -193,7 +193,7 @@ void boundsStrips(Scene& scene, GameObject& zone, glm::vec4 area) {
 
 /// The two cars' paths: from the kerb out into the driving lane, through `lane` (the route's
 /// waypoints in the lane), and back to the kerb at the end; the escort `ahead` metres further on.
-std::vector<glm::vec3> carPath(const EscortPlan& plan, const std::vector<glm::vec3>& lane, float ahead) {
+std::vector<glm::vec3> carPath(const EscortData& plan, const std::vector<glm::vec3>& lane, float ahead) {
   const glm::vec2 first = glm::normalize(plan.route[1] - plan.route[0]);
   const glm::vec2 last = glm::normalize(plan.route.back() - plan.route[plan.route.size() - 2]);
   const glm::vec2 start = plan.route.front() + first * ahead;
@@ -209,40 +209,23 @@ std::vector<glm::vec3> carPath(const EscortPlan& plan, const std::vector<glm::ve
 
 }  // namespace
 
-const EscortPlan& levelOneEscort() {
-  static const EscortPlan plan = [] {
-    EscortPlan p;
-    p.president = {68.5f, 143.0f};
-    p.pickupZone = {63.5f, 135.0f};
-    p.pickupSize = {8.0f, 12.0f};
-    p.route = {{60, 148}, {60, 180}, {180, 180}, {180, 60}, {120, 60}, {120, 90}};
-    p.finishZone = {128.0f, 90.0f};
-    p.finishSize = {4.5f, 10.0f};
-    p.walkAwayTo = {129.5f, 97.0f};
-    p.playArea = {-300.0f, -300.0f, 300.0f, 300.0f};
-    return p;
-  }();
-  return plan;
-}
-
-const EscortPlan& openGroundEscort() {
-  static const EscortPlan plan = [] {
-    EscortPlan p;
-    p.president = {8.5f, 16.0f};
-    p.pickupZone = {3.5f, 7.0f};
-    p.pickupSize = {8.0f, 12.0f};
+const EscortData& openGroundEscort() {
+  static const EscortData plan = [] {
+    EscortData p;
+    p.president = {8.5f, 0.0f, 16.0f};
+    p.pickupZone = LevelZone{{3.5f, 0.0f, 7.0f}, {8.0f, 12.0f}};
     p.route = {{0, 20}, {0, 70}, {40, 70}};
-    p.finishZone = {29.0f, 61.5f};
-    p.finishSize = {10.0f, 4.5f};
-    p.walkAwayTo = {31.0f, 57.0f};
-    p.playArea = {-30.0f, -20.0f, 70.0f, 100.0f};
+    p.finishZone = {{29.0f, 0.0f, 61.5f}, {10.0f, 4.5f}};
+    p.walkAwayTo = {31.0f, 0.0f, 57.0f};
     return p;
   }();
   return plan;
 }
 
-Escort buildEscort(Scene& scene, GameObject& parent, const EscortPlan& plan, GamePlayScript& gameplay,
-                   GameObject* pickupMarker, bool onCityStreets) {
+GroundRect openGroundPlayArea() { return {{-30.0f, -20.0f}, {70.0f, 100.0f}}; }
+
+Escort buildEscort(Scene& scene, GameObject& parent, const EscortData& plan, GameObject* pickupMarker,
+                   bool onCityStreets) {
   Escort escort;
   std::vector<glm::vec3> lane;
   if (onCityStreets) {
@@ -256,50 +239,72 @@ Escort buildEscort(Scene& scene, GameObject& parent, const EscortPlan& plan, Gam
   } else {
     lane = laneRoute(plan.route, kLaneOffset);
   }
-  GameObject& car1 = motorcadeCar(scene, parent, "Car1", platform::CarBody::Limousine, carPath(plan, lane, 0.0f), true);
-  GameObject& car2 = motorcadeCar(scene, parent, "Car2", platform::CarBody::Suv, carPath(plan, lane, plan.carGap), false);
+  GameObject& car1 = motorcadeCar(scene, parent, "Car1", plan.cars[0], carPath(plan, lane, plan.cars[0].ahead), plan.speed);
+  GameObject& car2 = motorcadeCar(scene, parent, "Car2", plan.cars[1], carPath(plan, lane, plan.cars[1].ahead), plan.speed);
   CarDoorAnimation& door = doorClip(car1);
   const auto* look = car1.getComponent<platform::CarVisual>();
   const glm::vec3 hinge = look->doorHinge();
   const float doorLength = look->doorLength();
   escort.car1 = &car1;
   escort.car2 = &car2;
+  const bool pickupToPlay = plan.pickupZone.has_value();
+  if (!pickupToPlay) {  // the motorcade has already arrived: both cars stand at their stops
+    for (GameObject* car : {&car1, &car2}) {
+      const std::vector<glm::vec3>& drive = car->getComponent<platform::PathMover>()->path().points;
+      const glm::vec3 last = drive.back(), before = drive[drive.size() - 2];
+      car->setPosition(last);
+      car->setRotation(yawOf({last.x - before.x, last.z - before.z}));
+    }
+  }
 
-  // The president's walk: along the sidewalk, round the back of his car to its open door.
-  const glm::vec3 presidentAt = ground(plan.president);
+  // The president's walk: his own path, then round the back of his car to its open door.
+  const glm::vec3 presidentAt = plan.president;
   const float rear = -look->look.length * 0.5f - 0.9f, side = look->look.width * 0.5f + 0.8f;
   GameObject& president = presidentFigure(scene, parent, presidentAt, yawOf({-1.0f, 0.0f}));
-  WaypointPath walk("PresidentPickUpWalk",
-                    {presidentAt, car1.transformPoint({side, 0, rear + 1.5f}), car1.transformPoint({side, 0, rear}),
-                     car1.transformPoint({-side, 0, rear}), car1.transformPoint({-side, 0, hinge.z - doorLength - 0.2f}),
-                     car1.transformPoint({-side + 0.2f, 0, hinge.z - doorLength * 0.5f})});
-  president.getComponent<platform::PathMover>()->setPath(walk);
+  std::vector<glm::vec3> walkPoints{presidentAt};
+  walkPoints.insert(walkPoints.end(), plan.presidentPath.begin(), plan.presidentPath.end());
+  for (glm::vec3 local : {glm::vec3{side, 0, rear + 1.5f}, glm::vec3{side, 0, rear}, glm::vec3{-side, 0, rear},
+                          glm::vec3{-side, 0, hinge.z - doorLength - 0.2f},
+                          glm::vec3{-side + 0.2f, 0, hinge.z - doorLength * 0.5f}})
+    walkPoints.push_back(car1.transformPoint(local));
+  president.getComponent<platform::PathMover>()->setPath(WaypointPath("PresidentPickUpWalk", walkPoints));
   auto& controller = *president.getComponent<PresidentControllerScript>();
   controller.cardooranimatio = &door;
   auto& seat = scene.createObject("PresidentSeat", &car1);
   seat.setLocalPosition({-0.45f, 0.12f, hinge.z - doorLength * 0.75f});
   controller.point = &seat;
   escort.president = &president;
-
-  // The pickup zone by the meeting place.
-  auto& zone = child(scene, "PresidentPickUpZone", parent, ground(plan.pickupZone));
-  trigger(zone, {plan.pickupSize.x, 3.0f, plan.pickupSize.y});
-  auto& pickup = zone.addComponent<Level1ControllerScript>();
-  if (!pickupMarker) {
-    pickupMarker = &child(scene, "PresidentPickUpPoint", parent, ground(plan.pickupZone));
-    zoneMarker(*pickupMarker, plan.pickupSize);
+  if (!pickupToPlay) {  // seated in his car from the start
+    president.setParent(&car1, false);
+    president.setPosition(seat.position());
+    president.setRotation(seat.rotation());
+    president.getComponent<platform::Animator>()->setBool("car", true);
   }
-  // A post of light over the pickup point, seen from down the street.
-  pickupMarker->setPosition(ground(plan.pickupZone));
-  shape(*pickupMarker, MeshShape::Cylinder, pal::kZoneMarker, {0.25f, 3.0f, 0.25f}, {0, 1.5f, 0});
-  shape(*pickupMarker, MeshShape::Cone, pal::kZoneMarker, {0.9f, 0.7f, 0.9f}, {0, 3.4f, 0});
-  addZoneMarkerLook(scene, *pickupMarker, ZoneKind::Pickup, std::min(plan.pickupSize.x, plan.pickupSize.y));
-  pickup.President = &president;
-  pickup.Car1 = &car1;
-  pickup.Car2 = &car2;
-  pickup.presidentPickUpPoint = pickupMarker;
-  pickup.presidentCar = &car1;
-  escort.pickup = &pickup;
+
+  if (pickupToPlay) {
+    // The pickup zone by the meeting place.
+    const LevelZone& pickupZone = *plan.pickupZone;
+    auto& zone = child(scene, "PresidentPickUpZone", parent, pickupZone.centre);
+    trigger(zone, {pickupZone.size.x, 3.0f, pickupZone.size.y});
+    auto& pickup = zone.addComponent<Level1ControllerScript>();
+    if (!pickupMarker) {
+      pickupMarker = &child(scene, "PresidentPickUpPoint", parent, pickupZone.centre);
+      zoneMarker(*pickupMarker, pickupZone.size);
+    }
+    // A post of light over the pickup point, seen from down the street.
+    pickupMarker->setPosition(pickupZone.centre);
+    shape(*pickupMarker, MeshShape::Cylinder, pal::kZoneMarker, {0.25f, 3.0f, 0.25f}, {0, 1.5f, 0});
+    shape(*pickupMarker, MeshShape::Cone, pal::kZoneMarker, {0.9f, 0.7f, 0.9f}, {0, 3.4f, 0});
+    addZoneMarkerLook(scene, *pickupMarker, ZoneKind::Pickup, std::min(pickupZone.size.x, pickupZone.size.y));
+    pickup.President = &president;
+    pickup.Car1 = &car1;
+    pickup.Car2 = &car2;
+    pickup.presidentPickUpPoint = pickupMarker;
+    pickup.presidentCar = &car1;
+    escort.pickup = &pickup;
+  } else if (pickupMarker) {
+    pickupMarker->setPosition(plan.finishZone.centre);  // the driving target is the finish
+  }
 
   // The finish zone where the drive ends; the president gets out beside his door.
   const std::vector<glm::vec3>& drive = car1.getComponent<platform::PathMover>()->path().points;
@@ -307,39 +312,96 @@ Escort buildEscort(Scene& scene, GameObject& parent, const EscortPlan& plan, Gam
   const glm::vec2 heading = glm::normalize(plan.route.back() - plan.route[plan.route.size() - 2]);
   const glm::quat endFacing = yawOf(heading);
   auto outside = [&](glm::vec3 local) { return end + endFacing * local; };
-  auto& finishZone = child(scene, "FinishPoint", parent, ground(plan.finishZone));
-  trigger(finishZone, {plan.finishSize.x, 3.0f, plan.finishSize.y});
-  auto& finishMarker = child(scene, "FinishPointMarker", finishZone, ground(plan.finishZone));
-  zoneMarker(finishMarker, plan.finishSize);
+  const LevelZone& finishAt = plan.finishZone;
+  auto& finishZone = child(scene, "FinishPoint", parent, finishAt.centre);
+  trigger(finishZone, {finishAt.size.x, 3.0f, finishAt.size.y});
+  auto& finishMarker = child(scene, "FinishPointMarker", finishZone, finishAt.centre);
+  zoneMarker(finishMarker, finishAt.size);
   shape(finishMarker, MeshShape::Cylinder, pal::kZoneMarker, {0.25f, 3.0f, 0.25f}, {0, 1.5f, 0});
   shape(finishMarker, MeshShape::Cone, pal::kZoneMarker, {0.9f, 0.7f, 0.9f}, {0, 3.4f, 0});
-  addZoneMarkerLook(scene, finishMarker, ZoneKind::Finish, std::min(plan.finishSize.x, plan.finishSize.y));
+  addZoneMarkerLook(scene, finishMarker, ZoneKind::Finish, std::min(finishAt.size.x, finishAt.size.y));
   auto& finish = finishZone.addComponent<FinishPointScript>();
   finish.PresidentAnimator = president.getComponent<platform::Animator>();
-  auto& standing = child(scene, "PresidentStandPoint", finishZone, outside({-side, 0, hinge.z - doorLength * 0.5f}));
+  auto& standing = child(scene, "PresidentStandPoint", finishZone,
+                         plan.dropOffStand.value_or(outside({-side, 0, hinge.z - doorLength * 0.5f})));
   finish.pposition = &standing;
-  const float front = look->look.length * 0.5f + 1.2f;
-  finish.path = WaypointPath("PresidentDropOffWalk", {standing.position(), outside({-side, 0, front}),
-                                                      outside({side + 0.6f, 0, front}), ground(plan.walkAwayTo)});
+  std::vector<glm::vec3> away{standing.position()};
+  if (plan.dropOffPath.empty()) {
+    const float front = look->look.length * 0.5f + 1.2f;
+    away.insert(away.end(), {outside({-side, 0, front}), outside({side + 0.6f, 0, front}), plan.walkAwayTo});
+  } else {
+    away.insert(away.end(), plan.dropOffPath.begin(), plan.dropOffPath.end());
+  }
+  finish.path = WaypointPath("PresidentDropOffWalk", away);
   finish.cardooranimation = &door;
   escort.finish = &finish;
+  return escort;
+}
 
-  // The fail zone round the play area.
-  const glm::vec4 area = plan.playArea;
+LevelFailDetectorScript& buildFailZone(Scene& scene, GameObject& parent, const GroundRect& rect,
+                                       GamePlayScript& gameplay) {
+  const glm::vec4 area{rect.min.x, rect.min.y, rect.max.x, rect.max.y};
   auto& failZone = child(scene, "LevelFailZone", parent, ground({(area.x + area.z) * 0.5f, (area.y + area.w) * 0.5f}));
   trigger(failZone, {area.z - area.x, 30.0f, area.w - area.y});
   auto& detector = failZone.addComponent<LevelFailDetectorScript>();
   detector.gameplayscript = &gameplay;
   boundsStrips(scene, failZone, area);
-  escort.failZone = &detector;
-  return escort;
+  return detector;
 }
 
-void buildMissionContent(Scene& scene, GamePlayScript& gameplay) {
-  if (gameplay.LevelsObject.empty() || !gameplay.LevelsObject[0]) return;
-  GameObject* marker = gameplay.CarCameraPoints.empty() ? nullptr : gameplay.CarCameraPoints[0];
-  // The level's driving target is the pickup: its marker is the pickup point.
-  buildEscort(scene, *gameplay.LevelsObject[0], levelOneEscort(), gameplay, marker, true);
+namespace {
+
+/// Wakes a hidden figure when the player's car drives into this zone.
+class RagdollStartZone : public platform::Component {
+ public:
+  GameObject* figure = nullptr;
+
+  void onTriggerEnter(platform::Collider& other) override {
+    if (other.isTrigger || !other.gameObject().compareTag("PlayerCar") || !figure) return;
+    figure->setActive(true);
+    figure = nullptr;
+  }
+};
+
+}  // namespace
+
+GameObject& buildRagdollFigure(Scene& scene, GameObject& parent, const RagdollFigure& spec, int index) {
+  static constexpr glm::vec3 kLooks[] = {pal::kSuitBlack, pal::kShirtTeal, pal::kDressRed};
+  auto& figure = child(scene, "RagdollFigure" + std::to_string(index + 1), parent, spec.path.front());
+  platform::FigureLook look;
+  look.top = kLooks[size_t(index) % std::size(kLooks)];
+  auto& visual = figure.addComponent<platform::Figure>(look);
+  auto& animator = figure.addComponent<platform::Animator>();
+  animator.addState({"walk", 1.1f});
+  platform::PathMoverSettings walking;
+  walking.speed = spec.speed;
+  auto& mover = figure.addComponent<platform::PathMover>(walking);
+  mover.setPath(WaypointPath("RagdollWalk", spec.path));
+  mover.start();
+  auto& ragdoll = figure.addComponent<platform::Ragdoll>();
+  ragdoll.animatedLook = &visual;
+  ragdoll.buildHumanoid(look);
+  figure.addComponent<humanRigdoll>();
+  if (spec.startZone) {
+    figure.setActive(false);
+    auto& zone = child(scene, "RagdollStartZone", parent, spec.startZone->centre);
+    trigger(zone, {spec.startZone->size.x, 3.0f, spec.startZone->size.y});
+    zone.addComponent<RagdollStartZone>().figure = &figure;
+  }
+  return figure;
+}
+
+void buildMissionContent(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels) {
+  for (size_t i = 0; i < levels.size() && i < gameplay.LevelsObject.size(); ++i) {
+    if (!gameplay.LevelsObject[i]) continue;
+    GameObject& root = *gameplay.LevelsObject[i];
+    const LevelData& level = levels[i];
+    // The level's driving target is the pickup: its marker is the pickup point.
+    GameObject* marker = i < gameplay.CarCameraPoints.size() ? gameplay.CarCameraPoints[i] : nullptr;
+    if (level.escort) buildEscort(scene, root, *level.escort, marker, true);
+    for (const GroundRect& area : level.failZones) buildFailZone(scene, root, area, gameplay);
+    for (size_t f = 0; f < level.ragdolls.size(); ++f) buildRagdollFigure(scene, root, level.ragdolls[f], int(f));
+  }
 }
 
 namespace {
@@ -479,13 +541,14 @@ void buildLevelOneSandbox(Scene& scene) {
 void buildMotorcadeSandbox(Scene& scene) {
   sandboxGround(scene);
   GamePlayScript& gameplay = sandboxController(scene);
-  const EscortPlan& plan = openGroundEscort();
+  const EscortData& plan = openGroundEscort();
   auto& level = scene.createObject("MotorcadeLevel");
   for (float x : {-6.0f, 6.0f}) {  // the street's kerbs
     auto& kerb = child(scene, "Kerb", level, {x, 0, 45});
     shape(kerb, MeshShape::Box, pal::kSidewalk, {0.6f, 0.12f, 90}, {0, 0.06f, 0});
   }
-  const Escort escort = buildEscort(scene, level, plan, gameplay, nullptr, false);
+  const Escort escort = buildEscort(scene, level, plan, nullptr, false);
+  buildFailZone(scene, level, openGroundPlayArea(), gameplay);
   // The player's car waits in the pickup zone; the hero, on foot at the end of the drive,
   // walks into the finish zone once the motorcade has stopped.
   sandboxPlayerCar(scene, {4.0f, 0, 5.0f}, 0.0f);
@@ -502,10 +565,7 @@ void buildMotorcadeSandbox(Scene& scene) {
 void buildFailZoneSandbox(Scene& scene) {
   sandboxGround(scene);
   GamePlayScript& gameplay = sandboxController(scene);
-  auto& zone = scene.createObject("LevelFailZone");
-  trigger(zone, {40, 30, 40});
-  zone.addComponent<LevelFailDetectorScript>().gameplayscript = &gameplay;
-  boundsStrips(scene, zone, {-20, -20, 20, 20});
+  buildFailZone(scene, scene.createObject("PlayArea"), {{-20, -20}, {20, 20}}, gameplay);
   GameObject& car = sandboxPlayerCar(scene, {0, 0, 0}, 0.0f);
   auto& drive = car.addComponent<platform::PathMover>();
   drive.settings().speed = 8.0f;
@@ -516,27 +576,13 @@ void buildFailZoneSandbox(Scene& scene) {
 
 void buildRagdollSandbox(Scene& scene) {
   sandboxGround(scene);
-  const glm::vec3 looks[] = {pal::kSuitBlack, pal::kShirtTeal, pal::kDressRed};
-  GameObject* first = nullptr;
+  auto& figures = scene.createObject("RagdollFigures");
   for (int i = 0; i < 3; ++i) {
-    auto& figure = scene.createObject("RagdollFigure" + std::to_string(i + 1));
     const glm::vec3 from(float(i - 1) * 2.5f, 0, 0);
-    figure.setPosition(from);
-    platform::FigureLook look;
-    look.top = looks[i];
-    auto& visual = figure.addComponent<platform::Figure>(look);
-    auto& animator = figure.addComponent<platform::Animator>();
-    animator.addState({"walk", 1.1f});
-    platform::PathMoverSettings walking;
-    walking.speed = 1.2f + 0.3f * float(i);
-    auto& mover = figure.addComponent<platform::PathMover>(walking);
-    mover.setPath(WaypointPath("RagdollWalk", {from, from + glm::vec3(0, 0, 6), from + glm::vec3(2, 0, 12)}));
-    mover.start();
-    auto& ragdoll = figure.addComponent<platform::Ragdoll>();
-    ragdoll.animatedLook = &visual;
-    ragdoll.buildHumanoid(look);
-    figure.addComponent<humanRigdoll>();
-    if (!first) first = &figure;
+    RagdollFigure figure;
+    figure.path = {from, from + glm::vec3(0, 0, 6), from + glm::vec3(2, 0, 12)};
+    figure.speed = 1.2f + 0.3f * float(i);
+    buildRagdollFigure(scene, figures, figure, i);
   }
   auto& camera = scene.createObject("MainCamera");
   camera.addComponent<platform::Camera>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/City.h"
+#include "content/LevelData.h"
 #include "content/SoundBank.h"
 #include "content/UiBuilder.h"
 #include "gameplay/CameraSmoothFollow.h"
@@ -171,11 +172,19 @@ GameObject& bike(Scene& scene, GameObject& parent, glm::vec3 at, float yaw) {
   return b;
 }
 
-/// Behind the level car in its parking lane: another car, then a bike.
-void parkBesideStarts(Scene& scene, GamePlayScript& gameplay) {
+/// The vehicles a level file parks; where it parks none, behind the level car in its parking
+/// lane: another car, then a bike.
+void parkBesideStarts(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels) {
   for (size_t i = 0; i < gameplay.CarSpawnPoints.size() && i < gameplay.LevelsObject.size(); ++i) {
     const GameObject& spawn = *gameplay.CarSpawnPoints[i];
     GameObject& level = *gameplay.LevelsObject[i];
+    if (i < levels.size() && levels[i].parked) {
+      for (const ParkedVehicle& v : *levels[i].parked) {
+        if (v.kind == ParkedVehicle::Kind::Car) parkedCar(scene, level, v.place.position, v.place.yaw, platform::palette::kCarBlue);
+        else bike(scene, level, v.place.position, v.place.yaw);
+      }
+      continue;
+    }
     const glm::vec3 back = -spawn.forward();
     const float yaw = spawn.eulerAngles().y;
     parkedCar(scene, level, spawn.position() + back * 8.0f, yaw, platform::palette::kCarBlue);
@@ -286,7 +295,7 @@ void equipBike(Scene& scene, GameObject& b, platform::BikeVisual& visual) {
   solidBody(b, controller.settings.halfExtents, controller.settings.boxHeight);
 }
 
-void buildVehicles(Scene& scene, GamePlayScript& gameplay) {
+void buildVehicles(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels) {
   GameObject* mainCamera = scene.find("MainCamera");
   GameObject* vehicleCamera = scene.find("VehicleCamera");
   if (!mainCamera || !vehicleCamera || !gameplay.currentHero || !gameplay.car) return;
@@ -299,7 +308,7 @@ void buildVehicles(Scene& scene, GamePlayScript& gameplay) {
 
   buildHero(*gameplay.currentHero, gameplay, *mainCamera);
   if (auto* visual = gameplay.car->getComponent<platform::CarVisual>()) equipCar(scene, *gameplay.car, *visual);
-  parkBesideStarts(scene, gameplay);
+  parkBesideStarts(scene, gameplay, levels);
   buildControlHub(scene, gameplay, *gameplay.currentHero, *manager.vehicleCamera);
 }
 

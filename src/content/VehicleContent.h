@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 class GamePlayScript;
 
@@ -11,11 +12,13 @@ class Scene;
 
 namespace content {
 
+struct LevelData;
+
 /// The GamePlay scene's walking and driving: the hero's locomotion, animator, physics and
 /// boarding; the level car's parts, controller and door; a parked car and a bike by every level
-/// start; the vehicle camera and the on-foot camera rig; the control hub with its get-in and
+/// start (or those its level file parks); the vehicle camera and the on-foot camera rig; the control hub with its get-in and
 /// get-out buttons; the traffic manager. Runs after the scene's other builders.
-void buildVehicles(platform::Scene& scene, GamePlayScript& gameplay);
+void buildVehicles(platform::Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels);
 
 /// The hero's animator: "Locomotion", and "Drive Car" and "Drive Bike" with a clip per step of
 /// "CarStatus" 1..6 and "BikeStatus" 1..3; the bools "DriveCar", "DriveBike", "Running" and

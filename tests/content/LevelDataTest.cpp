@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,17 @@ json goodLevel3() {
     "hero": {"position": [-128, 0, 156], "yaw": 180},
     "car": {"position": [-124.75, 0, 152], "yaw": 180},
     "carCameraPoint": [-121.75, 0, 30],
-    "traffic": {"cars": 10, "bikes": 2, "pedestrians": 5, "seed": 9}
+    "traffic": {"cars": 10, "bikes": 2, "pedestrians": 5, "seed": 9},
+    "escort": {
+      "president": [-111.5, 0, 143],
+      "pickupZone": {"centre": [-116.5, 0, 135], "size": [8, 12]},
+      "route": [[-120, 148], [-120, 180], [-90, 180]],
+      "finishZone": {"centre": [-90, 0, 172], "size": [10, 4.5]},
+      "walkAwayTo": [-86, 0, 171.5]
+    },
+    "failZones": [{"min": [-300, -300], "max": [300, 300]}],
+    "ragdolls": [{"path": [[-110.5, 0, 150], [-110.5, 0, 160]]}],
+    "parked": [{"kind": "bike", "position": [-124.75, 0, 145], "yaw": 180}]
   })");
 }
 
@@ -59,12 +70,45 @@ TEST(LevelDataTest, AGoodFileGivesItsValuesAndLeftOutFieldsTheirDefaults) {
   EXPECT_EQ(load.level.traffic.cars, 10);
   EXPECT_EQ(load.level.traffic.seed, 9u);
 
+  ASSERT_TRUE(load.level.escort.has_value());
+  const content::EscortData& escort = *load.level.escort;
+  EXPECT_EQ(escort.route, (std::vector<glm::vec2>{{-120, 148}, {-120, 180}, {-90, 180}}));
+  ASSERT_TRUE(escort.pickupZone.has_value());
+  EXPECT_EQ(escort.pickupZone->centre, glm::vec3(-116.5f, 0, 135));
+  EXPECT_EQ(escort.finishZone.size, glm::vec2(10, 4.5f));
+  EXPECT_EQ(escort.walkAwayTo, glm::vec3(-86, 0, 171.5f));
+  ASSERT_EQ(load.level.failZones.size(), 1u);
+  EXPECT_EQ(load.level.failZones[0].min, glm::vec2(-300, -300));
+  ASSERT_EQ(load.level.ragdolls.size(), 1u);
+  EXPECT_EQ(load.level.ragdolls[0].path.back(), glm::vec3(-110.5f, 0, 160));
+  ASSERT_TRUE(load.level.parked.has_value());
+  ASSERT_EQ(load.level.parked->size(), 1u);
+  EXPECT_EQ((*load.level.parked)[0].kind, content::ParkedVehicle::Kind::Bike);
+  EXPECT_EQ((*load.level.parked)[0].place.yaw, 180.0f);
+
   json bare = goodLevel3();
   bare.erase("traffic");
+  bare.erase("parked");
   bare["hero"].erase("yaw");
   load = parse(bare);
   ASSERT_TRUE(load.ok()) << load.errors[0].text();
   EXPECT_EQ(load.level.hero.yaw, 0.0f);
+  EXPECT_FALSE(load.level.parked.has_value()) << "left out, the level parks its usual car and bike";
+  const content::EscortData defaults;
+  EXPECT_EQ(load.level.escort->speed, defaults.speed);
+  EXPECT_EQ(load.level.escort->cars[1].ahead, defaults.cars[1].ahead);
+  EXPECT_EQ(load.level.escort->cars[0].body, platform::CarBody::Limousine);
+  EXPECT_FALSE(load.level.escort->dropOffStand.has_value());
+  EXPECT_TRUE(load.level.escort->presidentPath.empty());
+
+  // A drop-off path given ends where he walks to, unless walkAwayTo says otherwise.
+  bare["escort"].erase("walkAwayTo");
+  bare["escort"]["dropOffPath"] = {{-88, 0, 170.5}, {-84, 0, 171}};
+  load = parse(bare);
+  ASSERT_TRUE(load.ok()) << load.errors[0].text();
+  EXPECT_EQ(load.level.escort->walkAwayTo, glm::vec3(-84, 0, 171));
+  bare["escort"].erase("dropOffPath");
+  EXPECT_EQ(parse(bare).errors.at(0).text(), "level03.json: /escort/walkAwayTo: a field: a point [x, y, z] on a sidewalk");
   EXPECT_EQ(load.level.traffic.cars, content::TrafficPopulation{}.cars);
   EXPECT_EQ(load.level.traffic.pedestrians, content::TrafficPopulation{}.pedestrians);
 }
@@ -75,11 +119,45 @@ TEST(LevelDataTest, AFileWithEveryFieldAtItsLimitLoads) {
   doc["car"]["yaw"] = 360;
   doc["carCameraPoint"] = {0, 0, 690};  // far out on the avenue
   doc["traffic"] = {{"cars", 200}, {"bikes", 50}, {"pedestrians", 200}, {"seed", 1 << 30}};
+  json& escort = doc["escort"];
+  escort["speed"] = 25;
+  escort["kerbOffset"] = 5;
+  escort["pickupZone"]["size"] = {2, 40};
+  escort["finishZone"]["size"] = {40, 2};
+  escort["cars"] = {{{"body", "Van"}, {"flags", false}, {"ahead", 0}}, {{"body", "Sports"}, {"ahead", -40}}};
+  escort["presidentPath"] = {{-111.5, 0, 149}, {-111.5, 0, 143}};  // 12 m there and back
+  escort["dropOffStand"] = {-90, 0, 175.25};
+  // Sixteen of each list, a path of 64 points up the sidewalk.
+  doc["failZones"] = json::array();
+  doc["parked"] = json::array();
+  for (int i = 0; i < 16; ++i) {
+    doc["failZones"].push_back({{"min", {-700, -700}}, {"max", {-698 + i, -698}}});
+    doc["parked"].push_back({{"kind", i % 2 ? "car" : "bike"}, {"position", {-124.75, 0, 100 + 3 * i}}, {"yaw", -360}});
+  }
+  json path = json::array();
+  for (int i = 0; i < 64; ++i) path.push_back({-111.5, 0, 100 + i});
+  doc["ragdolls"] = json::array();
+  for (int i = 0; i < 16; ++i) doc["ragdolls"].push_back({{"path", path}, {"speed", i % 2 ? 0.5 : 6.0}});
+  doc["ragdolls"][0]["startZone"] = {{"centre", {-118, 0, 100}}, {"size", {40, 40}}};
   LevelLoad load = parse(doc);
   for (const auto& e : load.errors) ADD_FAILURE() << e.text();
   EXPECT_EQ(load.level.traffic.cars, content::LevelLimits::kMaxCars);
+  EXPECT_EQ(load.level.ragdolls.size(), content::LevelLimits::kMaxListed);
+  EXPECT_EQ(load.level.ragdolls[3].path.size(), content::LevelLimits::kMaxPathPoints);
+  EXPECT_EQ(load.level.escort->cars[1].ahead, -content::LevelLimits::kMaxAhead);
+  EXPECT_EQ(load.level.escort->cars[0].body, platform::CarBody::Van);
   doc["traffic"] = {{"cars", 0}, {"bikes", 0}, {"pedestrians", 0}, {"seed", 0}};
   EXPECT_TRUE(parse(doc).ok());
+  // One more of anything is refused.
+  doc["failZones"].push_back(doc["failZones"][0]);
+  path.push_back(path.back());
+  doc["ragdolls"][1]["path"] = path;
+  doc["escort"]["presidentPath"][1] = {-111.5, 0, 142.9};
+  const LevelLoad over = parse(doc);
+  ASSERT_EQ(over.errors.size(), 3u);
+  EXPECT_EQ(over.errors[0].field, "/escort/presidentPath");
+  EXPECT_EQ(over.errors[1].field, "/failZones");
+  EXPECT_EQ(over.errors[2].field, "/ragdolls/1/path");
 }
 
 TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
@@ -109,6 +187,51 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
        "a point on a street, not inside a building or a block"},
       {"yaw of the wrong type", [](json& d) { d["hero"]["yaw"] = "north"; }, "/hero/yaw",
        "a number of degrees from -360 to 360"},
+      {"missing route", [](json& d) { d["escort"].erase("route"); }, "/escort/route",
+       "a field: a route of street corners [x, z]"},
+      {"route of one corner", [](json& d) { d["escort"]["route"] = {{-120, 148}}; }, "/escort/route",
+       "a route of 2 to 64 street corners [x, z], got 1"},
+      {"route of points", [](json& d) { d["escort"]["route"][1] = {-120, 0, 180}; }, "/escort/route/1",
+       "a corner [x, z] of two numbers, metres on street centre lines"},
+      {"unknown street", [](json& d) { d["escort"]["route"][0] = {-100, 148}; }, "/escort/route/0",
+       "a corner on a street's centre line; no street runs through (-100, 148)"},
+      {"turn off a crossing", [](json& d) { d["escort"]["route"][1] = {-120, 170}; }, "/escort/route/1",
+       "a corner at a crossing of two streets; there is none at (-120, 170)"},
+      {"leg across the river", [](json& d) { d["escort"]["route"] = {{-60, 0}, {-60, -60}, {-60, -180}}; },
+       "/escort/route", "legs along the streets, but leg 1 to 2 leaves the streets at (-60, -70)"},
+      {"president inside a building", [](json& d) { d["escort"]["president"] = {-90, 0, 150}; }, "/escort/president",
+       "a point on a street or a sidewalk, not inside a building or a block"},
+      {"president's walk too long", [](json& d) { d["escort"]["presidentPath"] = {{-111.5, 0, 160}}; },
+       "/escort/presidentPath", "a walk of at most 12 m from where he waits: he is seated 8 s after he sets off"},
+      {"pickup off the map", [](json& d) { d["escort"]["pickupZone"]["centre"] = {0, 0, 800}; },
+       "/escort/pickupZone/centre", "a point inside the map, x and z within 700 m of the centre"},
+      {"pickup on the sidewalk", [](json& d) { d["escort"]["pickupZone"]["centre"] = {-111.5, 0, 135}; },
+       "/escort/pickupZone/centre", "a point on a street, not inside a building or a block"},
+      {"zone too small", [](json& d) { d["escort"]["finishZone"]["size"] = {1, 4}; }, "/escort/finishZone/size",
+       "a size [x, z] of two numbers from 2 to 40, metres"},
+      {"motorcade too fast", [](json& d) { d["escort"]["speed"] = 30; }, "/escort/speed",
+       "a number of metres per second from 0.5 to 25"},
+      {"one motorcade car", [](json& d) { d["escort"]["cars"] = json::array({json::object()}); }, "/escort/cars",
+       "two cars: the president's, then his escort's"},
+      {"unknown car body", [](json& d) { d["escort"]["cars"] = {{{"body", "Tank"}}, json::object()}; },
+       "/escort/cars/0/body", "a car body: Sedan, Suv, Limousine, Sports or Van"},
+      {"drop-off path of one point", [](json& d) { d["escort"]["dropOffPath"] = {{-86, 0, 171.5}}; },
+       "/escort/dropOffPath", "a path of 2 to 64 points [x, y, z], got 1"},
+      {"unknown escort field", [](json& d) { d["escort"]["presidnet"] = 1; }, "/escort/presidnet",
+       "no such field: president, presidentPath, pickupZone, route, speed, kerbOffset, cars, finishZone, dropOffStand, "
+       "dropOffPath or walkAwayTo"},
+      {"fail zone turned inside out", [](json& d) { d["failZones"][0]["max"] = {-310, 300}; }, "/failZones/0/max",
+       "a corner at least 2 m beyond min in x and in z"},
+      {"fail zones not a list", [](json& d) { d["failZones"] = json::object(); }, "/failZones",
+       "a list of at most 16 rectangles"},
+      {"ragdoll path of one point", [](json& d) { d["ragdolls"][0]["path"] = {{-110.5, 0, 150}}; },
+       "/ragdolls/0/path", "a path of 2 to 64 points [x, y, z], got 1"},
+      {"ragdoll walking through a building", [](json& d) { d["ragdolls"][0]["path"][1] = {-90, 0, 150}; },
+       "/ragdolls/0/path/1", "a point on a street or a sidewalk, not inside a building or a block"},
+      {"parked boat", [](json& d) { d["parked"][0]["kind"] = "boat"; }, "/parked/0/kind", "car or bike"},
+      {"parked on the sidewalk", [](json& d) { d["parked"][0]["position"] = {-111.5, 0, 150}; }, "/parked/0/position",
+       "a point on a street, not inside a building or a block"},
+      {"notes not a text", [](json& d) { d["notes"] = 3; }, "/notes", "a text: how the level is played and won"},
       {"traffic of the wrong type", [](json& d) { d["traffic"] = json::array(); }, "/traffic",
        "an object of cars, bikes, pedestrians and seed"},
       {"too few cars", [](json& d) { d["traffic"]["cars"] = -1; }, "/traffic/cars", "a whole number from 0 to 200"},
@@ -116,7 +239,7 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
        "a whole number from 0 to 200"},
       {"bikes not whole", [](json& d) { d["traffic"]["bikes"] = 1.5; }, "/traffic/bikes", "a whole number from 0 to 50"},
       {"unknown field", [](json& d) { d["heroo"] = 1; }, "/heroo",
-       "no such field: level, hero, car, carCameraPoint or traffic"},
+       "no such field: level, hero, car, carCameraPoint, traffic, escort, failZones, ragdolls, parked or notes"},
   };
   for (const auto& c : cases) {
     json doc = goodLevel3();

@@ -136,7 +136,7 @@ TEST(StreetRouteTest, RefusesLegsOffTheStreetsOrAslantNamingTheLeg) {
 }
 
 TEST_F(LevelOneTest, TheLevelsRouteKeepsToTheStreets) {
-  const content::StreetRoute route = content::streetRoute(content::cityLayout(), content::levelOneEscort().route);
+  const content::StreetRoute route = content::streetRoute(content::cityLayout(), content::loadLevel(1, content::cityLayout()).level.escort.value().route);
   EXPECT_TRUE(route.error.empty()) << route.error;
   startLevel(1);
   EXPECT_FALSE(logs->contains("motorcade route refused"));

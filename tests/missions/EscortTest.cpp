@@ -43,7 +43,7 @@ class EscortTest : public testing_support::ZoneFixture {
       gameplay->promptdialog = &prompt;
       gameplay->promptext = &s.createObject("PromptText", &prompt).addComponent<platform::Text>();
       auto& level = s.createObject("Level");
-      escort = content::buildEscort(s, level, content::openGroundEscort(), *gameplay, nullptr, false);
+      escort = content::buildEscort(s, level, content::openGroundEscort(), nullptr, false);
       car = &body(s, "PlayerCar", {1.8f, 1.4f, 4.4f}, kAway);
       hero = &body(s, "Player", {0.6f, 1.8f, 0.6f}, kAway);
     });
