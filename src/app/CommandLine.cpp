@@ -127,6 +127,8 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
     if (need()) o.record = *value;
   } else if (name == "--replay") {
     if (need()) o.replay = *value;
+  } else if (name == "--level-file") {
+    if (need()) o.levelFile = *value;
   } else if (name == "--hash") {
     o.hash = true;
   } else if (name == "--size") {
@@ -142,7 +144,7 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
 bool takesValue(const std::string& name) {
   return name == "--seconds" || name == "--data-dir" || name == "--scene" || name == "--level" ||
          name == "--press" || name == "--hold" || name == "--axis" || name == "--screenshot" || name == "--size" ||
-         name == "--ads" || name == "--record" || name == "--replay";
+         name == "--ads" || name == "--record" || name == "--replay" || name == "--level-file";
 }
 
 std::string decodeUrl(const std::string& s) {
@@ -168,7 +170,7 @@ std::string usage() {
          "                 [--press BUTTON@SECONDS]... [--hold KEY@S+D]... [--axis NAME=V@S+D]...\n"
          "                 [--summary] [--screenshot FILE.png [--size WxH]]\n"
          "                 [--ads off | --ads key=value,...] [--ads-report]\n"
-         "                 [--record FILE | --replay FILE] [--hash]\n"
+         "                 [--record FILE | --replay FILE] [--hash] [--level-file FILE]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
          "  --seconds N     stop after N seconds of game time (with --screenshot: take it then)\n"
          "  --data-dir DIR  keep saved progress in DIR instead of the user's data folder\n"
@@ -188,7 +190,8 @@ std::string usage() {
          "  --record FILE   with --headless: write the run's input, frame by frame, to FILE\n"
          "  --replay FILE   with --headless: play the input recorded in FILE (its scene, level and\n"
          "                  ads too, unless given) for as many frames as it lasted\n"
-         "  --hash          log a hash of the game's state every 60 frames\n";
+         "  --hash          log a hash of the game's state every 60 frames\n"
+         "  --level-file F  with --level N: play the level file F in place of level N's own\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -204,6 +207,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     r.error = "--record and --replay need --headless";
   else if (r.error.empty() && !r.options.record.empty() && !r.options.replay.empty())
     r.error = "--record and --replay do not go together";
+  else if (r.error.empty() && !r.options.levelFile.empty() && r.options.level == 0)
+    r.error = "--level-file needs --level N, the level it stands in for";
   return r;
 }
 

@@ -47,6 +47,7 @@ struct Options {
   std::string record;      ///< headless: write the run's input to this file when it ends; empty: none
   std::string replay;      ///< headless: play the input of this file instead of any other; empty: none
   bool hash = false;       ///< log the state hash every 60 fixed frames
+  std::string levelFile;   ///< a level file to play in place of level `level`'s own; empty: none
 };
 
 struct ParseResult {

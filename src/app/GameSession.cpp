@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "content/AdServicesObject.h"
+#include "content/LevelData.h"
 #include "content/Scenes.h"
 #include "app/StateHash.h"
 #include "gameplay/GamePlayScript.h"
@@ -120,6 +122,17 @@ bool GameSession::start() {
     return false;
   }
   if (options_.level > 0) GameConstants::levelNo = options_.level;
+  content::LevelFileOverride::clear();
+  if (!options_.levelFile.empty()) {
+    std::string text;
+    if (const int error = platform::readRegularFile(options_.levelFile, text)) {
+      engine_->log().error("Cannot read the level file " + options_.levelFile + ": " + platform::errorText(error));
+      return false;
+    }
+    content::LevelFileOverride::level = options_.level;
+    content::LevelFileOverride::file = std::filesystem::path(options_.levelFile).filename().string();
+    content::LevelFileOverride::text = std::move(text);
+  }
   const std::string first = options_.scene.empty() ? content::kSplashScene : options_.scene;
   return engine_->scenes().loadNow(first);
 }

@@ -9,6 +9,7 @@
 #include "content/DialogTouchStick.h"
 #include "content/FamilyContent.h"
 #include "content/LevelData.h"
+#include "content/LevelFileProblem.h"
 #include "content/LoadingOverlay.h"
 #include "content/MissionContent.h"
 #include "content/Scenes.h"
@@ -68,14 +69,20 @@ CityLayout buildWorld(Scene& scene) {
   return buildCity(scene);
 }
 
-/// The ten levels from their files; a file with mistakes is reported line by line and its level
-/// keeps the defaults.
-std::vector<LevelData> loadLevels(Scene& scene, const CityLayout& layout) {
-  std::vector<LevelData> levels;
+/// The ten levels from their files, with the mistakes of each; a faulty file is reported line
+/// by line and its level keeps the defaults (an empty level).
+struct LoadedLevels {
+  std::vector<LevelData> data;
+  std::vector<std::vector<LevelError>> errors;  ///< per level
+};
+
+LoadedLevels loadLevels(Scene& scene, const CityLayout& layout) {
+  LoadedLevels levels;
   for (int n = 1; n <= LevelConstants::kLevelCount; ++n) {
     LevelLoad load = loadLevel(n, layout);
     for (const LevelError& e : load.errors) scene.log().error("Level file: " + e.text());
-    levels.push_back(load.level);
+    levels.data.push_back(load.level);
+    levels.errors.push_back(std::move(load.errors));
   }
   return levels;
 }
@@ -276,6 +283,27 @@ void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) 
   gameOver.revive_Dialog = &revive;
 }
 
+/// In place of the objective, when the level's file is faulty: what is wrong, and the way back
+/// to the menu.
+void buildLevelFileProblem(Scene& scene, GameObject& dialogs, GamePlayScript& gameplay, int level,
+                           const std::vector<LevelError>& errors) {
+  scene.log().info("Level " + std::to_string(level) + " cannot be played: its file is faulty; back to the menu");
+  auto& dialog =
+      ui::image(scene, "LevelFileProblemDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {860, 420}}, kPanel).gameObject();
+  ui::label(scene, "LevelFileProblemTitle", dialog, {{0.5f, 1.0f}, {0, -50}, {800, 60}},
+            "Level " + std::to_string(level) + " cannot be played", 42, kGold)
+      .bold = true;
+  std::string text = "Its level file has a mistake:";
+  for (size_t i = 0; i < errors.size() && i < 3; ++i) text += "\n" + errors[i].text();
+  if (errors.size() > 3) text += "\n(and " + std::to_string(errors.size() - 3) + " more)";
+  ui::label(scene, "LevelFileProblemText", dialog, {{0.5f, 0.5f}, {0, 20}, {800, 200}}, text, 24, kWhite);
+  auto& problem = dialog.addComponent<LevelFileProblem>();
+  problem.gameplay = &gameplay;
+  ui::button(scene, "LevelFileProblemButton", dialog, {{0.5f, 0.0f}, {0, 64}, {260, 72}}, "Main Menu", kStopRed,
+             [&problem] { problem.BackToMenu_OnClick(); });
+  if (gameplay.objective_UI) gameplay.objective_UI->setActive(false);
+}
+
 /// The level the scene opens on, so that its first frame already looks at that level's hero; level
 /// start itself checks levelNo and logs a number out of range.
 size_t levelIndexToBuildFor() {
@@ -298,7 +326,8 @@ void buildGamePlay(Scene& scene) {
   SoundManagerScript& sound = buildSoundManager(scene, "gamePlayMusic");
 
   const CityLayout layout = buildWorld(scene);
-  const std::vector<LevelData> levels = loadLevels(scene, layout);
+  const LoadedLevels loaded = loadLevels(scene, layout);
+  const std::vector<LevelData>& levels = loaded.data;
   buildLevels(scene, gameplay, levels);
   buildActors(scene, gameplay);
 
@@ -330,6 +359,9 @@ void buildGamePlay(Scene& scene) {
   auto& dialogs = ui::canvas(scene, "DialogCanvas", 10);
   buildObjectiveAndPause(scene, dialogs.gameObject(), gameplay);
   buildLevelEnd(scene, dialogs.gameObject(), gameOver);
+  if (LevelConstants::IsLevel(GameConstants::levelNo) && !loaded.errors[levelIndexToBuildFor()].empty())
+    buildLevelFileProblem(scene, dialogs.gameObject(), gameplay, GameConstants::levelNo,
+                          loaded.errors[levelIndexToBuildFor()]);
   LoadingScript& loading = buildLoadingOverlay(scene, ui::canvas(scene, "LoadingCanvas", 30).gameObject());
 
   gameplay.countDown = &countdown;

@@ -68,8 +68,9 @@ class Reader {
       fail(path, expected);
       return false;
     }
-    for (const auto& [key, value] : v.items()) {
-      if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& key = it.key();
+      if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; })) {
         std::string names;
         size_t i = 0;
         for (const char* k : known) {

@@ -19,6 +19,7 @@ TEST(CommandLineTest, ScriptedRunsAndScreenshots) {
   EXPECT_EQ(r.options.screenshot, "out.png");
   EXPECT_EQ(r.options.width, 640);
   EXPECT_EQ(r.options.height, 360);
+  EXPECT_EQ(parseCommandLine({"--level", "3", "--level-file", "trial.json"}).options.levelFile, "trial.json");
 }
 
 TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
@@ -38,13 +39,15 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--fly"}, "unknown option \"--fly\""},
       {{"--ads", "seed=3", "--ads", "#\nfill_rate=1"}, "--ads takes key=value,... on one line"},
+      {{"--level-file", "my.json"}, "--level-file needs --level N, the level it stands in for"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
 
 // An empty value would quietly stand for the default (the real data folder, the splash, no picture).
 TEST(CommandLineTest, EveryOptionThatTakesAValueRefusesAnEmptyOne) {
-  for (const char* name : {"--data-dir", "--scene", "--screenshot", "--seconds", "--level", "--press", "--size", "--ads"}) {
+  for (const char* name :
+       {"--data-dir", "--scene", "--screenshot", "--seconds", "--level", "--press", "--size", "--ads", "--level-file"}) {
     const auto r = parseCommandLine({"--headless", name, "", "--seconds", "1"});
     EXPECT_EQ(r.error, std::string(name) + " needs a value, not an empty one");
     EXPECT_TRUE(r.options.presses.empty());
