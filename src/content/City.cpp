@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/CityParts.h"
+#include "content/Landmarks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -96,27 +98,18 @@ Lot lotOf(int i, int j) {
   if ((i == 5 && j == 5) || (i == 1 && j == 5) || (i == 6 && j == 3)) return Lot::Park;
   if (i == 3 && j == 3) return Lot::Plaza;
   const glm::vec2 c = blockCentre(i, j);
-  if (c == CityLayout::kRestaurantLot || c == CityLayout::kHomeLot) return Lot::Open;
+  for (glm::vec2 open : {CityLayout::kRestaurantLot, CityLayout::kHomeLot, CityLayout::kMeetingHallLot,
+                         CityLayout::kResidenceLot})
+    if (c == open) return Lot::Open;
   return std::max(std::fabs(c.x), std::fabs(c.y)) < kPitch * 2 ? Lot::Downtown : Lot::Midtown;
 }
 
-void part(GameObject& o, MeshShape shape, glm::vec3 color, glm::vec3 size, glm::vec3 centre) {
-  o.addComponent<platform::MeshRenderer>(shape, color, size, centre);
-}
-void box(GameObject& o, glm::vec3 color, glm::vec3 size, glm::vec3 centre) {
-  part(o, MeshShape::Box, color, size, centre);
-}
-/// A flat box on the ground from `bottom` to `top`, centred at x, z.
-void slab(GameObject& o, glm::vec3 color, float x, float z, float sx, float sz, float bottom, float top) {
-  box(o, color, {sx, top - bottom, sz}, {x, (bottom + top) / 2, z});
-}
+using city::box;
+using city::part;
+using city::slab;
 /// A static box collider standing on the ground under `o`. One for a whole lot rather than one
 /// per building: every physics step places every collider, so fewer and larger is cheaper.
-void solid(GameObject& o, glm::vec3 size) {
-  auto& c = o.addComponent<platform::BoxCollider>();
-  c.size = size;
-  c.center = {0, size.y / 2, 0};
-}
+void solid(GameObject& o, glm::vec3 size) { city::solidBox(o, size, {0, size.y / 2, 0}); }
 
 /// One side of a block seen from outside: `n` points from the block to the street, `t` along it.
 struct Side {
@@ -556,6 +549,8 @@ void buildCountry(GameObject& root, const CityLayout& layout) {
                         : side == 2 ? glm::vec3(b, 0, a)
                                     : glm::vec3(-b, 0, a);
     if (std::fabs(p.x) < 10 || std::fabs(p.z) < 10 || (p.z > r.y - 4 && p.z < r.w + 4)) continue;
+    const glm::vec4 airport = airportGrounds();
+    if (p.x > airport.x && p.x < airport.z && p.z > airport.y && p.z < airport.w) continue;
     tree(country, p, rng, 1.2f);
   }
 }
@@ -580,6 +575,7 @@ CityLayout cityLayout() {
   }
   const float riverZ = blockCentre(0, kRiverRow).y;
   layout.river = {-CityLayout::kAvenueEnd, riverZ - kLotHalf, CityLayout::kAvenueEnd, riverZ + kLotHalf};
+  layout.landmarks = cityLandmarks();
   return layout;
 }
 
@@ -595,6 +591,13 @@ bool alongStreet(const Street& s, glm::vec2 p, float margin, float& across) {
   return a >= lo - margin && a <= hi + margin;
 }
 }  // namespace
+
+const Landmark& CityLayout::landmark(LandmarkKind kind) const {
+  for (const Landmark& l : landmarks)
+    if (l.kind == kind) return l;
+  static const Landmark none;  // only a layout not made by cityLayout() lacks one
+  return none;
+}
 
 bool CityLayout::onRoad(glm::vec3 p) const {
   for (const Street& s : streets) {
@@ -641,6 +644,7 @@ CityLayout buildCity(Scene& scene) {
   for (const StopPlace& stop : kBusStops)
     busStop(*blocks[size_t(stop.i * kBlocks + stop.j)], kSides[size_t(stop.side)], stop.along);
   buildCountry(root, layout);
+  buildLandmarks(root, layout);
   return layout;
 }
 

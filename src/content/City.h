@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +14,21 @@ namespace content {
 struct Street {
   glm::vec2 from;  ///< x, z in metres
   glm::vec2 to;
+};
+
+/// The places the levels' objectives name.
+enum class LandmarkKind { MeetingHall, Residence, Airport, Restaurant, FamilyHome };
+
+/// A building the player is sent to, as level content needs it. Points x, z in metres.
+struct Landmark {
+  LandmarkKind kind = LandmarkKind::MeetingHall;
+  std::string name;             ///< its label on the minimap: "Meeting Hall"
+  glm::vec2 position{0.0f};     ///< the middle of the building
+  glm::vec2 facing{0.0f, 1.0f}; ///< unit, from its front door out to the street
+  /// On the street before the door: the middle of the kerb's parking lane, where a car stops.
+  /// The road graph's lanes run through it.
+  glm::vec2 frontage{0.0f};
+  glm::vec2 door{0.0f};         ///< on the ground just outside the front door, where one waits
 };
 
 /// The city's street grid: what level content needs to put zones, paths and people on streets.
@@ -36,10 +52,17 @@ struct CityLayout {
   /// walks into: their block centres, x and z in metres.
   static constexpr glm::vec2 kRestaurantLot{30.0f, 90.0f};
   static constexpr glm::vec2 kHomeLot{-150.0f, -30.0f};
+  /// Lots the city leaves to landmarks that it builds itself, block centres as above.
+  static constexpr glm::vec2 kMeetingHallLot{90.0f, 150.0f};
+  static constexpr glm::vec2 kResidenceLot{-90.0f, -150.0f};
 
   std::vector<Street> streets;
   std::vector<glm::vec2> junctions;  ///< x, z of every crossing of two streets
   glm::vec4 river{0.0f};             ///< water as x0, z0, x1, z1; runs across the whole map
+  std::vector<Landmark> landmarks;   ///< one of each kind, in the order of LandmarkKind
+
+  /// The landmark of `kind`.
+  const Landmark& landmark(LandmarkKind kind) const;
 
   /// On the asphalt of a street (kerb to kerb, junctions included). Heights are ignored.
   bool onRoad(glm::vec3 p) const;
@@ -55,7 +78,8 @@ CityLayout cityLayout();
 
 /// Builds the city under a root object "City": ground, streets with lane marks and crossings,
 /// blocks of buildings (each with a static box collider), parks, a plaza, the river with its
-/// bridges, lamps, benches and bus stops. The same every time. Returns its layout.
+/// bridges, lamps, benches and bus stops, the landmarks (see Landmarks.h). The same every time.
+/// Returns its layout.
 CityLayout buildCity(platform::Scene& scene);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/City.h"
+#include "content/Landmarks.h"
 #include "missions/AnimationHandler.h"
 #include "platform/anim/ClipAnimation.h"
 #include "platform/core/GameObject.h"
@@ -170,7 +171,7 @@ GameObject& buildingRoot(Scene& scene, GameObject* parent, const char* name, glm
 
 // ---- The restaurant ----------------------------------------------------------------------
 
-constexpr Shell kRestaurantShell{9.0f, 7.0f, 3.6f, kBrick, kPlaster, pal::kWindow * 0.9f};
+constexpr Shell kRestaurantShell{kRestaurantHalfWidth, kRestaurantHalfDepth, 3.6f, kBrick, kPlaster, pal::kWindow * 0.9f};
 constexpr float kKitchenLine = 4.2f;  // z of the counter and the kitchen's partition
 
 void restaurantRoof(GameObject& root, platform::Cutaway& cutaway) {
@@ -241,7 +242,7 @@ void restaurantDining(GameObject& root) {
 
 // ---- The family home ---------------------------------------------------------------------
 
-constexpr Shell kHomeShell{6.0f, 5.0f, 3.0f, pal::kBuildingCream, pal::kBuildingWhite, pal::kWindow};
+constexpr Shell kHomeShell{6.0f, kHomeHalfDepth, 3.0f, pal::kBuildingCream, pal::kBuildingWhite, pal::kWindow};
 
 void homeRoof(GameObject& root, platform::Cutaway& cutaway) {
   const Shell& s = kHomeShell;
@@ -325,13 +326,22 @@ Interior buildFamilyHome(Scene& scene, GameObject* parent, glm::vec3 at, float y
 
 CityInteriors buildCityInteriors(Scene& scene) {
   auto& parent = scene.createObject("Interiors");
-  constexpr float kLotEdge = CityLayout::kPitch / 2 - CityLayout::kRoadWidth / 2 - CityLayout::kSidewalkWidth;
-  const glm::vec2 r = CityLayout::kRestaurantLot, h = CityLayout::kHomeLot;
-  // Each stands back 2 m from its lot's street edge: the restaurant faces the street to its
-  // north (+Z), the home the one to its east (+X).
+  const std::vector<Landmark> landmarks = cityLandmarks();
+  // The door is in each building's -Z wall: turned to face the landmark's facing.
+  auto place = [&landmarks](LandmarkKind kind, glm::vec3& at, float& yawDegrees) {
+    for (const Landmark& l : landmarks)
+      if (l.kind == kind) {
+        at = {l.position.x, 0, l.position.y};
+        yawDegrees = glm::degrees(std::atan2(-l.facing.x, -l.facing.y));
+      }
+  };
   CityInteriors out;
-  out.restaurant = buildRestaurant(scene, &parent, {r.x, 0, r.y + kLotEdge - 2 - kRestaurantShell.halfDepth}, 180);
-  out.home = buildFamilyHome(scene, &parent, {h.x + kLotEdge - 2 - kHomeShell.halfDepth, 0, h.y}, -90);
+  glm::vec3 at(0.0f);
+  float yawDegrees = 0;
+  place(LandmarkKind::Restaurant, at, yawDegrees);
+  out.restaurant = buildRestaurant(scene, &parent, at, yawDegrees);
+  place(LandmarkKind::FamilyHome, at, yawDegrees);
+  out.home = buildFamilyHome(scene, &parent, at, yawDegrees);
   return out;
 }
 

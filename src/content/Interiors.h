@@ -35,6 +35,10 @@ struct Interior {
   glm::vec3 world(glm::vec3 local) const;
 };
 
+/// The middle of each building to its front wall and to its side walls, metres.
+inline constexpr float kRestaurantHalfDepth = 7.0f, kRestaurantHalfWidth = 9.0f;
+inline constexpr float kHomeHalfDepth = 5.0f;
+
 /// A restaurant standing at `at` (metres) with its front turned `yawDegrees` about the vertical
 /// (0: the door faces -Z): dining room with tables and chairs, a counter before the kitchen, a
 /// glazed front with a name board, a flat roof. Its walls and counter are solid; tables and
@@ -45,7 +49,8 @@ Interior buildRestaurant(platform::Scene& scene, platform::GameObject* parent, g
 /// kitchen behind a low counter.
 Interior buildFamilyHome(platform::Scene& scene, platform::GameObject* parent, glm::vec3 at, float yawDegrees);
 
-/// Both buildings on the city's open lots, facing their streets; the restaurant first.
+/// Both buildings where the city's landmarks of their kinds stand, facing their streets; the
+/// restaurant first.
 struct CityInteriors {
   Interior restaurant;
   Interior home;

@@ -1,6 +1,7 @@
 #include "content/Sandboxes.h"
 
 #include "content/FamilyContent.h"
+#include "content/LandmarkTour.h"
 #include "content/MissionContent.h"
 #include "content/TrafficContent.h"
 
@@ -13,6 +14,8 @@ const std::vector<Sandbox>& sandboxes() {
       {"FailZoneSandbox", "a car driving out of a fail zone", buildFailZoneSandbox},
       {"RagdollSandbox", "people walking who collapse as ragdolls", buildRagdollSandbox},
       {"FamilySandbox", "the family meal in the restaurant", buildFamilySandbox},
+      {"LandmarkTourSandbox", "the city's landmarks seen from their streets in turn, labelled on the minimap",
+       buildLandmarkTourSandbox},
       {"TrafficSandbox", "traffic and walkers at a junction, the way to a target on the map and the road",
        buildTrafficSandbox},
   };

@@ -37,7 +37,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
     for (const MapSpot& map : maps_) {
       ui_.draw(uiBatch_, width, height, drawn, map.firstAbove - drawn);
       drawn = map.firstAbove;
-      drawMap(map.rect, *view, width, height, engine.screen().safeMarkers);
+      drawMap(map.rect, *view, width, height, engine.screen());
       stats_.drawCalls += 2;
     }
   }
@@ -70,7 +70,7 @@ void Renderer::drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap) {
   }
 }
 
-void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height, bool safeMarkers) {
+void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height, const platform::Screen& screen) {
   const int x = int(rect.x), w = int(rect.z), h = int(rect.w), y = height - int(rect.y) - h;
   if (w <= 4 || h <= 4 || x >= width || y >= height) return;
   // The city from above around the camera, the way it looks pointing up.
@@ -100,10 +100,11 @@ void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height
 
   mapBatch_.clear();
   drawMapRoute(rect, top.projection * top.view);
+  paintMapLabels(batch_.mapLabels, rect, top.projection * top.view, screen.textScale, mapBatch_);
   // Where the player stands: a marker in the middle, over a thin frame; in the colour-blind-safe
   // look a white disc in a dark ring, unlike any other marker.
   const glm::vec2 c(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f);
-  if (safeMarkers) {
+  if (screen.safeMarkers) {
     namespace safe = platform::palette::safe;
     mapBatch_.panel({c.x - 10, c.y - 10, 20, 20}, glm::vec4(safe::kOutline, 1), 10);
     mapBatch_.panel({c.x - 7, c.y - 7, 14, 14}, glm::vec4(safe::kHero, 1), 7);

@@ -12,6 +12,7 @@
 namespace platform {
 class Engine;
 class Scene;
+struct Screen;
 }
 
 namespace render {
@@ -38,7 +39,7 @@ class Renderer {
   static constexpr float kClearColor[3] = {0.11f, 0.14f, 0.20f};
 
  private:
-  void drawMap(glm::vec4 rect, const View& camera, int width, int height, bool safeMarkers);
+  void drawMap(glm::vec4 rect, const View& camera, int width, int height, const platform::Screen& screen);
   /// The scene's map route as dots over the map, clipped to it.
   void drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap);
 

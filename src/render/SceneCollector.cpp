@@ -10,6 +10,7 @@
 #include "platform/visual/CarVisual.h"
 #include "platform/visual/Environment.h"
 #include "platform/visual/Figure.h"
+#include "platform/visual/MapLabel.h"
 #include "platform/visual/MapRoute.h"
 #include "platform/visual/MeshRenderer.h"
 
@@ -52,6 +53,7 @@ void WorldBatch::clear() {
   shadows.clear();
   lighting = Lighting{};
   mapRoute.clear();
+  mapLabels.clear();
 }
 
 size_t WorldBatch::instanceCount() const {
@@ -100,6 +102,8 @@ void collectWorld(const platform::Scene& scene, WorldBatch& out) {
       } else if (auto* route = dynamic_cast<const platform::MapRoute*>(&c); route && out.mapRoute.empty()) {
         out.mapRoute.assign(route->points.begin(), route->points.end());
         out.mapRouteColor = route->color;
+      } else if (auto* label = dynamic_cast<const platform::MapLabel*>(&c)) {
+        out.mapLabels.push_back({glm::vec3(world[3]), &label->text, label->color});
       } else if (auto* env = dynamic_cast<const platform::Environment*>(&c); env && !litByScene) {
         litByScene = true;
         out.lighting = {glm::normalize(env->sunDirection), env->sunColor, env->skyColor, env->horizonColor,

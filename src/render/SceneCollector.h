@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/visual/VisualPart.h"
+#include "render/MapLabels.h"
 
 namespace platform {
 class Scene;
@@ -38,6 +39,7 @@ struct WorldBatch {
   std::vector<platform::VisualPart> parts;
   std::vector<glm::vec3> mapRoute;  ///< the first active MapRoute's points, for the minimap
   glm::vec3 mapRouteColor{1.0f};
+  std::vector<MapLabelSpot> mapLabels;  ///< every active MapLabel, for the minimap
 
   void clear();
   size_t instanceCount() const;
