@@ -29,7 +29,19 @@ const platform::GameObject* RouteGuidance::currentTarget(bool& drivingNow) const
   return indicator->targetDestination;
 }
 
+void RouteGuidance::reserveForAnyRoute() {
+  // A shortest route takes a lane at most once (the one it starts and ends on twice), and
+  // each lane gives its points and two ends.
+  const size_t lanes = roads->lanes().size() + 1;
+  size_t points = 2 * lanes;
+  for (const platform::Lane& lane : roads->lanes()) points += lane.points.size();
+  found_.lanes.reserve(lanes);
+  points_.reserve(points);
+  if (mapRoute) mapRoute->points.reserve(points);
+}
+
 void RouteGuidance::replan(glm::vec2 from, const platform::GameObject& target) {
+  if (found_.lanes.capacity() == 0) reserveForAnyRoute();
   target_ = &target;
   targetAt_ = flat(target.position());
   roads->route(from, targetAt_, found_);

@@ -42,6 +42,9 @@ class RouteGuidance : public platform::Component {
 
  private:
   const platform::GameObject* currentTarget(bool& drivingNow) const;
+  /// Room for the longest route the roads allow, so that working one out anew while he
+  /// drives allocates nothing.
+  void reserveForAnyRoute();
   void replan(glm::vec2 from, const platform::GameObject& target);
   /// Nearest point of the route from the cursor on; moves the cursor there.
   float followCursor(glm::vec2 at);

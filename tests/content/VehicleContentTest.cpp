@@ -4,6 +4,7 @@
 
 #include "app/RunSummary.h"
 #include "common/GamePlayFixture.h"
+#include "common/LevelOneDrive.h"
 #include "content/City.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "missions/AnimationPlayerScript.h"
@@ -43,12 +44,7 @@ TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItTwoHundredMetresAndGetsOu
   script.setAxis("Horizontal", -1.0f, t + 0.5, 0.85);
   script.setAxis("Vertical", 1.0f, t + 1.35, 0.75);  // at once: a pause would let the view swing behind him
   script.pressKey(Key::F, t + 2.5, 0.3);
-  script.pressKey(Key::W, t + 8.5, 6.8);
-  script.pressKey(Key::A, t + 9.5, 0.6);
-  script.pressKey(Key::D, t + 10.3, 0.45);
-  script.pressKey(Key::S, t + 15.3, 0.8);
-  script.pressKey(Key::W, t + 16.1, 5.4);
-  script.pressKey(Key::D, t + 16.4, 0.9);
+  testing_support::driveUpTheStreetAndRightAtTheJunction(script, t + 8.5);
   script.pressKey(Key::S, t + 21.5, 1.8);
   script.pressKey(Key::F, t + 24.0, 0.3);
 

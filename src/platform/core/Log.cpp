@@ -18,19 +18,26 @@ int Log::addSink(Sink sink) {
 }
 
 void Log::removeSink(int id) {
-  std::erase_if(sinks_, [id](const auto& entry) { return entry.first == id; });
+  // While a line goes out the sink may be the one running: it is only blanked, and dropped after.
+  for (auto& entry : sinks_)
+    if (entry.first == id) entry.first = 0;
+  if (writing_ == 0) std::erase_if(sinks_, [](const auto& entry) { return entry.first == 0; });
 }
 
 void Log::write(LogLevel level, std::string text) {
   LogLine line{level, printable(text, kMaxLineBytes), clock_ ? clock_() : 0.0};
   const bool noSinkYet = nextId_ == 1;
   if (noSinkYet && early_.size() < kMaxEarlyLines) early_.push_back(line);
-  // A sink may remove itself; walk a copy.
-  auto sinks = sinks_;
-  for (auto& [id, sink] : sinks) sink(line);
+  // No copy of the sinks, so that a short line costs no allocation here; those added meanwhile
+  // hear from the next line on.
+  ++writing_;
+  for (size_t i = 0, n = sinks_.size(); i < n; ++i)
+    if (sinks_[i].first != 0) sinks_[i].second(line);
+  if (--writing_ == 0) std::erase_if(sinks_, [](const auto& entry) { return entry.first == 0; });
 }
 
 LogCapture::LogCapture(Log& log) : log_(log) {
+  lines_.reserve(kReservedLines);
   id_ = log_.addSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,9 @@ class Log {
  private:
   void write(LogLevel level, std::string text);
 
-  std::vector<std::pair<int, Sink>> sinks_;
+  // A deque: a sink added while a line goes out leaves the running one where it is.
+  std::deque<std::pair<int, Sink>> sinks_;
+  int writing_ = 0;  // lines going out now (a sink may log)
   std::function<double()> clock_;
   std::vector<LogLine> early_;
   int nextId_ = 1;
@@ -47,6 +50,9 @@ class Log {
 /// Keeps every line written while it lives; for tests.
 class LogCapture {
  public:
+  /// Lines it has room for from the start, so that a test counting a frame's allocations does
+  /// not count the capture's own.
+  static constexpr size_t kReservedLines = 4096;
   explicit LogCapture(Log& log);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;

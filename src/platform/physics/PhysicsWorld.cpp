@@ -58,7 +58,15 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
   collider.inWorld_ = true;
   solidsStep_ = ~uint64_t(0);
-  bySerial_[collider.serial_] = &collider;
+  if (spareSerials_.empty()) {
+    bySerial_[collider.serial_] = &collider;
+  } else {
+    auto entry = std::move(spareSerials_.back());
+    spareSerials_.pop_back();
+    entry.key() = collider.serial_;
+    entry.mapped() = &collider;
+    bySerial_.insert(std::move(entry));
+  }
   const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider.serial_,
                                    [](const Collider* c, uint64_t s) { return c->serial_ < s; });
   colliders_.insert(at, &collider);
@@ -69,9 +77,9 @@ void PhysicsWorld::remove(Collider& collider) {
   collider.inWorld_ = false;
   solidsStep_ = ~uint64_t(0);
   const uint64_t serial = collider.serial_;
-  bySerial_.erase(serial);
+  if (auto entry = bySerial_.extract(serial)) spareSerials_.push_back(std::move(entry));
   std::erase(colliders_, &collider);
-  overlaps_.erase(serial);
+  dropSet(overlaps_, serial);
   for (auto& [trigger, others] : overlaps_) {
     const auto it = std::lower_bound(others.begin(), others.end(), serial);
     if (it != others.end() && *it == serial) others.erase(it);
@@ -96,7 +104,7 @@ void PhysicsWorld::step(float seconds) {
   // a collider out of the world finds it gone from them. The sets are emptied, not dropped, so a
   // steady step allocates nothing.
   for (auto& [trigger, others] : nextOverlaps_) others.clear();
-  for (const auto& [trigger, other] : pairs_) nextOverlaps_[trigger].push_back(other);
+  for (const auto& [trigger, other] : pairs_) nextSetOf(trigger).push_back(other);
   triggers_.clear();
   for (const auto* sets : {&nextOverlaps_, &overlaps_})
     for (const auto& [trigger, others] : *sets)
@@ -125,14 +133,31 @@ void PhysicsWorld::step(float seconds) {
     }
   }
   // Only triggers in the world keep a set.
-  std::erase_if(nextOverlaps_, [&](const auto& entry) {
-    const Collider* t = bySerial(entry.first);
-    return !t || !t->isTrigger;
-  });
+  triggers_.clear();
+  for (const auto& [trigger, others] : nextOverlaps_) {
+    const Collider* t = bySerial(trigger);
+    if (!t || !t->isTrigger) triggers_.push_back(trigger);
+  }
+  for (uint64_t trigger : triggers_) dropSet(nextOverlaps_, trigger);
   std::swap(overlaps_, nextOverlaps_);
 
   ++stepCount_;
   for (const Event& e : events_) raise(e);
+}
+
+std::vector<uint64_t>& PhysicsWorld::nextSetOf(uint64_t trigger) {
+  const auto it = nextOverlaps_.find(trigger);
+  if (it != nextOverlaps_.end()) return it->second;
+  if (spareSets_.empty()) return nextOverlaps_[trigger];
+  auto entry = std::move(spareSets_.back());
+  spareSets_.pop_back();
+  entry.key() = trigger;
+  entry.mapped().clear();
+  return nextOverlaps_.insert(std::move(entry)).position->second;
+}
+
+void PhysicsWorld::dropSet(decltype(overlaps_)& sets, uint64_t trigger) {
+  if (auto entry = sets.extract(trigger)) spareSets_.push_back(std::move(entry));
 }
 
 void PhysicsWorld::raise(const Event& e) {
@@ -202,6 +227,11 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
       grid.cell *= 2.0f;
     }
     // Each cell's triggers, as ranges of one array.
+    // Room for the most the grid and its entries can take, so that a grid that spreads as
+    // things move about allocates nothing.
+    cellStart_.reserve(size_t(kMaxGridCells) + 1);
+    cellFill_.reserve(size_t(kMaxGridCells) + 1);
+    cellEntries_.reserve(small.size() * size_t(kMaxCellsPerTrigger));
     cellStart_.assign(size_t(grid.nx) * size_t(grid.nz) + 1, 0);
     auto eachCell = [&](int t, auto visit) {
       int x0, x1, z0, z1;

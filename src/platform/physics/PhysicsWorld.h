@@ -97,6 +97,13 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::unordered_map<uint64_t, std::vector<uint64_t>> overlaps_;  // trigger -> sorted others
   std::unordered_map<uint64_t, std::vector<uint64_t>> nextOverlaps_;  // the step's new sets, swapped in
+  // Map entries of colliders that left the world, kept for the next to enter: traffic that
+  // leaves the road and comes back, door handles that pass, cost no allocation.
+  std::vector<decltype(bySerial_)::node_type> spareSerials_;
+  std::vector<decltype(overlaps_)::node_type> spareSets_;
+  /// The step's new set of `trigger`, made from a spare entry when it has none.
+  std::vector<uint64_t>& nextSetOf(uint64_t trigger);
+  void dropSet(decltype(overlaps_)& sets, uint64_t trigger);
 
   // Scratch of step, kept to spare allocations.
   std::vector<std::pair<uint64_t, uint64_t>> pairs_;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -41,6 +43,37 @@ TEST(Log, LongTextIsCutSayingHowLongItWas) {
   EXPECT_NE(line.find("... (10485782 bytes in all)"), std::string::npos);
   log.info("\x1b[2J");
   EXPECT_EQ(logs.lines()[1].text, "\\x1b[2J");
+}
+
+// Sinks that take themselves off, or add one, while a line goes out: every sink that was there
+// when the line was written hears it once, a new one only from the next line on, and a short
+// line allocates nothing on its way (a log line per frame must not cost the frame).
+TEST(Log, SinksComeAndGoWhileALineGoesOutAndAShortLineAllocatesNothing) {
+  platform::Log log;
+  std::vector<std::string> heard;
+  heard.reserve(16);
+  int once = 0, added = 0;
+  once = log.addSink([&](const platform::LogLine& line) {
+    heard.push_back("once:" + line.text);
+    log.removeSink(once);
+  });
+  log.addSink([&](const platform::LogLine& line) {
+    heard.push_back("adder:" + line.text);
+    if (added == 0) added = log.addSink([&](const platform::LogLine& l) { heard.push_back("added:" + l.text); });
+  });
+  log.info("a");
+  log.info("b");
+  EXPECT_EQ(heard, (std::vector<std::string>{"once:a", "adder:a", "adder:b", "added:b"}));
+
+  platform::Log quiet;
+  int lines = 0;
+  quiet.addSink([&](const platform::LogLine&) { ++lines; });
+  quiet.addSink([&](const platform::LogLine&) { ++lines; });
+  quiet.info("warm");
+  testing_support::AllocationCounter counter;
+  quiet.info("Untagged");
+  EXPECT_EQ(counter.count(), 0u);
+  EXPECT_EQ(lines, 4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 
@@ -204,6 +206,34 @@ TEST_F(TriggerTest, ReloadsDoNotGrowWhatTheWorldKeeps) {
     EXPECT_LE(PhysicsWorld::of(*engine).trackedColliders(), 4u) << "after " << reload << " reloads";
   }
   EXPECT_EQ(take(), (Events{"enter A", "enter B", "enter C"})) << "the order the colliders entered in";
+}
+
+// Traffic leaves the road and comes back, a walker goes in and out, and the triggers spread
+// over the city as a car drives off: once a first round is through, none of it allocates.
+TEST_F(TriggerTest, CollidersThatComeAndGoAndTriggersThatSpreadAllocateNothingOnceWarm) {
+  Scene& scene = *engine->scenes().activeScene();
+  auto& gate = scene.createObject("Gate");  // leaves the world and comes back
+  gate.addComponent<SphereCollider>().isTrigger = true;
+  auto& rover = scene.createObject("Rover");  // drives off, the grid over the triggers growing
+  rover.addComponent<SphereCollider>().isTrigger = true;
+  recorder->events.reserve(1000);
+  auto round = [&](float reach) {
+    for (int i = 0; i < 40; ++i) {
+      walker->setPosition({i % 2 ? 0.0f : 10.0f, 0, 0});
+      gate.setActive(i % 4 < 2);
+      rover.setPosition({reach * float(i) / 40.0f, 0, 0});
+      physicsStep();
+    }
+  };
+  round(20.0f);
+  const size_t heard = recorder->events.size();
+  testing_support::AllocationCounter counter;
+  round(900.0f);
+  EXPECT_EQ(counter.count(), 0u) << counter.bytes() << " bytes";
+  const auto& events = recorder->events;
+  EXPECT_EQ(std::count_if(events.begin() + long(heard), events.end(), [](const std::string& e) { return e.ends_with(" Walker"); }), 40)
+      << "the walker went in and out all along";
+  EXPECT_EQ(std::count(events.begin() + long(heard), events.end(), "enter Gate"), 10) << "the gate came back each time";
 }
 
 TEST_F(TriggerTest, ASceneChangeEmptiesTheWorld) {
