@@ -131,6 +131,13 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
     if (need()) o.levelFile = *value;
   } else if (name == "--hash") {
     o.hash = true;
+  } else if (name == "--autoplay") {
+    if (!value || *value == "1")
+      o.autoplay = Autoplay::OneLevel;
+    else if (*value == "all")
+      o.autoplay = Autoplay::AllLevels;
+    else
+      r.error = "--autoplay takes nothing, 1 or all, not \"" + *value + "\"";
   } else if (name == "--size") {
     const size_t x = value ? value->find('x') : std::string::npos;
     if (need() && (x == std::string::npos || !parseInt(value->substr(0, x), 16, 8192, o.width) ||
@@ -171,6 +178,7 @@ std::string usage() {
          "                 [--summary] [--screenshot FILE.png [--size WxH]]\n"
          "                 [--ads off | --ads key=value,...] [--ads-report]\n"
          "                 [--record FILE | --replay FILE] [--hash] [--level-file FILE]\n"
+         "                 [--autoplay [all]]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
          "  --seconds N     stop after N seconds of game time (with --screenshot: take it then)\n"
          "  --data-dir DIR  keep saved progress in DIR instead of the user's data folder\n"
@@ -191,7 +199,10 @@ std::string usage() {
          "  --replay FILE   with --headless: play the input recorded in FILE (its scene, level and\n"
          "                  ads too, unless given) for as many frames as it lasted\n"
          "  --hash          log a hash of the game's state every 60 frames\n"
-         "  --level-file F  with --level N: play the level file F in place of level N's own\n";
+         "  --level-file F  with --level N: play the level file F in place of level N's own\n"
+         "  --autoplay      the bot plays the level (GamePlay, level 1 unless told) through the keys,\n"
+         "                  axes and buttons, and a headless run ends when that level ends\n"
+         "  --autoplay all  the bot plays on through each level end's Next button to the last level\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -200,6 +211,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     std::optional<std::string> value;
     if (takesValue(a) && i + 1 < args.size()) value = args[++i];
+    // "--autoplay all" plays on through the levels; a plain "--autoplay" the one it starts in.
+    if (a == "--autoplay" && i + 1 < args.size() && args[i + 1] == "all") value = args[++i];
     apply(a, value, r);
   }
   // Input is kept per fixed frame, which only headless runs step.
@@ -209,6 +222,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     r.error = "--record and --replay do not go together";
   else if (r.error.empty() && !r.options.levelFile.empty() && r.options.level == 0)
     r.error = "--level-file needs --level N, the level it stands in for";
+  else if (r.error.empty() && r.options.autoplay != Autoplay::Off && !r.options.replay.empty())
+    r.error = "--autoplay and --replay do not go together";
   return r;
 }
 

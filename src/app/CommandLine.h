@@ -28,6 +28,9 @@ struct ScriptedAxis {
   double duration = 0.0;
 };
 
+/// Whether the autoplay bot plays: not at all, the level it starts in, or on to the last level.
+enum class Autoplay { Off, OneLevel, AllLevels };
+
 /// What the program was asked to do.
 struct Options {
   bool headless = false;
@@ -48,6 +51,7 @@ struct Options {
   std::string replay;      ///< headless: play the input of this file instead of any other; empty: none
   bool hash = false;       ///< log the state hash every 60 fixed frames
   std::string levelFile;   ///< a level file to play in place of level `level`'s own; empty: none
+  Autoplay autoplay = Autoplay::Off;  ///< the bot plays through the input layer; starts at GamePlay
 };
 
 struct ParseResult {

@@ -16,6 +16,7 @@
 #include "platform/services/UrlOpener.h"
 #include "state/GameConstants.h"
 #include "state/PlayerSettings.h"
+#include "state/SceneNames.h"
 
 namespace app {
 
@@ -46,6 +47,11 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Prefe
     engine_->addSystem(*replay_);
   } else {
     engine_->addSystem(script_);
+    if (options_.autoplay != Autoplay::Off) {
+      bot_ = std::make_unique<AutoplayBot>([this](const std::string& b) { press(b); },
+                                           options_.autoplay == Autoplay::AllLevels);
+      engine_->addSystem(*bot_);
+    }
     if (!options_.record.empty()) {
       recorder_ = std::make_unique<platform::InputRecorder>();
       engine_->addSystem(*recorder_);
@@ -120,6 +126,11 @@ bool GameSession::start() {
   if (!replayError_.empty()) {
     engine_->log().error(replayError_);
     return false;
+  }
+  // The bot plays levels: it starts in one, the first unless told.
+  if (options_.autoplay != Autoplay::Off && options_.scene.empty()) {
+    options_.scene = kGamePlayScene;
+    if (options_.level == 0) options_.level = 1;
   }
   if (options_.level > 0) GameConstants::levelNo = options_.level;
   content::LevelFileOverride::clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppServices.h"
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputRecorder.h"
@@ -55,6 +56,8 @@ class GameSession {
   const platform::InputReplay* replay() const { return replay_.get(); }
   /// Writes the recorded input to the options' record file; empty, or what went wrong.
   std::string saveRecording();
+  /// The autoplay bot; null without the autoplay option.
+  const AutoplayBot* autoplay() const { return bot_.get(); }
   /// The state hashes taken so far (every 60 fixed frames with the hash option).
   const std::vector<uint64_t>& hashes() const { return hashes_; }
 
@@ -69,6 +72,7 @@ class GameSession {
   platform::RecordingAppQuit quit_;
   platform::ScriptedInput script_;
   std::unique_ptr<platform::UiSystem> ui_;
+  std::unique_ptr<AutoplayBot> bot_;
   std::unique_ptr<platform::InputRecorder> recorder_;
   std::unique_ptr<platform::InputReplay> replay_;
   std::string replayError_;

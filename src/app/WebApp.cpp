@@ -2,6 +2,7 @@
 #include "app/WebApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,6 +47,7 @@ struct Web {
 };
 
 constexpr int kReplayFramesPerDraw = 10;
+constexpr int kAutoplayFramesPerDraw = 60;  // a page drawing one frame a second still plays in real time
 // Where a replay fetched from the page's address is kept for the game to read.
 constexpr const char* kReplayPath = "/replay.txt";
 
@@ -140,6 +142,13 @@ void stepReplay(Web& w) {
   }
 }
 
+// The bot plays in fixed frames, as a headless run does: as many as the real time since the last
+// drawn frame holds, a few at most, so that a slow page plays the same run, only slower.
+void stepAutoplay(Web& w, double dt) {
+  const int frames = std::clamp(int(std::lround(dt * 60.0)), 1, kAutoplayFramesPerDraw);
+  for (int i = 0; i < frames; ++i) w.session->fixedFrame();
+}
+
 void frame() {
   Web& w = web();
   const double now = emscripten_get_now();
@@ -147,6 +156,7 @@ void frame() {
   w.lastMs = now;
   fitCanvas();
   if (w.session->replay()) stepReplay(w);
+  else if (w.session->autoplay()) stepAutoplay(w, dt);
   else w.session->frame(dt);
   w.renderer.drawFrame(w.session->engine(), w.width, w.height);
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is

@@ -113,3 +113,29 @@ TEST(CommandLineTest, KeysAndAxesAreHeldForTheirSpansAndTheSummaryAsked) {
   };
   for (const auto& c : bad) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
+
+TEST(CommandLineTest, AutoplayPlaysOneLevelOrAllOfThemAndNeverWithAReplay) {
+  struct Case {
+    std::vector<std::string> args;
+    app::Autoplay autoplay;
+    int level;
+  };
+  const Case cases[] = {
+      {{"--headless"}, app::Autoplay::Off, 0},
+      {{"--headless", "--autoplay"}, app::Autoplay::OneLevel, 0},
+      {{"--autoplay", "--level", "4"}, app::Autoplay::OneLevel, 4},
+      {{"--autoplay", "all", "--level", "2"}, app::Autoplay::AllLevels, 2},
+      {{"--level", "2", "--autoplay", "all"}, app::Autoplay::AllLevels, 2},
+  };
+  for (const auto& c : cases) {
+    const auto r = parseCommandLine(c.args);
+    ASSERT_EQ(r.error, "") << c.args.back();
+    EXPECT_EQ(r.options.autoplay, c.autoplay) << c.args.back();
+    EXPECT_EQ(r.options.level, c.level) << c.args.back();
+  }
+  EXPECT_EQ(parseQuery("?autoplay=1&level=2").options.autoplay, app::Autoplay::OneLevel);
+  EXPECT_EQ(parseQuery("?autoplay=all").options.autoplay, app::Autoplay::AllLevels);
+  EXPECT_EQ(parseQuery("?autoplay=2").error, "--autoplay takes nothing, 1 or all, not \"2\"");
+  EXPECT_EQ(parseCommandLine({"--headless", "--autoplay", "--replay", "run.txt"}).error,
+            "--autoplay and --replay do not go together");
+}

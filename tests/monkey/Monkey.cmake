@@ -1,7 +1,9 @@
 # The monkey: seeded random play over every scene with the invariants checked each frame.
 # Its double-checks are GoogleTest cases (tests/monkey/*Test.cpp, in motorcade_tests); the
 # seeds run as the program motorcade_monkey (./dev monkey SEEDS FRAMES), 20 of 5,000 frames here.
-set(MOTORCADE_SESSION_SOURCES ${PROJECT_SOURCE_DIR}/src/app/GameSession.cpp ${PROJECT_SOURCE_DIR}/src/app/StateHash.cpp)
+set(MOTORCADE_SESSION_SOURCES ${PROJECT_SOURCE_DIR}/src/app/GameSession.cpp ${PROJECT_SOURCE_DIR}/src/app/StateHash.cpp
+    ${PROJECT_SOURCE_DIR}/src/app/AutoplayBot.cpp ${PROJECT_SOURCE_DIR}/src/app/AutoplayDriving.cpp
+    ${PROJECT_SOURCE_DIR}/src/app/AutoplayWalkPlanner.cpp)
 target_sources(motorcade_tests PRIVATE ${MOTORCADE_SESSION_SOURCES})
 add_executable(motorcade_monkey ${PROJECT_SOURCE_DIR}/tests/tools/monkey_main.cpp
                ${CMAKE_CURRENT_LIST_DIR}/Monkey.cpp ${MOTORCADE_SESSION_SOURCES}

@@ -17,6 +17,10 @@ if(MOTORCADE_NODE)
   # Saved preferences in the browser's local storage across reloads.
   motorcade_browser_test(preferences)
 
+  # The autoplay bot wins an escort level and a family level in the page, as it draws them.
+  motorcade_browser_test(autoplay)
+  set_tests_properties(web.autoplay PROPERTIES TIMEOUT 300)
+
   # A recorded run replayed in the page gives the native replay's state hashes.
   add_test(NAME web.replay
     COMMAND ${MOTORCADE_NODE} ${CMAKE_CURRENT_LIST_DIR}/replay.mjs ${PROJECT_SOURCE_DIR}/build/web $<TARGET_FILE:motorcade>)

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/ControlHub.h"
+#include "platform/storage/Preferences.h"
+#include "state/GameConstants.h"
+#include "state/LevelConstants.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+// The levels whose missions can be played to their end today.
+constexpr int kLevelsWithMissions[] = {1, 2};
+
+std::string scratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string test = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : test)
+    if (c == '/') c = '-';
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("autoplay-" + test);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+/// Plays `level` with the bot alone, as `--headless --autoplay --level N` does, until the bot is
+/// done or the countdown (with room for the scene's start) is long over.
+class AutoplayWinsTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    GameConstants::ResetForTests();
+    platform::ControlHub::resetDriving();
+  }
+  void TearDown() override { GameConstants::ResetForTests(); }
+};
+
+TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
+  const int level = GetParam();
+  app::Options o;
+  o.headless = true;
+  o.level = level;
+  o.autoplay = app::Autoplay::OneLevel;
+  o.ads = "off";
+  o.dataDir = scratch();
+  app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  ASSERT_TRUE(session.start());
+  const int cashBefore = session.engine().prefs().getInt(PrefKeys::kCash);
+  const int64_t frames = platform::Engine::fixedFramesIn(LevelConstants::levelTime[size_t(level - 1)] + 30.0);
+  for (int64_t i = 0; i < frames && !session.autoplay()->finished(); ++i) session.fixedFrame();
+
+  ASSERT_TRUE(session.autoplay()->finished()) << "the level did not end within its countdown";
+  ASSERT_EQ(session.autoplay()->results().size(), 1u);
+  const app::AutoplayLevelResult& r = session.autoplay()->results()[0];
+  EXPECT_EQ(r.level, level);
+  EXPECT_TRUE(r.complete) << app::AutoplayBot::describe(r);
+  EXPECT_TRUE(GameConstants::levelComplete);
+  EXPECT_FALSE(GameConstants::levelFailed);
+  EXPECT_LT(r.seconds, LevelConstants::levelTime[size_t(level - 1)]);
+  const int reward = LevelConstants::levelReward[size_t(level - 1)];
+  EXPECT_EQ(r.reward, reward);
+  EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kCash), cashBefore + reward);
+  EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kUnlockLevel), level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsWithMissions, AutoplayWinsTest, ::testing::ValuesIn(kLevelsWithMissions));
+
+}  // namespace
