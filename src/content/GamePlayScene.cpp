@@ -294,7 +294,11 @@ void buildLevelFileProblem(Scene& scene, GameObject& dialogs, GamePlayScript& ga
             "Level " + std::to_string(level) + " cannot be played", 42, kGold)
       .bold = true;
   std::string text = "Its level file has a mistake:";
-  for (size_t i = 0; i < errors.size() && i < 3; ++i) text += "\n" + errors[i].text();
+  // Appended in two steps: gcc 12's optimiser takes "\n" + text() for an overlapping copy (-Wrestrict).
+  for (size_t i = 0; i < errors.size() && i < 3; ++i) {
+    text += '\n';
+    text += errors[i].text();
+  }
   if (errors.size() > 3) text += "\n(and " + std::to_string(errors.size() - 3) + " more)";
   ui::label(scene, "LevelFileProblemText", dialog, {{0.5f, 0.5f}, {0, 20}, {800, 200}}, text, 24, kWhite);
   auto& problem = dialog.addComponent<LevelFileProblem>();

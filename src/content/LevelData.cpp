@@ -36,7 +36,15 @@ std::string number(float v) {
   return s;
 }
 
-std::string at(glm::vec2 p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
+// Built up in steps: gcc 12's optimiser takes "(" + number() for an overlapping copy (-Wrestrict).
+std::string at(glm::vec2 p) {
+  std::string s = "(";
+  s += number(p.x);
+  s += ", ";
+  s += number(p.y);
+  s += ")";
+  return s;
+}
 
 std::string range(float lo, float hi, const char* unit) {
   return std::string("a number of ") + unit + " from " + number(lo) + " to " + number(hi);
