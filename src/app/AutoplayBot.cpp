@@ -384,7 +384,9 @@ void AutoplayBot::walk(Frame& f, Controls& out) {
   GameObject* leader = f.pickup ? f.pickup->presidentCar : nullptr;
   const auto* mover = leader ? leader->getComponent<platform::PathMover>() : nullptr;
   const bool motorcadeArrived = f.run.leaderMoved && mover && !mover->isMoving();
-  if (f.finish && motorcadeArrived) {  // into the finish zone, and stay there
+  // A motorcade with no pickup waits at the finish already: it is there once he is out of his car.
+  const bool dropOff = motorcadeArrived || (!f.pickup && f.run.arrived);
+  if (f.finish && dropOff) {  // into the finish zone, and stay there
     walkTo(f, flat(f.finish->gameObject().position()), out);
     return;
   }
