@@ -189,6 +189,10 @@ bool AutoplayBot::answerDialogs(Frame& f, Controls& out) {
     if (!allLevels_ || finished_) return true;
     button = shown(f.scene, "RateUsDialog") ? "RateUsNoButton" : shown(f.scene, "NextButton") ? "NextButton" : nullptr;
     if (!button) finished_ = true;
+  } else if (shown(f.scene, "LevelFileProblemDialog")) {  // a level that cannot be played: over before it began
+    endLevel(f);
+    finished_ = true;
+    return true;
   } else if (shown(f.scene, "ReviveDialog")) {
     button = "ReviveYesButton";
   } else if (shown(f.scene, "ObjectiveDialog")) {

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "content/LevelData.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/ControlHub.h"
 #include "platform/storage/Preferences.h"
+#include "platform/storage/RegularFile.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "state/PrefKeys.h"
@@ -35,7 +37,10 @@ class AutoplayWinsTest : public ::testing::TestWithParam<int> {
     GameConstants::ResetForTests();
     platform::ControlHub::resetDriving();
   }
-  void TearDown() override { GameConstants::ResetForTests(); }
+  void TearDown() override {
+    GameConstants::ResetForTests();
+    content::LevelFileOverride::clear();
+  }
 };
 
 TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
@@ -67,5 +72,29 @@ TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsWithMissions, AutoplayWinsTest, ::testing::ValuesIn(kLevelsWithMissions));
+
+// A level whose file is faulty never starts: the bot's run ends at once, unwon and unpaid,
+// rather than waiting out its time limit for a countdown that does not run.
+TEST_F(AutoplayWinsTest, ALevelWithAFaultyFileEndsTheRunAtOnceUnwon) {
+  const std::string dir = scratch();
+  const std::string file = dir + "/broken.json";
+  ASSERT_EQ(platform::replaceFile(file, "{\"level\": 1, \"hero\": 3}"), 0);
+  app::Options o;
+  o.headless = true;
+  o.level = 1;
+  o.levelFile = file;
+  o.autoplay = app::Autoplay::AllLevels;
+  o.ads = "off";
+  o.dataDir = dir;
+  app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  ASSERT_TRUE(session.start());
+  for (int64_t i = 0; i < platform::Engine::fixedFramesIn(5.0) && !session.autoplay()->finished(); ++i)
+    session.fixedFrame();
+  ASSERT_TRUE(session.autoplay()->finished());
+  ASSERT_EQ(session.autoplay()->results().size(), 1u);
+  EXPECT_FALSE(session.autoplay()->results()[0].complete);
+  EXPECT_EQ(session.autoplay()->results()[0].reward, 0);
+  EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kUnlockLevel), 0);
+}
 
 }  // namespace
