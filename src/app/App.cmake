@@ -20,8 +20,14 @@ if(EMSCRIPTEN)
     -sEXPORTED_RUNTIME_METHODS=[ccall,HEAPF32]
     -sEXPORTED_FUNCTIONS=[_main,_motorcade_pageHidden,_motorcade_pageShown,_motorcade_elementBox,_motorcade_elementText]
     -sENVIRONMENT=web)
-  # The page and its assets go next to motorcade.js/.wasm in build/web/.
-  set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/web)
+  # The page and its assets go next to motorcade.js/.wasm in build/web/ (build/web-profiling/
+  # for the build that keeps function names for the browser's profiler).
+  set(MOTORCADE_WEB_DIR web CACHE STRING "Folder under build/ that receives the page")
+  option(MOTORCADE_WEB_PROFILING "Keep function names in the wasm for the browser's profiler" OFF)
+  if(MOTORCADE_WEB_PROFILING)
+    target_link_options(motorcade PRIVATE --profiling-funcs)
+  endif()
+  set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/${MOTORCADE_WEB_DIR})
   set_target_properties(motorcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})
   # The page beside them, and brotli and gzip copies of what the page downloads, for the server
   # to send as they are; made again when the program or the page changes.

@@ -8,6 +8,7 @@
 #include "content/AdServicesObject.h"
 #include "content/LevelData.h"
 #include "content/Scenes.h"
+#include "content/SoundBank.h"
 #include "app/StateHash.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/LoadingScript.h"
@@ -69,6 +70,10 @@ GameSession::GameSession(const Options& options, std::unique_ptr<platform::Prefe
   }
   content::registerScenes(engine_->scenes());
   content::buildAdServices(engine_->scenes());
+  // Every sound is made in the spare milliseconds of the first frames, so none holds up the
+  // frame that first plays it.
+  if (sound_)
+    for (const std::string& name : content::SoundBank::names()) sound_->prepare(*content::SoundBank::clip(name));
 }
 
 GameSession::~GameSession() {
@@ -148,7 +153,14 @@ bool GameSession::start() {
   return engine_->scenes().loadNow(first);
 }
 
-void GameSession::frame(double seconds) { engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds)); }
+void GameSession::frame(double seconds) {
+  engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  updateSound();
+}
+
+void GameSession::updateSound() {
+  if (sound_) sound_->update();
+}
 
 void GameSession::fixedFrame() {
   engine_->fixedFrame();

@@ -35,8 +35,12 @@ class GameSession {
   platform::UiSystem& ui() { return *ui_; }
   /// Loads the first scene; false (said in the log) when it is not registered.
   bool start();
-  /// One frame of `seconds` of real time, clamped to 0.1 s so that a stall does not leap ahead.
+  /// One frame of `seconds` of real time, clamped to 0.1 s so that a stall does not leap ahead;
+  /// the sound's work of the frame included.
   void frame(double seconds);
+  /// The sound output's work of a drawn frame: making a few milliseconds of samples, starting
+  /// the voices whose clips are ready.
+  void updateSound();
   /// One fixed 1/60 s frame, as headless runs and screenshots step.
   void fixedFrame();
   /// Pauses the level being played through its own pause dialog; nothing when none is played.

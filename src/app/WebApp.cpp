@@ -129,13 +129,14 @@ void fitCanvas() {
   if (cw != w.width || ch != w.height) emscripten_set_canvas_element_size("#canvas", w.width, w.height);
   // A replay keeps the screen it was recorded on (the headless runner's), so that the UI lies
   // where the recorded pointers went.
-  if (!w.session->replay()) w.session->setScreenSize(w.width, w.height);
+  if (w.session && !w.session->replay()) w.session->setScreenSize(w.width, w.height);
 }
 
 // A replay plays as fast as the page draws, many fixed frames a drawn frame, and says when it is done.
 void stepReplay(Web& w) {
   const platform::InputReplay& replay = *w.session->replay();
   for (int i = 0; i < kReplayFramesPerDraw && !replay.done(); ++i) w.session->fixedFrame();
+  w.session->updateSound();
   if (replay.done() && !w.replayEnded) {
     w.replayEnded = true;
     w.session->engine().log().info("Replay ended after " + std::to_string(replay.recording().frames) + " frames");
@@ -200,6 +201,8 @@ int runWeb() {
 namespace {
 
 int startGame(const Options& options) {
+  // The canvas takes its size before the context is made, which then makes its buffers once.
+  fitCanvas();
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;

@@ -237,15 +237,20 @@ const AudioClip* SoundBank::clip(std::string_view name) {
   if (auto it = clips.find(name); it != clips.end()) return it->second.get();
   const Entry* entry = find(name);
   if (!entry) return nullptr;
-  // The samples are made when first needed (by the sound output), so scenes built in tests that
-  // only record what plays pay nothing for them.
-  auto render = [entry] {
-    Synth s(entry->seconds, kSampleRate, entry->seed);
-    entry->compose(s);
-    return s.render(entry->peak);
+  // The samples are made when first needed (by the sound output, at once or over several
+  // frames), so scenes built in tests that only record what plays pay nothing for them.
+  auto make = [entry, synth = std::shared_ptr<Synth>()](size_t work, std::vector<float>& samples) mutable {
+    if (!synth) {
+      synth = std::make_shared<Synth>(entry->seconds, kSampleRate, entry->seed);
+      entry->compose(*synth);  // only notes the calls down: the work comes after
+    }
+    if (!synth->work(work)) return false;
+    samples = synth->render(entry->peak);
+    synth.reset();
+    return true;
   };
   auto clip = std::make_unique<AudioClip>(entry->name, kSampleRate, Synth::sampleCount(entry->seconds, kSampleRate),
-                                          render);
+                                          std::move(make));
   return clips.emplace(entry->name, std::move(clip)).first->second.get();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -10,16 +11,20 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), count_(samples.size()),
       samples_(std::move(samples)), id_(nextId_++) {}
 
-AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount, std::function<std::vector<float>()> make)
+AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount, Maker make)
     : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), count_(sampleCount), make_(std::move(make)),
       id_(nextId_++) {}
 
+bool AudioClip::makeSome(size_t work) const {
+  if (!make_) return true;
+  if (!make_(work, samples_)) return false;
+  samples_.resize(count_, 0.0f);  // exactly the length announced
+  make_ = nullptr;
+  return true;
+}
+
 const std::vector<float>& AudioClip::samples() const {
-  if (make_) {
-    samples_ = make_();
-    samples_.resize(count_, 0.0f);  // exactly the length announced
-    make_ = nullptr;
-  }
+  makeSome(SIZE_MAX);
   return samples_;
 }
 

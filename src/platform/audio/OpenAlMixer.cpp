@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
@@ -32,6 +33,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kOneShotVoices = 16;
+constexpr size_t kWorkPiece = 4096;  // samples' worth of making between looks at the clock
 
 ALint stateOf(ALuint source) {
   ALint state = AL_STOPPED;
@@ -106,14 +108,6 @@ void OpenAlMixer::start(unsigned source, unsigned buffer, float volume, bool loo
   alSourcePlay(source);
 }
 
-void OpenAlMixer::play(const AudioVoice& voice) {
-  if (!voice.clip || voice.clip->samples().empty()) return;
-  auto [it, added] = voices_.try_emplace(voice.sourceId, 0u);
-  if (added) alGenSources(1, &it->second);
-  start(it->second, bufferFor(*voice.clip), voice.volume, voice.loop);
-  if (paused_) alSourcePause(it->second);
-}
-
 unsigned OpenAlMixer::freeOneShot() {
   auto oldest = oneShots_.begin();
   for (auto it = oneShots_.begin(); it != oneShots_.end(); ++it) {
@@ -123,27 +117,110 @@ unsigned OpenAlMixer::freeOneShot() {
   return unsigned(oldest - oneShots_.begin());
 }
 
-void OpenAlMixer::playOneShot(const AudioVoice& voice) {
-  if (!voice.clip || voice.clip->samples().empty()) return;
+bool OpenAlMixer::startsNow(const AudioClip& clip) {
+  if (clip.made()) return true;
+  if (clip.length() > kMakeAtOnceSeconds) return false;
+  clip.samples();  // a short clip costs little to make
+  return true;
+}
+
+unsigned OpenAlMixer::startMain(const AudioVoice& voice) {
+  auto [it, added] = voices_.try_emplace(voice.sourceId, 0u);
+  if (added) alGenSources(1, &it->second);
+  start(it->second, bufferFor(*voice.clip), voice.volume, voice.loop);
+  holdIfPaused(it->second);
+  return it->second;
+}
+
+void OpenAlMixer::startOneShot(const AudioVoice& voice) {
   OneShot& slot = oneShots_[freeOneShot()];
   slot.owner = voice.sourceId;
   slot.started = ++starts_;
   start(slot.source, bufferFor(*voice.clip), voice.volume, false);
-  if (paused_) alSourcePause(slot.source);
+  holdIfPaused(slot.source);
+}
+
+// A voice started while everything is held is held with the rest, and goes on with them.
+void OpenAlMixer::holdIfPaused(unsigned source) {
+  if (!paused_) return;
+  alSourcePause(source);
+  if (std::find(pausedSources_.begin(), pausedSources_.end(), source) == pausedSources_.end())
+    pausedSources_.push_back(source);
+}
+
+void OpenAlMixer::play(const AudioVoice& voice) {
+  if (!voice.clip || voice.clip->sampleCount() == 0) return;
+  // The new main voice replaces the old one, sounding or still waiting for its clip.
+  std::erase_if(waiting_, [&](const Waiting& w) { return !w.oneShot && w.voice.sourceId == voice.sourceId; });
+  if (startsNow(*voice.clip)) {
+    startMain(voice);
+    return;
+  }
+  if (auto it = voices_.find(voice.sourceId); it != voices_.end()) alSourceStop(it->second);
+  waiting_.push_back({voice, false});
+}
+
+void OpenAlMixer::playOneShot(const AudioVoice& voice) {
+  if (!voice.clip || voice.clip->sampleCount() == 0) return;
+  if (startsNow(*voice.clip))
+    startOneShot(voice);
+  else
+    waiting_.push_back({voice, true});
 }
 
 void OpenAlMixer::stop(const AudioVoice& voice) {
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.voice.sourceId == voice.sourceId; });
   if (auto it = voices_.find(voice.sourceId); it != voices_.end()) alSourceStop(it->second);
   for (auto& v : oneShots_)
     if (v.owner == voice.sourceId) alSourceStop(v.source);
 }
 
 void OpenAlMixer::setPitch(uint64_t sourceId, float pitch) {
+  for (Waiting& w : waiting_)
+    if (!w.oneShot && w.voice.sourceId == sourceId) w.pitch = pitch;
   if (auto it = voices_.find(sourceId); it != voices_.end()) alSourcef(it->second, AL_PITCH, pitch);
 }
 
 void OpenAlMixer::setVolume(uint64_t sourceId, float volume) {
+  for (Waiting& w : waiting_)
+    if (!w.oneShot && w.voice.sourceId == sourceId) w.voice.volume = volume;
   if (auto it = voices_.find(sourceId); it != voices_.end()) alSourcef(it->second, AL_GAIN, volume);
+}
+
+void OpenAlMixer::prepare(const AudioClip& clip) {
+  if (!clip.made()) preparing_.push_back(&clip);
+}
+
+void OpenAlMixer::startWaiting(const AudioClip& clip) {
+  std::vector<Waiting> ready;
+  std::erase_if(waiting_, [&](const Waiting& w) {
+    if (w.voice.clip != &clip) return false;
+    ready.push_back(w);
+    return true;
+  });
+  for (const Waiting& w : ready) {
+    if (w.oneShot)
+      startOneShot(w.voice);
+    else
+      alSourcef(startMain(w.voice), AL_PITCH, w.pitch);
+  }
+}
+
+void OpenAlMixer::update(double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double, std::milli>(budgetMs));
+  std::erase_if(preparing_, [](const AudioClip* c) { return c->made(); });
+  do {
+    // What a voice waits for first, in the order asked for; then the clips to have ready.
+    const AudioClip* clip = !waiting_.empty() ? waiting_.front().voice.clip
+                            : !preparing_.empty() ? preparing_.front() : nullptr;
+    if (!clip) return;
+    if (!clip->makeSome(kWorkPiece)) continue;
+    bufferFor(*clip);  // uploaded now, so the first play of it does not pay for that either
+    startWaiting(*clip);
+    std::erase(preparing_, clip);
+  } while (Clock::now() < until);
 }
 
 void OpenAlMixer::setPaused(bool paused) {

@@ -13,6 +13,8 @@ class Log;
 /// Sound output through OpenAL (OpenAL Soft on the desktop, the Web Audio one of the browser
 /// build). Each source's main voice is an OpenAL source of its own; one-shots share a pool and
 /// the oldest is taken over when all are busy. Clips are uploaded once, as 16-bit mono.
+/// A long clip whose samples are not made yet does not hold up the frame that plays it: its
+/// voice starts in a later frame, once `update` has made them a few milliseconds at a time.
 class OpenAlMixer : public AudioMixer {
  public:
   /// The mixer on the named (or else the default) device, or nullptr (with a log line) when there is no device:
@@ -29,8 +31,20 @@ class OpenAlMixer : public AudioMixer {
   void setPitch(uint64_t sourceId, float pitch) override;
   void setPaused(bool paused) override;
 
+  /// Once a frame: makes samples for the voices that wait for them, then for the clips to have
+  /// ready, for about `budgetMs` milliseconds, and starts the voices whose clips are done.
+  void update(double budgetMs = kUpdateBudgetMs);
+  /// Makes the clip's samples in the spare time of later updates, so that no voice waits for it.
+  void prepare(const AudioClip& clip);
+
   /// Voices sounding now, for checks.
   int playingVoices() const;
+  /// Voices asked for whose clips are still being made, for checks.
+  int waitingVoices() const { return int(waiting_.size()); }
+
+  /// Clips at most this long (seconds) are made at once when played, the rest over frames.
+  static constexpr float kMakeAtOnceSeconds = 0.5f;
+  static constexpr double kUpdateBudgetMs = 6.0;
 
  private:
   struct OneShot {
@@ -38,7 +52,18 @@ class OpenAlMixer : public AudioMixer {
     uint64_t owner = 0;
     uint64_t started = 0;  // order of starting, to find the oldest
   };
+  /// A voice asked for before its clip's samples were made.
+  struct Waiting {
+    AudioVoice voice;
+    bool oneShot = false;
+    float pitch = 1.0f;
+  };
   OpenAlMixer(void* device, void* context);
+  bool startsNow(const AudioClip& clip);
+  void startWaiting(const AudioClip& clip);
+  void startOneShot(const AudioVoice& voice);
+  unsigned startMain(const AudioVoice& voice);  // returns its OpenAL source
+  void holdIfPaused(unsigned source);
   unsigned bufferFor(const AudioClip& clip);
   unsigned freeOneShot();
   static void start(unsigned source, unsigned buffer, float volume, bool loop);
@@ -49,6 +74,8 @@ class OpenAlMixer : public AudioMixer {
   std::map<uint64_t, unsigned> voices_;   // audio source id to its main OpenAL source
   std::vector<OneShot> oneShots_;
   std::vector<unsigned> pausedSources_;
+  std::vector<Waiting> waiting_;            // in the order they were asked for
+  std::vector<const AudioClip*> preparing_;  // clips to make in spare time, first first
   uint64_t starts_ = 0;
   bool paused_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -63,29 +64,24 @@ float Synth::nextRandom() {  // xorshift32: the same noise on every run
   return float(state_) / 4294967295.0f * 2.0f - 1.0f;
 }
 
-template <class Sample>
-void Synth::write(float start, float duration, float gain, const Envelope& envelope, Sample sample) {
-  const size_t first = size_t(std::max(start, 0.0f) * float(sampleRate_));
-  const size_t count = size_t(std::max(duration, 0.0f) * float(sampleRate_));
-  const float dt = 1.0f / float(sampleRate_);
-  for (size_t i = 0; i < count && first + i < buffer_.size(); ++i) {
-    const float t = float(i) * dt;
-    buffer_[first + i] += gain * envelopeAt(envelope, t, duration) * sample(t, duration);
-  }
+Synth::Step Synth::placed(Kind kind, float start, float duration) const {
+  Step s;
+  s.kind = kind;
+  s.first = size_t(std::max(start, 0.0f) * float(sampleRate_));
+  s.count = size_t(std::max(duration, 0.0f) * float(sampleRate_));
+  s.duration = duration;
+  return s;
 }
 
 Synth& Synth::tone(float start, float duration, float fromHz, float toHz, Wave wave, float gain,
                    Envelope envelope) {
-  float phase = 0.0f;
-  const float ratio = std::log2(std::max(toHz, 1.0f) / std::max(fromHz, 1.0f));
-  const float dt = 1.0f / float(sampleRate_);
-  write(start, duration, gain, envelope, [&](float t, float d) {
-    const float hz = std::max(fromHz, 1.0f) * std::exp2(ratio * t / std::max(d, 1e-4f));
-    const float v = waveAt(wave, phase, std::min(hz * dt, 0.5f));
-    phase += hz * dt;
-    phase -= std::floor(phase);
-    return v;
-  });
+  Step s = placed(Kind::Tone, start, duration);
+  s.gain = gain;
+  s.fromHz = std::max(fromHz, 1.0f);
+  s.ratio = std::log2(std::max(toHz, 1.0f) / s.fromHz);
+  s.wave = wave;
+  s.envelope = envelope;
+  steps_.push_back(s);
   return *this;
 }
 
@@ -95,32 +91,107 @@ Synth& Synth::note(float start, float duration, int midi, Wave wave, float gain,
 }
 
 Synth& Synth::noise(float start, float duration, float gain, float brightness, Envelope envelope) {
-  const float a = std::clamp(brightness, 0.01f, 1.0f);
-  float low = 0.0f;
-  write(start, duration, gain, envelope, [&](float, float) {
-    low += a * (nextRandom() - low);
-    return low;
-  });
+  Step s = placed(Kind::Noise, start, duration);
+  s.gain = gain;
+  s.coefficient = std::clamp(brightness, 0.01f, 1.0f);
+  s.envelope = envelope;
+  steps_.push_back(s);
   return *this;
 }
 
 Synth& Synth::lowPass(float cutoffHz) {
-  const float a = 1.0f - std::exp(-kTwoPi * std::max(cutoffHz, 1.0f) / float(sampleRate_));
-  for (int pass = 0; pass < 2; ++pass) {  // two poles: a gentler, rounder roll-off
-    float y = 0.0f;
-    for (float& v : buffer_) v = y += a * (v - y);
-  }
+  Step s;
+  s.kind = Kind::LowPass;
+  s.coefficient = 1.0f - std::exp(-kTwoPi * std::max(cutoffHz, 1.0f) / float(sampleRate_));
+  steps_.push_back(s);
   return *this;
 }
 
 Synth& Synth::echo(float delay, float feedback) {
-  const size_t lag = size_t(std::max(delay, 0.0f) * float(sampleRate_));
-  if (lag == 0) return *this;
-  for (size_t i = lag; i < buffer_.size(); ++i) buffer_[i] += feedback * buffer_[i - lag];
+  Step s;
+  s.kind = Kind::Echo;
+  s.lag = size_t(std::max(delay, 0.0f) * float(sampleRate_));
+  s.coefficient = feedback;
+  if (s.lag > 0) steps_.push_back(s);
   return *this;
 }
 
-std::vector<float> Synth::render(float peak) const {
+size_t Synth::length(const Step& s) const {
+  const size_t n = buffer_.size();
+  switch (s.kind) {
+    case Kind::Tone:
+    case Kind::Noise: return s.first < n ? std::min(s.count, n - s.first) : 0;
+    case Kind::LowPass: return 2 * n;  // two poles: a gentler, rounder roll-off
+    case Kind::Echo: return s.lag < n ? n - s.lag : 0;
+  }
+  return 0;
+}
+
+void Synth::advanceTone(Step& s, size_t from, size_t to) {
+  const float dt = 1.0f / float(sampleRate_);
+  const float d = std::max(s.duration, 1e-4f);
+  for (size_t i = from; i < to; ++i) {
+    const float t = float(i) * dt;
+    // exp2(0) is 1 exactly: a steady note skips it and gives the same samples.
+    const float hz = s.ratio == 0.0f ? s.fromHz : s.fromHz * std::exp2(s.ratio * t / d);
+    const float v = waveAt(s.wave, s.phase, std::min(hz * dt, 0.5f));
+    s.phase += hz * dt;
+    s.phase -= std::floor(s.phase);
+    buffer_[s.first + i] += s.gain * envelopeAt(s.envelope, t, s.duration) * v;
+  }
+}
+
+void Synth::advanceNoise(Step& s, size_t from, size_t to) {
+  const float dt = 1.0f / float(sampleRate_);
+  for (size_t i = from; i < to; ++i) {
+    const float t = float(i) * dt;
+    const float envelope = envelopeAt(s.envelope, t, s.duration);
+    s.phase += s.coefficient * (nextRandom() - s.phase);
+    buffer_[s.first + i] += s.gain * envelope * s.phase;
+  }
+}
+
+size_t Synth::advance(Step& s, size_t budget) {
+  const size_t from = s.done, to = from + std::min(budget, length(s) - from);
+  switch (s.kind) {
+    case Kind::Tone: advanceTone(s, from, to); break;
+    case Kind::Noise: advanceNoise(s, from, to); break;
+    case Kind::LowPass: {
+      const size_t n = buffer_.size();
+      for (size_t i = from; i < to; ++i) {
+        if (i % n == 0) s.phase = 0.0f;  // each pass starts from silence
+        float& v = buffer_[i % n];
+        v = s.phase += s.coefficient * (v - s.phase);
+      }
+      break;
+    }
+    case Kind::Echo:
+      for (size_t i = s.lag + from; i < s.lag + to; ++i) buffer_[i] += s.coefficient * buffer_[i - s.lag];
+      break;
+  }
+  s.done = to;
+  return to - from;
+}
+
+bool Synth::work(size_t samples) {
+  while (next_ < steps_.size()) {
+    Step& s = steps_[next_];
+    samples -= advance(s, samples);
+    if (s.done < length(s)) return false;
+    ++next_;
+    if (samples == 0) return next_ == steps_.size();
+  }
+  return true;
+}
+
+size_t Synth::workLeft() const {
+  size_t left = 0;
+  for (size_t i = next_; i < steps_.size(); ++i) left += length(steps_[i]) - steps_[i].done;
+  return left;
+}
+
+std::vector<float> Synth::render(float peak) {
+  work(SIZE_MAX);
   std::vector<float> out = buffer_;
   float loudest = 0.0f;
   for (float v : out) loudest = std::max(loudest, std::fabs(v));

@@ -61,3 +61,100 @@ TEST(OpenAlMixerTest, OneShotsBeyondThePoolTakeOverTheOldest) {
   for (int i = 0; i < 40; ++i) mixer->playOneShot({uint64_t(1 + i % 3), "Fx", &click, 1.0f, false, 0.0});
   EXPECT_EQ(mixer->playingVoices(), 16);
 }
+
+namespace {
+
+// A clip whose samples are made one per unit of work, as the sound bank's are made over frames.
+AudioClip madeLater(const char* name, float seconds) {
+  const size_t count = size_t(seconds * 8000);
+  auto make = [count](size_t work, std::vector<float>& s) {
+    for (size_t i = 0; i < work && s.size() < count; ++i) s.push_back((s.size() / 20) % 2 ? 0.3f : -0.3f);
+    return s.size() == count;
+  };
+  return AudioClip(name, 8000, count, make);
+}
+
+// Updates with no time to spare: one piece of making each.
+void updates(OpenAlMixer& mixer, int n) {
+  for (int i = 0; i < n; ++i) mixer.update(0.0);
+}
+
+}  // namespace
+
+TEST(OpenAlMixerTest, ALongClipNotMadeYetStartsOnceUpdatesHaveMadeItAndAShortOneAtOnce) {
+  useNullDevice();
+  platform::Log log;
+  auto mixer = OpenAlMixer::open(log);
+  if (!mixer) GTEST_SKIP() << "OpenAL has no null device here";
+  const AudioClip music = madeLater("music", 2.0f);  // 16,000 samples: four pieces of making
+  const AudioClip click = madeLater("click", 0.25f);
+  mixer->play({1, "Music", &music, 1.0f, true, 0.0});
+  mixer->playOneShot({2, "Effects", &click, 1.0f, false, 0.0});
+  EXPECT_TRUE(click.made()) << "a short clip is made when played";
+  EXPECT_FALSE(music.made()) << "the frame that plays a long clip does not make it";
+  EXPECT_EQ(mixer->playingVoices(), 1);
+  EXPECT_EQ(mixer->waitingVoices(), 1);
+  updates(*mixer, 3);
+  EXPECT_EQ(mixer->waitingVoices(), 1);
+  updates(*mixer, 1);
+  EXPECT_TRUE(music.made());
+  EXPECT_EQ(mixer->waitingVoices(), 0);
+  EXPECT_EQ(mixer->playingVoices(), 2);
+}
+
+TEST(OpenAlMixerTest, AVoiceThatWaitsForItsClipCanBeStoppedReplacedAndHeld) {
+  useNullDevice();
+  platform::Log log;
+  if (!OpenAlMixer::open(log)) GTEST_SKIP() << "OpenAL has no null device here";
+  struct Case {
+    const char* what;
+    void (*meanwhile)(OpenAlMixer&, const AudioClip& now);
+    int playing, afterResume;
+  };
+  const Case cases[] = {
+      {"stopped", [](OpenAlMixer& m, const AudioClip&) { m.stop({1, "Music", nullptr, 0.0f, false, 0.0}); }, 1, 1},
+      {"replaced by a clip that is ready",
+       [](OpenAlMixer& m, const AudioClip& now) { m.play({1, "Music", &now, 1.0f, true, 0.0}); }, 2, 2},
+      {"one-shots of the source stopped too",
+       [](OpenAlMixer& m, const AudioClip&) { m.stop({2, "Effects", nullptr, 0.0f, false, 0.0}); }, 1, 1},
+      {"held while it waited", [](OpenAlMixer& m, const AudioClip&) { m.setPaused(true); }, 0, 2},
+  };
+  for (const Case& c : cases) {
+    auto fresh = OpenAlMixer::open(log);
+    ASSERT_NE(fresh, nullptr);
+    const AudioClip music = madeLater("music", 2.0f), effect = madeLater("effect", 2.0f), now = tone("now", 2.0f);
+    fresh->play({1, "Music", &music, 1.0f, true, 0.0});
+    fresh->playOneShot({2, "Effects", &effect, 1.0f, false, 0.0});
+    EXPECT_EQ(fresh->waitingVoices(), 2) << c.what;
+    c.meanwhile(*fresh, now);
+    updates(*fresh, 8);
+    EXPECT_EQ(fresh->waitingVoices(), 0) << c.what;
+    EXPECT_EQ(fresh->playingVoices(), c.playing) << c.what;
+    fresh->setPaused(false);
+    EXPECT_EQ(fresh->playingVoices(), c.afterResume) << c.what;
+  }
+}
+
+TEST(OpenAlMixerTest, PreparedClipsAreMadeInSpareUpdatesAndThenStartAtOnce) {
+  useNullDevice();
+  platform::Log log;
+  auto mixer = OpenAlMixer::open(log);
+  if (!mixer) GTEST_SKIP() << "OpenAL has no null device here";
+  const AudioClip first = madeLater("first", 1.0f), second = madeLater("second", 1.0f), asked = madeLater("asked", 1.0f);
+  mixer->prepare(first);
+  mixer->prepare(second);
+  updates(*mixer, 2);
+  EXPECT_TRUE(first.made());
+  EXPECT_FALSE(second.made());
+  // A voice that waits comes before the clips made to have them ready.
+  mixer->play({1, "Music", &asked, 1.0f, true, 0.0});
+  updates(*mixer, 2);
+  EXPECT_TRUE(asked.made());
+  EXPECT_FALSE(second.made());
+  EXPECT_EQ(mixer->playingVoices(), 1);
+  updates(*mixer, 2);
+  EXPECT_TRUE(second.made());
+  mixer->playOneShot({2, "Effects", &second, 1.0f, false, 0.0});
+  EXPECT_EQ(mixer->playingVoices(), 2) << "a prepared clip starts in the frame that plays it";
+  EXPECT_EQ(mixer->waitingVoices(), 0);
+}
