@@ -1,12 +1,15 @@
 // The web start in headless Chromium: page -> first frame, page -> main menu, the longest frame
-// of the first seconds, and the same for a level opened straight from the address; on loopback
-// and with 4x CPU throttling over a 9 Mbps link; the median of RUNS fresh page loads each.
-// usage: node tools/bench_web.mjs [BUILD_DIR] [RUNS]
-import { resolve } from 'node:path';
+// of the first seconds, the same for a level opened straight from the address, and the longest
+// frame while a level starts from the menu (the click on Play through its first seconds); on
+// loopback and with 4x CPU throttling over a 9 Mbps link; the median of RUNS fresh page loads
+// each. Older builds given after RUNS are measured in the same run, their loads taking turns
+// with this build's, so that a busy machine weighs on all of them alike.
+// usage: node tools/bench_web.mjs [BUILD_DIR] [RUNS] [OLDER_BUILD_DIR...]
+import { basename, dirname, resolve } from 'node:path';
 import { launch } from '../tests/web/lib/browser.mjs';
 import { serve } from './web_server.mjs';
 
-const root = resolve(process.argv[2] ?? 'build/web');
+const builds = [process.argv[2] ?? 'build/web', ...process.argv.slice(4)].map((dir) => resolve(dir));
 const runs = Number(process.argv[3] ?? 5);
 // MOTORCADE_BENCH_PLAIN=1 sends the files uncompressed, to compare.
 const compressed = process.env.MOTORCADE_BENCH_PLAIN !== '1';
@@ -16,9 +19,12 @@ const kConditions = [
   // 9 Mbps down, 2 Mbps up, 40 ms round trip: a fair mobile link.
   { name: '4x CPU, 9 Mbps', cpu: 4, network: { latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 } },
 ];
+// The buttons from the main menu to level 1 in play.
+const kRoad = ['PlayButton', 'Level1Button', 'ChooseCarButton', 'CarPlayButton'];
 const kPages = [
   { name: 'menu', query: '', until: /Scene loaded: MainMenu/ },
   { name: 'level 1', query: '?scene=GamePlay&level=1', until: /Scene loaded: GamePlay/ },
+  { name: 'menu->1', query: '?ads=off', until: /Scene loaded: MainMenu/, road: kRoad, then: /Scene loaded: GamePlay/ },
 ];
 const kWatchMs = 3000;  // frames watched after the scene came up
 
@@ -45,6 +51,40 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function sceneShown(page, pattern) {
+  await page.waitForFunction((p) => window.__bench.scenes.some(([, t]) => new RegExp(p).test(t)),
+                             pattern.source, { timeout: 180000, polling: 50 });
+  return page.evaluate((p) => window.__bench.scenes.find(([, t]) => new RegExp(p).test(t))[0], pattern.source);
+}
+
+// Clicks a button of the game's interface once it is on the canvas; the time of the click.
+async function click(page, name) {
+  for (const deadline = Date.now() + 60000; ; await sleep(50)) {
+    const b = await page.evaluate((n) => {
+      const at = Module.ccall('motorcade_elementBox', 'number', ['string'], [n]) >> 2;
+      return Array.from(Module.HEAPF32.subarray(at, at + 4));
+    }, name);
+    if (b[2] > 0 && b[3] > 0) {
+      const at = await page.evaluate(() => performance.now());
+      await page.mouse.click(b[0] + b[2] / 2, b[1] + b[3] / 2);
+      return at;
+    }
+    if (Date.now() > deadline) throw new Error(`${name} was not shown within a minute`);
+  }
+}
+
+// Between the ends of two frames: what a player sees as a stall, the work of the frame and the
+// wait for the next one together. The longest and the median of the frames that end in [from, to).
+function gapsBetween(frames, from, to) {
+  const gaps = [];
+  for (let i = 1; i < frames.length; ++i)
+    if (frames[i][1] >= from && frames[i][1] < to) gaps.push({ ms: frames[i][1] - frames[i - 1][1], at: i });
+  const longest = gaps.reduce((a, b) => (b.ms > a.ms ? b : a), { ms: -Infinity, at: 0 });
+  return { longest: gaps.length ? longest.ms : NaN, longestAt: longest.at, typical: median(gaps.map((g) => g.ms)) };
+}
+
 async function measure(browser, server, condition, target) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
@@ -56,40 +96,44 @@ async function measure(browser, server, condition, target) {
   }
   await page.addInitScript(instrument);
   await page.goto(server.url + target.query);
-  await page.waitForFunction((pattern) => window.__bench.scenes.some(([, t]) => new RegExp(pattern).test(t)),
-                             target.until.source, { timeout: 120000, polling: 50 });
-  const shown = await page.evaluate((pattern) => window.__bench.scenes.find(([, t]) => new RegExp(pattern).test(t))[0],
-                                    target.until.source);
-  await page.waitForTimeout(kWatchMs);
+  const shown = await sceneShown(page, target.until);
+  let from = 0;
+  let loaded = shown;
+  if (target.road) {
+    for (const name of target.road) from = await click(page, name);
+    loaded = await sceneShown(page, target.then);
+  }
+  await sleep(kWatchMs);
   const frames = await page.evaluate(() => window.__bench.frames);
   await context.close();
-  // The longest time between the ends of two frames from the first frame on: what a player sees
-  // as a stall, the work of the frame and the wait for the next one together.
-  const gaps = [];
-  for (let i = 1; i < frames.length; ++i) gaps.push(frames[i][1] - frames[i - 1][1]);
-  const longestAt = gaps.indexOf(Math.max(...gaps));
-  return { firstFrame: frames.length ? frames[0][1] : NaN, shown, longest: gaps[longestAt] ?? NaN,
-           longestAt: longestAt + 1, typical: median(gaps) };
+  // From the first frame (or the last click) to the end of the watch after the scene came up.
+  const watched = gapsBetween(frames, from, loaded + kWatchMs);
+  return { firstFrame: frames.length ? frames[0][1] : NaN, shown: loaded - from, ...watched };
 }
 
-
-const server = await serve(root, 0, { compressed });
+const servers = await Promise.all(builds.map((dir) => serve(dir, 0, { compressed })));
 const browser = await launch();
+const label = (dir) => `${basename(dirname(dir))}/${basename(dir)}`;
 try {
-  console.log(`median of ${runs} page loads, files sent ${compressed ? 'compressed' : 'uncompressed'}; ` +
-              'ms from the start of navigation');
-  console.log(`${'condition'.padEnd(16)} ${'page'.padEnd(8)} ${'first frame'.padStart(12)} ${'scene shown'.padStart(12)} ` +
-              `${'longest frame'.padStart(14)} ${'(frame no.)'.padStart(11)} ${'median frame'.padStart(13)}`);
+  console.log(`median of ${runs} page loads, files sent ${compressed ? 'compressed' : 'uncompressed'}; ms from the ` +
+              'start of navigation (menu->1: from the click on the last button to level 1; its longest frame is ' +
+              'the longest while the level starts)');
+  console.log(`${'condition'.padEnd(16)} ${'page'.padEnd(8)} ${'build'.padEnd(22)} ${'first frame'.padStart(12)} ` +
+              `${'scene shown'.padStart(12)} ${'longest frame'.padStart(14)} ${'(frame no.)'.padStart(11)} ` +
+              `${'median frame'.padStart(13)}`);
   for (const condition of kConditions)
     for (const target of kPages) {
-      const results = [];
-      for (let i = 0; i < runs; ++i) results.push(await measure(browser, server, condition, target));
-      const m = (key) => median(results.map((r) => r[key])).toFixed(0);
-      console.log(`${condition.name.padEnd(16)} ${target.name.padEnd(8)} ${m('firstFrame').padStart(12)} ` +
-                  `${m('shown').padStart(12)} ${m('longest').padStart(14)} ${m('longestAt').padStart(11)} ` +
-                  `${m('typical').padStart(13)}`);
+      const results = builds.map(() => []);
+      for (let i = 0; i < runs; ++i)
+        for (let b = 0; b < builds.length; ++b) results[b].push(await measure(browser, servers[b], condition, target));
+      builds.forEach((dir, b) => {
+        const m = (key) => median(results[b].map((r) => r[key])).toFixed(0);
+        console.log(`${condition.name.padEnd(16)} ${target.name.padEnd(8)} ${label(dir).padEnd(22)} ` +
+                    `${m('firstFrame').padStart(12)} ${m('shown').padStart(12)} ${m('longest').padStart(14)} ` +
+                    `${m('longestAt').padStart(11)} ${m('typical').padStart(13)}`);
+      });
     }
 } finally {
   await browser.close();
-  await server.close();
+  await Promise.all(servers.map((s) => s.close()));
 }
