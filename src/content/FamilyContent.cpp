@@ -1,11 +1,14 @@
 #include "content/FamilyContent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Interiors.h"
+#include "content/LevelData.h"
 #include "content/UiBuilder.h"
 #include "content/VehicleContent.h"
 #include "gameplay/GamePlayScript.h"
@@ -32,6 +35,8 @@
 #include "platform/visual/Figure.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/Palette.h"
+#include "state/GameConstants.h"
+#include "state/LevelConstants.h"
 
 namespace content {
 
@@ -43,9 +48,7 @@ using platform::MeshShape;
 using platform::Scene;
 namespace pal = platform::palette;
 
-constexpr int kRestaurantLevel = 2;
 constexpr float kArrowHeight = 3.3f;       // metres: over the door, under the name board
-constexpr float kWifeSpeed = 1.3f;         // metres per second, an unhurried walk
 constexpr float kPlaceTraySeconds = 1.6f;  // the wife's tray-placing state
 constexpr glm::vec3 kFoodRed = pal::kDressRed * 0.8f + pal::kCarYellow * 0.2f;
 constexpr glm::vec3 kFoodGreen = pal::kTreeLeaves * 1.2f;
@@ -134,17 +137,28 @@ GameObject& wifeFigure(GameObject& parent, glm::vec3 at) {
 }
 
 /// Her way from the kitchen to the table; the kitchen door holds still while she passes it.
-platform::PathMover& wifePath(GameObject& wife, const Interior& interior) {
+platform::PathMover& wifePath(GameObject& wife, const Interior& interior, const FamilyData& family) {
   platform::PathMoverSettings settings;
-  settings.speed = kWifeSpeed;
+  settings.speed = family.wifeSpeed;
   auto& mover = wife.addComponent<platform::PathMover>(settings);
   platform::WaypointPath path;
   path.name = interior.root->name() + "KitchenToTable";
-  for (const glm::vec3& p : interior.kitchenPath) path.points.push_back(interior.world(p));
-  if (AnimationHandler* door = interior.kitchenDoor)
-    path.onWaypoint(interior.kitchenDoorWaypoint, [door] { door->PauseAnimation(); });
+  for (const glm::vec3& p : family.wifePath) path.points.push_back(interior.world(p));
+  if (AnimationHandler* door = interior.kitchenDoor; door && family.kitchenDoorAt)
+    path.onWaypoint(*family.kitchenDoorAt, [door] { door->PauseAnimation(); });
   mover.setPath(std::move(path));
   return mover;
+}
+
+/// A present wrapped in blue with a golden ribbon and bow, standing on the table.
+GameObject& gift(GameObject& parent, glm::vec3 at) {
+  auto& g = child(parent, "Gift", at);
+  constexpr glm::vec3 kSize{0.22f, 0.18f, 0.2f};
+  shape(g, MeshShape::Box, pal::kCarBlue, kSize, {0, kSize.y / 2, 0});
+  shape(g, MeshShape::Box, pal::kUiAccent, {kSize.x + 0.01f, kSize.y + 0.01f, 0.04f}, {0, kSize.y / 2, 0});
+  shape(g, MeshShape::Box, pal::kUiAccent, {0.04f, kSize.y + 0.01f, kSize.z + 0.01f}, {0, kSize.y / 2, 0});
+  for (float x : {-0.04f, 0.04f}) shape(g, MeshShape::Sphere, pal::kUiAccent, {0.07f, 0.05f, 0.05f}, {x, kSize.y + 0.02f, 0});
+  return g;
 }
 
 /// The marker over the entrance, seen from down the street: a ring on the pavement, a beam of
@@ -203,7 +217,8 @@ void wire(GamePlayScript& gameplay, const FamilyMeal& meal, GameObject& hero, Ga
 
 }  // namespace
 
-FamilyMeal buildFamilyMeal(Scene& scene, GameObject& parent, const Interior& interior, GameObject& button) {
+FamilyMeal buildFamilyMeal(Scene& scene, GameObject& parent, const Interior& interior, const FamilyData& family,
+                           GameObject& button) {
   FamilyMeal meal;
   auto& root = scene.createObject(interior.root->name() + "Meal", &parent);
   root.setPosition(interior.root->position());
@@ -211,7 +226,7 @@ FamilyMeal buildFamilyMeal(Scene& scene, GameObject& parent, const Interior& int
   meal.root = &root;
 
   auto& zone = child(root, "EntranceZone", interior.doorway);
-  trigger(zone, {2.6f, 2.4f, 4.0f}, {0, 1.2f, 0});
+  trigger(zone, {family.doorZone.x, 2.4f, family.doorZone.y}, {0, 1.2f, 0});
   auto& entrance = zone.addComponent<AnimationPlayerScript>();
   entrance.doorOpeningAnimation = interior.door;
   entrance.enterypointParticle = &entranceEffect(root, interior.approach + glm::vec3(0, 0, -0.6f));
@@ -219,38 +234,53 @@ FamilyMeal buildFamilyMeal(Scene& scene, GameObject& parent, const Interior& int
   meal.entrance = &entrance;
   if (interior.isHome) zone.addComponent<GoHomeDetectorScript>();
 
-  auto& marker = child(root, "SitOnChairPoint", interior.seat + glm::vec3(0, 0.05f, -0.5f));
+  // The chair's marker and zone lie on the side the diner comes from, behind his chair.
+  const InteriorSeat& seat = family.seat;
+  const glm::quat facing = glm::angleAxis(glm::radians(seat.yawDegrees), glm::vec3(0, 1, 0));
+  auto& marker = child(root, "SitOnChairPoint", seat.position + facing * glm::vec3(0, 0.05f, -0.5f));
   shape(marker, MeshShape::Cylinder, pal::kZoneMarker, {0.9f, 0.03f, 0.9f}, {0, 0, 0});
   entrance.sitOnChairPoint = &marker;
-  auto& chairZone = child(root, "ChairZone", interior.seat + glm::vec3(0, 0, -0.4f));
+  auto& chairZone = child(root, "ChairZone", seat.position + facing * glm::vec3(0, 0, -0.4f));
   trigger(chairZone, {1.4f, 2.0f, 1.4f}, {0, 1.0f, 0});
   meal.chair = &chairZone.addComponent<ChairSitControllerScript>();
   meal.chair->eatbtn = &button;
-  meal.sitpoint = &child(root, "SitPoint", interior.seat);
+  meal.sitpoint = &child(root, "SitPoint", seat.position);
+  meal.sitpoint->setLocalRotation(facing);
 
-  auto& foodPoint = child(root, "FoodPoint", interior.tableTop);
+  auto& foodPoint = child(root, "FoodPoint", seat.tableTop);
   foodPoint.addComponent<FoodPointScript>();
+  if (family.gift) meal.gift = &gift(root, *family.gift);
 
-  auto& wife = wifeFigure(root, interior.kitchenPath.front());
+  auto& wife = wifeFigure(root, family.wifePath.front());
   auto& cook = wife.addComponent<WomenControllerScript>();
   cook.animator = &wifeAnimator(wife);
   cook.FoodHand = &tray(wife);
   cook.Food = &food(foodPoint);
-  cook.sp = &wifePath(wife, interior);
+  cook.sp = &wifePath(wife, interior, family);
   cook.sp->addEndListener([&cook] { cook.PlaceFood(); });
   meal.wife = &wife;
   return meal;
 }
 
-void buildFamilyContent(Scene& scene, GamePlayScript& gameplay) {
+void buildFamilyContent(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels) {
   const CityInteriors interiors = buildCityInteriors(scene);
   lookInto(interiors.restaurant, scene, gameplay.currentHero);
   lookInto(interiors.home, scene, gameplay.currentHero);
   GameObject* controls = scene.find("GamePlayUI");
-  if (!controls || !gameplay.currentHero || gameplay.LevelsObject.size() < size_t(kRestaurantLevel)) return;
+  if (!controls || !gameplay.currentHero) return;
   GameObject& button = sitButton(scene, *controls, gameplay);
-  GameObject& level = *gameplay.LevelsObject[size_t(kRestaurantLevel - 1)];
-  wire(gameplay, buildFamilyMeal(scene, level, interiors.restaurant, button), *gameplay.currentHero, button);
+  // Each family level's meal under its own root; the controller's sit steps serve the one played
+  // (or, in a level without one, the first).
+  const size_t played = size_t(std::clamp(GameConstants::levelNo, 1, LevelConstants::kLevelCount) - 1);
+  std::optional<FamilyMeal> served;
+  for (size_t i = 0; i < levels.size() && i < gameplay.LevelsObject.size(); ++i) {
+    if (!levels[i].family || !gameplay.LevelsObject[i]) continue;
+    const FamilyData& family = *levels[i].family;
+    const Interior& in = family.building == InteriorKind::Home ? interiors.home : interiors.restaurant;
+    const FamilyMeal meal = buildFamilyMeal(scene, *gameplay.LevelsObject[i], in, family, button);
+    if (i == played || !served) served = meal;
+  }
+  if (served) wire(gameplay, *served, *gameplay.currentHero, button);
 }
 
 void buildFamilySandbox(Scene& scene) {
@@ -300,7 +330,7 @@ void buildFamilySandbox(Scene& scene) {
 
   auto& level = scene.createObject("FamilyLevel");
   GameObject& button = sitButton(scene, canvas, gameplay);
-  wire(gameplay, buildFamilyMeal(scene, level, restaurant, button), hero, button);
+  wire(gameplay, buildFamilyMeal(scene, level, restaurant, familyIn(InteriorKind::Restaurant), button), hero, button);
 }
 
 }  // namespace content

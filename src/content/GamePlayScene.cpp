@@ -390,7 +390,7 @@ void buildGamePlay(Scene& scene) {
   countdown.stratCountDown = true;
 
   buildVehicles(scene, gameplay, levels);  // first: the hero's animator is the one the family's sitting joins
-  buildFamilyContent(scene, gameplay);
+  buildFamilyContent(scene, gameplay, levels);
   buildMissionContent(scene, gameplay, levels);
   hideTouchStickUnderDialogs(scene);
 }

@@ -134,6 +134,9 @@ void floorAndCeiling(GameObject& root, const Shell& s, glm::vec3 floor) {
   box(root, pal::kSidewalk * 0.9f, {2 * kDoorHalfWidth + 1.2f, 0.06f, 1.2f}, {0, 0.03f, -s.halfDepth - 0.6f});
 }
 
+constexpr float kTableTop = 0.78f;  // height of a table's top, the cloth on it
+constexpr float kChairOut = 0.8f;   // a table's middle to each of its chairs
+
 void chair(GameObject& parent, glm::vec3 at, float yawDegrees) {
   auto& c = child(parent, "Chair", at, yawDegrees);
   box(c, kDarkWood, {0.46f, 0.06f, 0.46f}, {0, 0.45f, 0});
@@ -150,8 +153,8 @@ void table(GameObject& parent, glm::vec3 at, glm::vec3 cloth) {
   shape(t, MeshShape::Cylinder, kDarkWood, {0.12f, 0.7f, 0.12f}, {0, 0.37f, 0});
   shape(t, MeshShape::Cylinder, kDarkWood, {0.6f, 0.04f, 0.6f}, {0, 0.02f, 0});
   shape(t, MeshShape::Cylinder, pal::kUiAccent, {0.08f, 0.16f, 0.08f}, {0.4f, 0.86f, 0.2f});  // a candle
-  chair(parent, at + glm::vec3(0, 0, -0.8f), 0);
-  chair(parent, at + glm::vec3(0, 0, 0.8f), 180);
+  chair(parent, at + glm::vec3(0, 0, -kChairOut), 0);
+  chair(parent, at + glm::vec3(0, 0, kChairOut), 180);
 }
 
 void plant(GameObject& parent, glm::vec3 at) {
@@ -223,14 +226,16 @@ AnimationHandler& restaurantKitchen(GameObject& root) {
   return hinge.addComponent<AnimationHandler>();
 }
 
+// The family's in the middle of the room first.
+constexpr glm::vec3 kRestaurantTables[] = {{3.0f, 0, 0},     {-5.0f, 0, -3.6f}, {-5.0f, 0, 0.6f},
+                                           {-1.6f, 0, -3.9f}, {6.6f, 0, -3.6f},  {-1.2f, 0, 1.2f}};
+constexpr int kRedCloth[] = {0, 1, 0, 0, 1, 1};  // per table: 1 for the red cloth
+constexpr glm::vec3 kHomeTable{2.0f, 0, 0};
+
 void restaurantDining(GameObject& root) {
   const glm::vec3 cloths[] = {kCloth, pal::kDressRed * 0.9f + kCloth * 0.1f};
-  table(root, {3.0f, 0, 0}, kCloth);  // the family's, in the middle of the room
-  table(root, {-5.0f, 0, -3.6f}, cloths[1]);
-  table(root, {-5.0f, 0, 0.6f}, cloths[0]);
-  table(root, {-1.6f, 0, -3.9f}, cloths[0]);
-  table(root, {6.6f, 0, -3.6f}, cloths[1]);
-  table(root, {-1.2f, 0, 1.2f}, cloths[1]);
+  for (size_t k = 0; k < std::size(kRestaurantTables); ++k)
+    table(root, kRestaurantTables[k], cloths[kRedCloth[k]]);
   for (glm::vec3 at : {glm::vec3(-8.3f, 0, -6.3f), glm::vec3(8.3f, 0, -6.3f), glm::vec3(8.3f, 0, 3.3f)}) plant(root, at);
   // Lamps hanging over the tables.
   for (float x : {-5.0f, -1.4f})
@@ -266,7 +271,7 @@ void homeRooms(GameObject& root) {
   box(tv, kDarkWood, {1.8f, 0.5f, 0.45f}, {0, 0.25f, 0});
   box(tv, pal::kCarBlack, {1.4f, 0.8f, 0.08f}, {0, 0.95f, 0});
 
-  table(root, {2.0f, 0, 0}, kCloth);
+  table(root, kHomeTable, kCloth);
   auto& kitchen = child(root, "Kitchen", {-2.9f, 0, s.halfDepth - 0.45f});
   box(kitchen, pal::kBuildingWhite, {5.6f, 0.9f, 0.6f}, {0, 0.45f, 0});
   box(kitchen, kDarkWood, {5.7f, 0.05f, 0.65f}, {0, 0.92f, 0});
@@ -281,6 +286,39 @@ void homeRooms(GameObject& root) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A table's two chairs, the one on its -Z side (facing +Z) first.
+void seatsAt(glm::vec3 table, std::vector<InteriorSeat>& out) {
+  const glm::vec3 top = table + glm::vec3(0, kTableTop, 0);
+  out.push_back({table + glm::vec3(0, 0, -kChairOut), 0.0f, top});
+  out.push_back({table + glm::vec3(0, 0, kChairOut), 180.0f, top});
+}
+
+}  // namespace
+
+const InteriorPlan& interiorPlan(InteriorKind kind) {
+  static const InteriorPlan restaurant = [] {
+    InteriorPlan p;
+    p.halfWidth = kRestaurantShell.halfWidth - kWallThickness / 2;
+    p.halfDepth = kRestaurantShell.halfDepth - kWallThickness / 2;
+    for (glm::vec3 t : kRestaurantTables) seatsAt(t, p.seats);
+    p.kitchenPath = {{6.5f, 0, 6.0f}, {6.5f, 0, kKitchenLine}, {6.1f, 0, 2.0f}, {5.3f, 0, 0.5f}, {4.2f, 0, 0.15f}};
+    p.kitchenDoorWaypoint = 1;
+    p.hasKitchenDoor = true;
+    return p;
+  }();
+  static const InteriorPlan home = [] {
+    InteriorPlan p;
+    p.halfWidth = kHomeShell.halfWidth - kWallThickness / 2;
+    p.halfDepth = kHomeShell.halfDepth - kWallThickness / 2;
+    seatsAt(kHomeTable, p.seats);
+    p.kitchenPath = {{-3.0f, 0, 3.6f}, {-0.9f, 0, 3.0f}, {1.6f, 0, 1.9f}, {2.9f, 0, 0.9f}, {3.15f, 0, 0.1f}};
+    return p;
+  }();
+  return kind == InteriorKind::Home ? home : restaurant;
+}
 
 glm::vec3 Interior::world(glm::vec3 local) const { return root ? root->transformPoint(local) : local; }
 
@@ -298,10 +336,11 @@ Interior buildRestaurant(Scene& scene, GameObject* parent, glm::vec3 at, float y
   for (float x : {-4.5f, 4.5f}) plant(*in.root, {x, 0, -s.halfDepth - 0.7f});
   in.doorway = {0, 0, -s.halfDepth};
   in.approach = {0, 0, -s.halfDepth - 1.6f};
-  in.seat = {3.0f, 0, -0.8f};
-  in.tableTop = {3.0f, 0.78f, 0};
-  in.kitchenPath = {{6.5f, 0, 6.0f}, {6.5f, 0, kKitchenLine}, {6.1f, 0, 2.0f}, {5.3f, 0, 0.5f}, {4.2f, 0, 0.15f}};
-  in.kitchenDoorWaypoint = 1;
+  const InteriorPlan& plan = interiorPlan(InteriorKind::Restaurant);
+  in.seat = plan.seats.front().position;
+  in.tableTop = plan.seats.front().tableTop;
+  in.kitchenPath = plan.kitchenPath;
+  in.kitchenDoorWaypoint = plan.kitchenDoorWaypoint;
   return in;
 }
 
@@ -317,10 +356,12 @@ Interior buildFamilyHome(Scene& scene, GameObject* parent, glm::vec3 at, float y
   homeRooms(*in.root);
   in.doorway = {0, 0, -s.halfDepth};
   in.approach = {0, 0, -s.halfDepth - 1.6f};
-  in.seat = {2.0f, 0, -0.8f};
-  in.tableTop = {2.0f, 0.78f, 0};
+  const InteriorPlan& plan = interiorPlan(InteriorKind::Home);
+  in.seat = plan.seats.front().position;
+  in.tableTop = plan.seats.front().tableTop;
   in.isHome = true;
-  in.kitchenPath = {{-3.0f, 0, 3.6f}, {-0.9f, 0, 3.0f}, {1.6f, 0, 1.9f}, {2.9f, 0, 0.9f}, {3.15f, 0, 0.1f}};
+  in.kind = InteriorKind::Home;
+  in.kitchenPath = plan.kitchenPath;
   return in;
 }
 

@@ -13,6 +13,31 @@ class AnimationHandler;
 
 namespace content {
 
+/// The two buildings a player walks into.
+enum class InteriorKind { Restaurant, Home };
+
+/// A chair at a table: where a diner sits and which way he faces, and the table before him.
+/// Building-local (see Interior).
+struct InteriorSeat {
+  glm::vec3 position{0.0f};
+  float yawDegrees = 0.0f;    ///< 0: facing +Z
+  glm::vec3 tableTop{0.0f};   ///< the middle of the table's top
+};
+
+/// What a building holds for a meal, known without building it: its floor, every chair at its
+/// tables, and the cook's own way from the kitchen to the family's table.
+struct InteriorPlan {
+  float halfWidth = 0.0f, halfDepth = 0.0f;  ///< the floor inside the walls, from its middle, metres
+  std::vector<InteriorSeat> seats;           ///< the family's chair first
+  glm::vec2 tableHalfTop{0.65f, 0.45f};      ///< every table top's half size, x and z
+  std::vector<glm::vec3> kitchenPath;
+  size_t kitchenDoorWaypoint = 0;            ///< where on it she passes the kitchen door, if it has one
+  bool hasKitchenDoor = false;
+};
+
+/// The plan of the restaurant or the home.
+const InteriorPlan& interiorPlan(InteriorKind kind);
+
 /// A building a player walks into from the street, and the places in it that the family meal
 /// needs. Points are in the building's local space: origin at the middle of the floor, the
 /// front door in the -Z wall, +Z into the building.
@@ -31,6 +56,7 @@ struct Interior {
   std::vector<glm::vec3> kitchenPath;
   size_t kitchenDoorWaypoint = 0;  ///< the index in kitchenPath at the kitchen door
   bool isHome = false;              ///< the family's own home rather than a restaurant
+  InteriorKind kind = InteriorKind::Restaurant;
 
   glm::vec3 world(glm::vec3 local) const;
 };

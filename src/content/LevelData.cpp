@@ -380,6 +380,133 @@ void readParked(Reader& r, const json& doc, std::optional<std::vector<ParkedVehi
   });
 }
 
+// ---- The family meal ----------------------------------------------------------------------
+
+std::string localAt(glm::vec3 p) { return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")"; }
+
+// A point [x, y, z] inside a building, in its own frame.
+bool localPoint(Reader& r, const json& v, const std::string& where, glm::vec3& out) {
+  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+    r.fail(where, "a point [x, y, z] of three numbers, metres in the building");
+    return false;
+  }
+  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z)) {
+    r.fail(where, "a point [x, y, z] of three numbers, metres in the building");
+    return false;
+  }
+  return true;
+}
+
+const char* buildingName(InteriorKind kind) { return kind == InteriorKind::Home ? "the home" : "the restaurant"; }
+
+void readSeat(Reader& r, const json& v, const std::string& where, const InteriorPlan& plan, const char* building,
+              InteriorSeat& out) {
+  glm::vec3 p;
+  if (!localPoint(r, v, where, p)) return;
+  for (const InteriorSeat& seat : plan.seats)
+    if (glm::distance(seat.position, p) <= LevelLimits::kSeatMatch) {
+      out = seat;
+      return;
+    }
+  std::string chairs;
+  for (const InteriorSeat& seat : plan.seats) chairs += (chairs.empty() ? "" : ", ") + localAt(seat.position);
+  r.fail(where, std::string("a chair of ") + building + ": one of " + chairs);
+}
+
+bool onFloor(const InteriorPlan& plan, glm::vec3 p) {
+  const float c = LevelLimits::kWallClearance;
+  return std::fabs(p.x) <= plan.halfWidth - c && std::fabs(p.z) <= plan.halfDepth - c && std::fabs(p.y) < 0.05f;
+}
+
+void readWife(Reader& r, const json& v, const std::string& where, const InteriorPlan& plan, FamilyData& out) {
+  if (!r.object(v, where, "an object with her path, speed and kitchenDoorAt", {"path", "speed", "kitchenDoorAt"})) return;
+  if (const json* p = r.field(v, where, "path", true, "her way from the kitchen to the table")) {
+    const std::string here = where + "/path";
+    if (!p->is_array() || p->size() < 2 || p->size() > LevelLimits::kMaxPathPoints) {
+      r.fail(here, "a path of 2 to " + std::to_string(LevelLimits::kMaxPathPoints) + " points [x, y, z]" +
+                       (p->is_array() ? ", got " + std::to_string(p->size()) : ""));
+    } else {
+      std::vector<glm::vec3> path;
+      for (size_t i = 0; i < p->size(); ++i) {
+        glm::vec3 point;
+        if (!localPoint(r, (*p)[i], here + "/" + std::to_string(i), point)) continue;
+        if (!onFloor(plan, point))
+          r.fail(here + "/" + std::to_string(i), "a point on the floor inside the walls, |x| to " +
+                                                     number(plan.halfWidth - LevelLimits::kWallClearance) + " and |z| to " +
+                                                     number(plan.halfDepth - LevelLimits::kWallClearance) + " m, y 0");
+        path.push_back(point);
+      }
+      const glm::vec2 table{out.seat.tableTop.x, out.seat.tableTop.z};
+      if (path.size() == p->size() && glm::distance(glm::vec2(path.back().x, path.back().z), table) > LevelLimits::kWifeReach)
+        r.fail(here + "/" + std::to_string(path.size() - 1),
+               "the end of her way beside the table, within " + number(LevelLimits::kWifeReach) + " m of " + at(table));
+      out.wifePath = std::move(path);
+    }
+  }
+  r.decimal(v, where, "speed", LevelLimits::kMinSpeed, LevelLimits::kMaxWifeSpeed, "metres per second", out.wifeSpeed);
+  out.kitchenDoorAt.reset();
+  if (const json* k = r.field(v, where, "kitchenDoorAt", false, "")) {
+    const size_t last = out.wifePath.empty() ? 0 : out.wifePath.size() - 1;
+    if (!plan.hasKitchenDoor) r.fail(where + "/kitchenDoorAt", "nothing: there is no kitchen door in the home");
+    else if (!k->is_number_integer() || k->get<int64_t>() < 0 || size_t(k->get<int64_t>()) > last)
+      r.fail(where + "/kitchenDoorAt", "a waypoint of her path, from 0 to " + std::to_string(last));
+    else out.kitchenDoorAt = size_t(k->get<int64_t>());
+  }
+}
+
+void readGift(Reader& r, const json& v, const std::string& where, const InteriorPlan& plan, FamilyData& out) {
+  glm::vec3 p;
+  if (!localPoint(r, v, where, p)) return;
+  for (const InteriorSeat& seat : plan.seats) {
+    const glm::vec3 d = glm::abs(p - seat.tableTop);
+    if (d.x <= plan.tableHalfTop.x && d.z <= plan.tableHalfTop.y && d.y <= 0.05f) {
+      out.gift = p;
+      return;
+    }
+  }
+  r.fail(where, "a point on a table's top (y " + number(plan.seats.front().tableTop.y) + ", within " +
+                    number(plan.tableHalfTop.x) + " m by " + number(plan.tableHalfTop.y) + " m of a table's middle)");
+}
+
+void readFamily(Reader& r, const json& v, FamilyData& out) {
+  const std::string path = "/family";
+  if (!r.object(v, path, "an object: the building, door zone, seat, wife and gift",
+                {"building", "doorZone", "seat", "wife", "gift"}))
+    return;
+  if (const json* b = r.field(v, path, "building", true, "restaurant or home")) {
+    if (*b == "restaurant") out.building = InteriorKind::Restaurant;
+    else if (*b == "home") out.building = InteriorKind::Home;
+    else r.fail(path + "/building", "restaurant or home");
+  }
+  out = familyIn(out.building);
+  const InteriorPlan& plan = interiorPlan(out.building);
+  const char* building = buildingName(out.building);
+  if (const json* z = r.field(v, path, "doorZone", false, "")) {
+    const std::string expected = "a size [across, in] of two numbers from " + number(LevelLimits::kMinDoorZone) +
+                                 " to " + number(LevelLimits::kMaxDoorZone) + ", metres";
+    if (!z->is_array() || z->size() != 2 || !(*z)[0].is_number() || !(*z)[1].is_number()) {
+      r.fail(path + "/doorZone", expected);
+    } else {
+      const glm::vec2 size{(*z)[0].get<float>(), (*z)[1].get<float>()};
+      if (!(size.x >= LevelLimits::kMinDoorZone && size.x <= LevelLimits::kMaxDoorZone &&
+            size.y >= LevelLimits::kMinDoorZone && size.y <= LevelLimits::kMaxDoorZone))
+        r.fail(path + "/doorZone", expected);
+      else out.doorZone = size;
+    }
+  }
+  if (const json* seat = r.field(v, path, "seat", false, "")) readSeat(r, *seat, path + "/seat", plan, building, out.seat);
+  if (const json* wife = r.field(v, path, "wife", false, "")) {
+    readWife(r, *wife, path + "/wife", plan, out);
+  } else {
+    const glm::vec2 end{out.wifePath.back().x, out.wifePath.back().z}, table{out.seat.tableTop.x, out.seat.tableTop.z};
+    if (glm::distance(end, table) > LevelLimits::kWifeReach)
+      r.fail(path + "/wife", "a field: her way to the seat's table at " + at(table) + ", which " + building +
+                                 "'s own way does not reach");
+  }
+  if (const json* gift = r.field(v, path, "gift", false, "")) readGift(r, *gift, path + "/gift", plan, out);
+}
+
 // The number in "levelNN.json", or 0.
 int numberInName(const std::string& file) {
   int n = 0;
@@ -399,10 +526,21 @@ void readLevelNumber(Reader& r, const json& doc, int named, int& out) {
   out = int(n);
 }
 
-constexpr std::initializer_list<const char*> kFields = {"level",  "hero",      "car",      "carCameraPoint", "traffic",
-                                                        "escort", "failZones", "ragdolls", "parked",         "notes"};
+constexpr std::initializer_list<const char*> kFields = {"level",    "hero",     "car",    "carCameraPoint", "traffic",
+                                                        "escort",   "failZones", "ragdolls", "parked",       "family",
+                                                        "notes"};
 
 }  // namespace
+
+FamilyData familyIn(InteriorKind building) {
+  const InteriorPlan& plan = interiorPlan(building);
+  FamilyData f;
+  f.building = building;
+  f.seat = plan.seats.front();
+  f.wifePath = plan.kitchenPath;
+  if (plan.hasKitchenDoor) f.kitchenDoorAt = plan.kitchenDoorWaypoint;
+  return f;
+}
 
 std::string LevelError::text() const { return file + ": " + (field.empty() ? "/" : field) + ": " + expected; }
 
@@ -450,6 +588,11 @@ LevelLoad parseLevel(const std::string& file, const std::string& text, const Cit
   readFailZones(r, doc, level.failZones);
   readRagdolls(r, doc, level.ragdolls);
   readParked(r, doc, level.parked);
+  if (const json* f = r.field(doc, "", "family", false, "")) {
+    FamilyData family;
+    readFamily(r, *f, family);
+    level.family = family;
+  }
   if (const json* n = r.field(doc, "", "notes", false, ""); n && !n->is_string())
     r.fail("/notes", "a text: how the level is played and won");
   if (!out.ok()) out.level = LevelData{};

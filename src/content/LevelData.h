@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "content/Interiors.h"
 #include "content/TrafficContent.h"
 #include "platform/visual/CarVisual.h"
 
@@ -83,6 +84,27 @@ struct ParkedVehicle {
   LevelPlace place;  ///< on a street
 };
 
+/// A family meal: the player walks in at the building's front door, sits down at a table and his
+/// wife brings the food; 5 s after she has put it on the table the level is won. Points inside
+/// the building are in its own frame (see Interior): metres from the middle of its floor, the
+/// front door in its -z wall, +z going in.
+struct FamilyData {
+  InteriorKind building = InteriorKind::Restaurant;  ///< "restaurant" or "home"
+  glm::vec2 doorZone{2.6f, 4.0f};  ///< the entrance zone over the threshold: across and in, metres
+  /// Where the player sits: one of the building's chairs (InteriorPlan::seats); left out, the
+  /// family's. The way he faces and the table the food goes on come with the chair.
+  InteriorSeat seat;
+  /// The wife's way from the kitchen to beside that table; left out, the building's own.
+  std::vector<glm::vec3> wifePath;
+  float wifeSpeed = 1.3f;  ///< metres per second, an unhurried walk
+  /// The waypoint at the restaurant's kitchen door, which holds still for her; none in the home.
+  std::optional<size_t> kitchenDoorAt;
+  std::optional<glm::vec3> gift;  ///< a wrapped present on a table top, there from the start
+};
+
+/// The meal in `building` with every field left out: the family's chair, her own way.
+FamilyData familyIn(InteriorKind building);
+
 /// One level as its file (assets/levels/levelNN.json) gives it. Every field but `level`, the
 /// starts and the car camera point may be left out, and then takes the default written here.
 struct LevelData {
@@ -96,6 +118,7 @@ struct LevelData {
   std::vector<RagdollFigure> ragdolls;
   /// Left out: another car and then a bike behind the level car in its parking lane.
   std::optional<std::vector<ParkedVehicle>> parked;
+  std::optional<FamilyData> family;
 };
 
 /// A mistake in a level file: which file, which field (a JSON pointer such as "/hero/position")
@@ -122,6 +145,11 @@ struct LevelLimits {
   static constexpr float kMinZone = 2.0f, kMaxZone = 40.0f;  ///< metres, a zone's side
   static constexpr float kMinSpeed = 0.5f, kMaxSpeed = 25.0f;  ///< metres per second
   static constexpr float kMaxAhead = 40.0f;     ///< metres a motorcade car may run ahead of the president's
+  static constexpr float kMinDoorZone = 1.0f, kMaxDoorZone = 6.0f;  ///< metres, a side of the entrance zone
+  static constexpr float kSeatMatch = 0.25f;    ///< metres from a chair that still names it
+  static constexpr float kWifeReach = 1.6f;     ///< metres from the table's middle her way must end
+  static constexpr float kWallClearance = 0.3f; ///< metres her way keeps from the walls
+  static constexpr float kMaxWifeSpeed = 3.0f;  ///< metres per second
 };
 
 /// Reads and checks one level file's text; `file` is its name ("level03.json"), whose number the

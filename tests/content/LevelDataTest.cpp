@@ -239,7 +239,50 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
        "a whole number from 0 to 200"},
       {"bikes not whole", [](json& d) { d["traffic"]["bikes"] = 1.5; }, "/traffic/bikes", "a whole number from 0 to 50"},
       {"unknown field", [](json& d) { d["heroo"] = 1; }, "/heroo",
-       "no such field: level, hero, car, carCameraPoint, traffic, escort, failZones, ragdolls, parked or notes"},
+       "no such field: level, hero, car, carCameraPoint, traffic, escort, failZones, ragdolls, parked, family or notes"},
+      // The family meal: points in the building's own frame.
+      {"family without a building", [](json& d) { d["family"] = json::object(); }, "/family/building",
+       "a field: restaurant or home"},
+      {"unknown building", [](json& d) { d["family"] = {{"building", "castle"}}; }, "/family/building",
+       "restaurant or home"},
+      {"unknown family field", [](json& d) { d["family"] = {{"building", "home"}, {"wief", 1}}; }, "/family/wief",
+       "no such field: building, doorZone, seat, wife or gift"},
+      {"door zone too wide", [](json& d) { d["family"] = {{"building", "home"}, {"doorZone", {8, 4}}}; },
+       "/family/doorZone", "a size [across, in] of two numbers from 1 to 6, metres"},
+      {"seat where no chair is", [](json& d) { d["family"] = {{"building", "home"}, {"seat", {0, 0, 0}}}; },
+       "/family/seat", "a chair of the home: one of (2, 0, -0.8), (2, 0, 0.8)"},
+      {"seat of two numbers", [](json& d) { d["family"] = {{"building", "home"}, {"seat", {2, 0}}}; }, "/family/seat",
+       "a point [x, y, z] of three numbers, metres in the building"},
+      {"seat at a table her own way misses",
+       [](json& d) { d["family"] = {{"building", "restaurant"}, {"seat", {-5, 0, -4.4}}}; }, "/family/wife",
+       "a field: her way to the seat's table at (-5, -3.6), which the restaurant's own way does not reach"},
+      {"wife's way of one point",
+       [](json& d) { d["family"] = {{"building", "home"}, {"wife", {{"path", {{-3, 0, 3.6}}}}}}; },
+       "/family/wife/path", "a path of 2 to 64 points [x, y, z], got 1"},
+      {"wife walking through a wall",
+       [](json& d) { d["family"] = {{"building", "home"}, {"wife", {{"path", {{9, 0, 0}, {3, 0, 0.1}}}}}}; },
+       "/family/wife/path/0", "a point on the floor inside the walls, |x| to 5.575 and |z| to 4.575 m, y 0"},
+      {"wife stopping short of the table",
+       [](json& d) { d["family"] = {{"building", "home"}, {"wife", {{"path", {{-3, 0, 3.6}, {-4, 0, -3}}}}}}; },
+       "/family/wife/path/1", "the end of her way beside the table, within 1.6 m of (2, 0)"},
+      {"wife too quick",
+       [](json& d) {
+         d["family"] = {{"building", "home"}, {"wife", {{"path", {{-3, 0, 3.6}, {3, 0, 0.1}}}, {"speed", 4}}}};
+       },
+       "/family/wife/speed", "a number of metres per second from 0.5 to 3"},
+      {"kitchen door in the home",
+       [](json& d) {
+         d["family"] = {{"building", "home"}, {"wife", {{"path", {{-3, 0, 3.6}, {3, 0, 0.1}}}, {"kitchenDoorAt", 0}}}};
+       },
+       "/family/wife/kitchenDoorAt", "nothing: there is no kitchen door in the home"},
+      {"kitchen door past her way",
+       [](json& d) {
+         d["family"] = {{"building", "restaurant"},
+                        {"wife", {{"path", {{6.5, 0, 6}, {4.2, 0, 0.15}}}, {"kitchenDoorAt", 2}}}};
+       },
+       "/family/wife/kitchenDoorAt", "a waypoint of her path, from 0 to 1"},
+      {"gift on the floor", [](json& d) { d["family"] = {{"building", "home"}, {"gift", {2, 0, 0}}}; }, "/family/gift",
+       "a point on a table's top (y 0.78, within 0.65 m by 0.45 m of a table's middle)"},
   };
   for (const auto& c : cases) {
     json doc = goodLevel3();
@@ -249,6 +292,77 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
     EXPECT_EQ(load.errors[0].text(), std::string("level03.json: ") + c.field + ": " + c.expected) << c.title;
     EXPECT_EQ(load.level.level, 0) << c.title << ": a faulty file gives no level";
   }
+}
+
+TEST(LevelDataTest, AFamilyMealTakesItsChairFromTheBuildingAndLeftOutFieldsTheirDefaults) {
+  using content::InteriorKind;
+  json doc = goodLevel3();
+  doc["family"] = {{"building", "home"}};
+  LevelLoad load = parse(doc);
+  ASSERT_TRUE(load.ok()) << load.errors[0].text();
+  const content::InteriorPlan& home = content::interiorPlan(InteriorKind::Home);
+  const content::FamilyData& left = *load.level.family;
+  EXPECT_EQ(left.seat.position, home.seats.front().position);
+  EXPECT_EQ(left.wifePath, home.kitchenPath);
+  EXPECT_FALSE(left.kitchenDoorAt) << "the home has no kitchen door";
+  EXPECT_FALSE(left.gift);
+  doc["family"]["building"] = "restaurant";
+  EXPECT_EQ(parse(doc).level.family->kitchenDoorAt, content::interiorPlan(InteriorKind::Restaurant).kitchenDoorWaypoint);
+
+  // Every field at its limit: the chair named a little off its place, the zone's sides, her
+  // speed, a way of 64 points ending at her reach, the gift on the table's corner.
+  json path = json::array();
+  for (int i = 0; i < 63; ++i) path.push_back({-3.0 + 0.05 * i, 0, 3.6});
+  path.push_back({2.0 + 1.6 * 0.999, 0, 0});
+  doc["family"] = {{"building", "home"},
+                   {"doorZone", {1, 6}},
+                   {"seat", {2.0, 0, 0.8 + 0.24}},
+                   {"wife", {{"path", path}, {"speed", 3}}},
+                   {"gift", {2.0 - 0.65, 0.78, 0.45}}};
+  load = parse(doc);
+  for (const auto& e : load.errors) ADD_FAILURE() << e.text();
+  const content::FamilyData& f = *load.level.family;
+  EXPECT_EQ(f.building, InteriorKind::Home);
+  EXPECT_EQ(f.seat.position, home.seats[1].position) << "the chair named is the one taken, exactly";
+  EXPECT_EQ(f.seat.yawDegrees, 180.0f);
+  EXPECT_EQ(f.seat.tableTop, home.seats[1].tableTop);
+  EXPECT_EQ(f.doorZone, glm::vec2(1, 6));
+  EXPECT_EQ(f.wifePath.size(), content::LevelLimits::kMaxPathPoints);
+  EXPECT_EQ(f.wifeSpeed, 3.0f);
+  ASSERT_TRUE(f.gift);
+  // One step past each: a chair farther off, a way too long, a gift over the edge.
+  doc["family"]["seat"] = {2.0, 0, 0.8 + 0.26};
+  path.push_back(path.back());
+  doc["family"]["wife"]["path"] = path;
+  doc["family"]["gift"] = {2.0 - 0.66, 0.78, 0.45};
+  const LevelLoad over = parse(doc);
+  ASSERT_EQ(over.errors.size(), 3u);
+  EXPECT_EQ(over.errors[0].field, "/family/seat");
+  EXPECT_EQ(over.errors[1].field, "/family/wife/path");
+  EXPECT_EQ(over.errors[2].field, "/family/gift");
+}
+
+TEST(LevelDataTest, TheFamilyLevelsAreDinnerOutDinnerAtHomeAndTheEveningWithTheGift) {
+  const content::CityLayout layout = content::cityLayout();
+  std::vector<int> family;
+  for (int n = 1; n <= LevelConstants::kLevelCount; ++n)
+    if (content::loadLevel(n, layout).level.family) family.push_back(n);
+  EXPECT_EQ(family, (std::vector<int>{2, 8, 10}));
+  const auto two = *content::loadLevel(2, layout).level.family;
+  const auto eight = *content::loadLevel(8, layout).level.family;
+  const auto ten = *content::loadLevel(10, layout).level.family;
+  EXPECT_EQ(two.building, content::InteriorKind::Restaurant);
+  EXPECT_EQ(eight.building, content::InteriorKind::Home);
+  EXPECT_EQ(ten.building, content::InteriorKind::Home);
+  EXPECT_FALSE(two.gift);
+  EXPECT_FALSE(eight.gift);
+  EXPECT_TRUE(ten.gift);
+  EXPECT_NE(eight.seat.position, ten.seat.position) << "the evening is at the table's other side";
+  // Each starts somewhere of its own.
+  const glm::vec3 s8 = content::loadLevel(8, layout).level.hero.position;
+  const glm::vec3 s10 = content::loadLevel(10, layout).level.hero.position;
+  const glm::vec3 s2 = content::loadLevel(2, layout).level.hero.position;
+  for (float apart : {glm::distance(s8, s10), glm::distance(s2, s8), glm::distance(s2, s10)}) EXPECT_GT(apart, 60.0f);
 }
 
 TEST(LevelDataTest, TextThatIsNoLevelAndALevelNotCarriedAreReported) {
