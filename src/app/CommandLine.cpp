@@ -138,6 +138,8 @@ void apply(const std::string& name, const std::optional<std::string>& value, Par
       o.autoplay = Autoplay::AllLevels;
     else
       r.error = "--autoplay takes nothing, 1 or all, not \"" + *value + "\"";
+  } else if (name == "--timings") {
+    o.timings = true;
   } else if (name == "--size") {
     const size_t x = value ? value->find('x') : std::string::npos;
     if (need() && (x == std::string::npos || !parseInt(value->substr(0, x), 16, 8192, o.width) ||
@@ -178,7 +180,7 @@ std::string usage() {
          "                 [--summary] [--screenshot FILE.png [--size WxH]]\n"
          "                 [--ads off | --ads key=value,...] [--ads-report]\n"
          "                 [--record FILE | --replay FILE] [--hash] [--level-file FILE]\n"
-         "                 [--autoplay [all]]\n"
+         "                 [--autoplay [all]] [--timings]\n"
          "  --headless      run without a window, stepping 1/60 s frames as fast as it can\n"
          "  --seconds N     stop after N seconds of game time (with --screenshot: take it then)\n"
          "  --data-dir DIR  keep saved progress in DIR instead of the user's data folder\n"
@@ -202,7 +204,9 @@ std::string usage() {
          "  --level-file F  with --level N: play the level file F in place of level N's own\n"
          "  --autoplay      the bot plays the level (GamePlay, level 1 unless told) through the keys,\n"
          "                  axes and buttons, and a headless run ends when that level ends\n"
-         "  --autoplay all  the bot plays on through each level end's Next button to the last level\n";
+         "  --autoplay all  the bot plays on through each level end's Next button to the last level\n"
+         "  --timings       in a window: log how long each step of the start took, once the first\n"
+         "                  frame is shown\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {

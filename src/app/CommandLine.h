@@ -50,6 +50,7 @@ struct Options {
   std::string record;      ///< headless: write the run's input to this file when it ends; empty: none
   std::string replay;      ///< headless: play the input of this file instead of any other; empty: none
   bool hash = false;       ///< log the state hash every 60 fixed frames
+  bool timings = false;    ///< in a window: log how long each step of the start took
   std::string levelFile;   ///< a level file to play in place of level `level`'s own; empty: none
   Autoplay autoplay = Autoplay::Off;  ///< the bot plays through the input layer; starts at GamePlay
 };

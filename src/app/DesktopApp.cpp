@@ -1,10 +1,12 @@
 #ifndef __EMSCRIPTEN__
 #include "app/DesktopApp.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <GLFW/glfw3.h>
@@ -12,6 +14,7 @@
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
+#include "app/StartTimings.h"
 #include "platform/services/SystemUrlOpener.h"
 #include "render/Renderer.h"
 
@@ -133,6 +136,36 @@ GLFWwindow* openWindow() {
   return w;
 }
 
+// The game (preferences, sound, the first scene) is made on a thread of its own while GLFW opens
+// the window, which takes the GL driver hundreds of milliseconds; none of it needs GL or GLFW.
+class GameStart {
+ public:
+  explicit GameStart(const Options& options)
+      : thread_([this, &options] {
+          const StartTimings::Clock::time_point began = StartTimings::Clock::now();
+          session_ = std::make_unique<GameSession>(options, makePreferencesBackend(options), true);
+          started_ = session_->start();
+          ms_ = std::chrono::duration<double, std::milli>(StartTimings::Clock::now() - began).count();
+        }) {}
+  ~GameStart() { wait(); }
+  GameStart(const GameStart&) = delete;
+  GameStart& operator=(const GameStart&) = delete;
+
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // After wait():
+  GameSession& session() { return *session_; }
+  bool started() const { return started_; }
+  double milliseconds() const { return ms_; }
+
+ private:
+  std::unique_ptr<GameSession> session_;
+  bool started_ = false;
+  double ms_ = 0.0;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 // The primary monitor's refresh rate; 0 when the display tells none.
 int monitorHz() {
   GLFWmonitor* primary = glfwGetPrimaryMonitor();
@@ -143,28 +176,39 @@ int monitorHz() {
 }  // namespace
 
 int runDesktop(const Options& options) {
+  StartTimings timings;
   if (!glfwInit()) {
     std::fprintf(stderr, "motorcade: no display to open a window on\n");
     return kNoDisplay;
   }
+  timings.mark("glfwInit");
+  GameStart game(options);
   GLFWwindow* window = openWindow();
+  timings.mark("window");
   if (!window) {
     std::fprintf(stderr, "motorcade: cannot open an OpenGL ES 3 window\n");
+    game.wait();
     glfwTerminate();
     return kNoDisplay;
   }
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
+  timings.mark("context");
 
   int code = 0;
   {
     render::Renderer renderer;
     std::string error;
-    if (!renderer.init(error)) {
+    const bool drawing = renderer.initInterface(error);
+    timings.mark("shaders and font");
+    game.wait();
+    timings.mark("waiting for the game");
+    timings.aside("session, sound and first scene", game.milliseconds());
+    GameSession& session = game.session();
+    if (!drawing) {
       std::fprintf(stderr, "motorcade: %s\n", error.c_str());
       code = 1;
     } else {
-      GameSession session(options, makePreferencesBackend(options), true);
       session.setUrlOpener(std::make_unique<platform::SystemUrlOpener>(session.engine().log()));
       Desktop desktop;
       desktop.session = &session;
@@ -177,23 +221,38 @@ int runDesktop(const Options& options) {
       std::signal(SIGINT, requestClose);
       std::signal(SIGTERM, requestClose);
 
-      if (!session.start()) {
+      if (!game.started()) {
         code = 1;
       } else {
         session.engine().log().info("Window opened");
         FramePacer pacer(monitorHz());
         double last = glfwGetTime();
+        long frames = 0;
         while (!glfwWindowShouldClose(window) && !gCloseRequested && !session.quitRequested()) {
+          const bool first = frames++ == 0;
           glfwPollEvents();
           pollGamepad(session.engine().input());
+          if (first) timings.mark("events and gamepads");
           int fw = 0, fh = 0;
           glfwGetFramebufferSize(window, &fw, &fh);
           session.setScreenSize(fw, fh);
           const double now = glfwGetTime();
           session.frame(now - last);
           last = now;
+          if (first) timings.mark("first update");
           if (fw > 0 && fh > 0) renderer.drawFrame(session.engine(), fw, fh);
+          if (first) timings.mark("first draw");
           glfwSwapBuffers(window);
+          if (first) {
+            timings.mark("first swap");
+            if (options.timings) session.engine().log().info(timings.line());
+            // The world's programs once the first frame is shown, before a frame needs them.
+            if (!renderer.initWorld(error)) {
+              std::fprintf(stderr, "motorcade: %s\n", error.c_str());
+              code = 1;
+              break;
+            }
+          }
           pacer.pace();
         }
         session.engine().log().info("Window closed");

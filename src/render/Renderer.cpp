@@ -10,7 +10,16 @@
 
 namespace render {
 
-bool Renderer::init(std::string& error) { return world_.init(error) && ui_.init(error); }
+bool Renderer::initInterface(std::string& error) { return ui_.init(error); }
+
+bool Renderer::initWorld(std::string& error) {
+  if (!worldReady_ && worldError_.empty()) {  // tried once: a program that failed fails again
+    worldReady_ = world_.init(worldError_);
+    if (!worldReady_ && worldError_.empty()) worldError_ = "the world's programs could not be made";
+  }
+  if (!worldReady_) error = worldError_;
+  return worldReady_;
+}
 
 void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   stats_ = {};
@@ -21,6 +30,7 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
 
   const platform::Scene* scene = engine.scenes().activeScene();
   std::optional<View> view = scene ? findView(*scene) : std::nullopt;
+  if (view && !worldReady_ && !initWorld(worldError_)) view.reset();  // the interface is still drawn
   if (view) {
     collectWorld(*scene, batch_);
     world_.draw(batch_, *view);

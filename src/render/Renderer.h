@@ -30,7 +30,12 @@ struct FrameStats {
 /// It reads the engine and the scene and changes nothing in them. Needs a current GLES 3 context.
 class Renderer {
  public:
-  bool init(std::string& error);
+  bool init(std::string& error) { return initInterface(error) && initWorld(error); }
+  /// The interface's program and font only: enough for a first frame with no world in it (the
+  /// window's splash), so that it is shown sooner.
+  bool initInterface(std::string& error);
+  /// The world's programs and shapes; made by the first frame with a world in it if not before.
+  bool initWorld(std::string& error);
   /// Draws into the bound framebuffer, `width` x `height` pixels.
   void drawFrame(platform::Engine& engine, int width, int height);
   const FrameStats& stats() const { return stats_; }
@@ -47,6 +52,8 @@ class Renderer {
   static constexpr float kMapRadius = 70.0f;   ///< metres from the centre to the map's longer edge
 
   WorldRenderer world_;
+  bool worldReady_ = false;
+  std::string worldError_;  // why the world's programs could not be made
   UiRenderer ui_;
   WorldBatch batch_;
   UiBatch uiBatch_, mapBatch_;

@@ -71,7 +71,7 @@ TEST(CommandLineTest, ThePageAddressTakesTheSameOptions) {
 
 TEST(CommandLineTest, KeysAndAxesAreHeldForTheirSpansAndTheSummaryAsked) {
   const auto r = parseCommandLine({"--hold", "W@2+3.5", "--hold", "Space@0+0.25", "--axis", "Horizontal=-0.5@1+2",
-                                   "--axis", "Mouse X=1@4+0", "--summary"});
+                                   "--axis", "Mouse X=1@4+0", "--summary", "--timings"});
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.options.holds.size(), 2u);
   EXPECT_EQ(r.options.holds[0].key, platform::Key::W);
@@ -85,6 +85,8 @@ TEST(CommandLineTest, KeysAndAxesAreHeldForTheirSpansAndTheSummaryAsked) {
   EXPECT_DOUBLE_EQ(r.options.axes[0].duration, 2.0);
   EXPECT_EQ(r.options.axes[1].axis, "Mouse X");
   EXPECT_TRUE(r.options.summary);
+  EXPECT_TRUE(r.options.timings);
+  EXPECT_FALSE(parseCommandLine({"--summary"}).options.timings);
 
   const auto page = parseQuery("?hold=Up%402%2B1&axis=Vertical%3D1@0+2&summary");
   ASSERT_EQ(page.error, "") << "a '+' left unescaped in the address reads as a space, and still works";

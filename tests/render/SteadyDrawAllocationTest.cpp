@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/GamePlayFixture.h"
-#include "render/EglContext.h"
+#include "common/SharedGlContext.h"
 #include "render/OffscreenTarget.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "render/Renderer.h"
@@ -24,7 +24,7 @@ class SteadyDrawAllocationTest : public testing_support::GamePlayFixture {
 
   void SetUp() override {
     std::string error;
-    if (!sharedContext(error) || !target.create(kWidth, kHeight, error) || !renderer.init(error))
+    if (!testing_support::sharedGlContext(error) || !target.create(kWidth, kHeight, error) || !renderer.init(error))
       GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
     engine->screen() = {kWidth, kHeight};
   }
@@ -40,19 +40,6 @@ class SteadyDrawAllocationTest : public testing_support::GamePlayFixture {
     EXPECT_EQ(counter.count(), 0u) << what << ": " << counter.bytes() << " bytes over " << kCountedFrames
                                    << " drawn frames";
     EXPECT_GT(renderer.stats().uiVertices, 0u) << what << ": the frame drew no interface";
-  }
-
-  /// One context for the program, made on first use and kept to its end: the GL driver keeps
-  /// allocations of its own until it is unloaded, which would read as the test's leaks.
-  static bool sharedContext(std::string& error) {
-    static render::EglContext* context = nullptr;
-    static std::string failure;
-    if (!context && failure.empty()) {
-      context = new render::EglContext;
-      if (!context->create(failure)) failure = failure.empty() ? "no context" : failure;
-    }
-    error = failure;
-    return failure.empty();
   }
 
   render::OffscreenTarget target;
