@@ -1,15 +1,15 @@
+// The GamePlay scene: the world and the level files, the cameras, the traffic, the HUD and the
+// level end, then the vehicles, the family and the missions, each from its own builder.
 #include <algorithm>
-#include <array>
-#include <string>
 #include <vector>
 
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
-#include "content/City.h"
 #include "content/DialogTouchStick.h"
 #include "content/FamilyContent.h"
+#include "content/GamePlayHud.h"
 #include "content/LevelData.h"
-#include "content/LevelFileProblem.h"
+#include "content/LevelWorld.h"
 #include "content/LoadingOverlay.h"
 #include "content/MissionContent.h"
 #include "content/Scenes.h"
@@ -23,17 +23,9 @@
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/LoadingScript.h"
-#include "gameplay/MarkerLook.h"
-#include "gameplay/ResumeCountdown.h"
-#include "platform/anim/ClipAnimation.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
-#include "platform/core/Log.h"
-#include "platform/visual/CarVisual.h"
-#include "platform/visual/Environment.h"
-#include "platform/visual/Figure.h"
-#include "platform/visual/MeshRenderer.h"
-#include "platform/visual/Palette.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 
@@ -43,270 +35,6 @@ namespace {
 
 using platform::GameObject;
 using platform::Scene;
-using ui::Place;
-
-// Interface colours.
-constexpr platform::Color kPanel = platform::rgba32(20, 24, 32, 225);
-constexpr platform::Color kPanelLight = platform::rgba32(40, 46, 60, 235);
-constexpr platform::Color kAccent = platform::rgba32(232, 176, 48);
-constexpr platform::Color kGo = platform::rgba32(62, 160, 92);
-constexpr platform::Color kStopRed = platform::rgba32(196, 64, 56);
-constexpr platform::Color kNeutral = platform::rgba32(70, 96, 150);
-constexpr platform::Color kWhite = platform::rgba32(255, 255, 255);
-constexpr platform::Color kGold = platform::rgba32(255, 210, 90);
-
-glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
-GameObject& point(Scene& scene, const std::string& name, GameObject& parent, glm::vec3 position, float yawDegrees) {
-  auto& p = scene.createObject(name, &parent);
-  p.setPosition(position);
-  p.setRotation(yaw(yawDegrees));
-  return p;
-}
-
-CityLayout buildWorld(Scene& scene) {
-  scene.createObject("Environment").addComponent<platform::Environment>();
-  return buildCity(scene);
-}
-
-/// The ten levels from their files, with the mistakes of each; a faulty file is reported line
-/// by line and its level keeps the defaults (an empty level).
-struct LoadedLevels {
-  std::vector<LevelData> data;
-  std::vector<std::vector<LevelError>> errors;  ///< per level
-};
-
-LoadedLevels loadLevels(Scene& scene, const CityLayout& layout) {
-  LoadedLevels levels;
-  for (int n = 1; n <= LevelConstants::kLevelCount; ++n) {
-    LevelLoad load = loadLevel(n, layout);
-    for (const LevelError& e : load.errors) scene.log().error("Level file: " + e.text());
-    levels.data.push_back(load.level);
-    levels.errors.push_back(std::move(load.errors));
-  }
-  return levels;
-}
-
-/// The ten level roots, inactive: level start turns on the one being played.
-void buildLevels(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& data) {
-  auto& levels = scene.createObject("Levels");
-  for (int i = 0; i < LevelConstants::kLevelCount; ++i) {
-    const LevelData& level = data[size_t(i)];
-    auto& root = scene.createObject("Level" + std::to_string(i + 1), &levels);
-    root.setActive(false);
-    gameplay.LevelsObject.push_back(&root);
-    gameplay.LevelSpawnPoint.push_back(&point(scene, "HeroSpawn", root, level.hero.position, level.hero.yaw));
-    gameplay.CarSpawnPoints.push_back(&point(scene, "CarSpawn", root, level.car.position, level.car.yaw));
-    auto& carPoint = point(scene, "CarCameraPoint", root, level.carCameraPoint, 0);
-    carPoint.addComponent<platform::MeshRenderer>(platform::MeshShape::Cylinder, platform::palette::kZoneMarker,
-                                                  glm::vec3(6, 0.05f, 6), glm::vec3(0, 0.03f, 0));
-    gameplay.CarCameraPoints.push_back(&carPoint);
-    gameplay.PlayerCameraPoints.push_back(
-        &point(scene, "PlayerCameraPoint", root, level.hero.position + glm::vec3(0, 3, -6), 0));
-  }
-}
-
-void buildActors(Scene& scene, GamePlayScript& gameplay) {
-  auto& hero = scene.createObject("Hero");
-  hero.setTag("Player");
-  platform::FigureLook look;
-  look.top = platform::palette::kSuitBlack;
-  look.legs = platform::palette::kSuitBlack;
-  look.sunglasses = true;
-  hero.addComponent<platform::Figure>(look);
-  gameplay.currentHero = &hero;
-
-  auto& car = scene.createObject("PlayerCar");
-  car.setTag("PlayerCar");
-  auto& visual = car.addComponent<platform::CarVisual>(
-      platform::CarLook::forBody(platform::CarBody::Sedan, platform::palette::kCarBlack));
-  auto& door = scene.createObject("Door", &car);
-  door.setLocalPosition(visual.doorHinge());
-  visual.door = &door;
-  gameplay.car = &car;
-}
-
-/// An indicator's screen parts: the arrow's pivot with the arrow in it and its distance, and
-/// the marker with its distance, which follows the marker.
-void buildIndicatorUi(Scene& scene, const std::string& prefix, GameObject& hud,
-                      IntelligentDistanceCalculator& indicator, float y) {
-  auto& pivot = ui::element(scene, prefix + "ArrowPivot", hud, {{0.5f, 1.0f}, {0, y}, {90, 90}});
-  indicator.arrow2D_Object = &pivot;
-  // A needle from the pivot's centre, along the pivot's up.
-  indicator.arrowImage = &ui::image(scene, prefix + "ArrowImage", pivot, {{0.5f, 0.5f}, {0, 18}, {20, 72}}, kAccent);
-  indicator.distanceWithArrow_Text =
-      &ui::label(scene, prefix + "ArrowDistance", hud, {{0.5f, 1.0f}, {0, y - 62}, {160, 36}}, "", 26, kWhite);
-  indicator.destinatonImage =
-      &ui::image(scene, prefix + "Marker", hud, {{0.0f, 0.0f}, {0, 0}, {40, 40}}, kAccent, "circle");
-  indicator.distanceOnDestination_Text =
-      &ui::label(scene, prefix + "MarkerDistance", indicator.destinatonImage->gameObject(),
-                 {{0.5f, 1.0f}, {0, 20}, {140, 32}}, "", 24, kWhite);
-  for (platform::Image* marker : {indicator.arrowImage, indicator.destinatonImage}) {
-    auto& look = marker->gameObject().addComponent<MarkerLook>();
-    look.image = marker;
-    look.safeColor = platform::palette::safe::kTarget;
-  }
-  // Hidden until the indicator runs; each of its frames sets them anew.
-  indicator.arrowImage->gameObject().setActive(false);
-  indicator.distanceWithArrow_Text->gameObject().setActive(false);
-  indicator.destinatonImage->gameObject().setActive(false);
-}
-
-struct Hud {
-  GameObject* miniMap;
-  platform::Text* timer;
-};
-
-Hud buildHud(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceCalculator& onFoot,
-             IntelligentDistanceCalculator& driving) {
-  auto& canvas = ui::canvas(scene, "HUDCanvas", 0);
-  auto& hud = canvas.gameObject();
-  hud.setActive(false);  // shown when the objective is confirmed
-
-  // Below the banner's strip at the top centre.
-  auto& timerPanel = ui::image(scene, "TimerPanel", hud, {{0.5f, 1.0f}, {0, -104}, {200, 68}}, kPanel).gameObject();
-  // The first child carries the warning pulse the countdown switches on in the last seconds.
-  auto& glow = ui::image(scene, "TimerWarning", timerPanel, ui::kFill, platform::rgba32(255, 111, 0, 0));
-  auto& pulse = glow.gameObject().addComponent<platform::ClipAnimation>();
-  auto& clip = pulse.addClip("TimerWarning", 1.0f);
-  clip.loop = true;
-  clip.sample = [&glow](float t) { glow.color.a = 0.45f * (1.0f - t); };
-  pulse.clip = "TimerWarning";
-  pulse.setEnabled(false);
-  auto& timer = ui::label(scene, "TimerText", timerPanel, ui::kFill, "0:00", 44, kWhite);
-  timer.bold = true;
-
-  ui::button(scene, "PauseButton", hud, {{1.0f, 1.0f}, {-56, -46}, {76, 68}}, "II", kPanel,
-             [&gameplay] { gameplay.PauseButton_OnClick(); })
-      .hotkey = platform::Key::Escape;
-
-  auto& miniMap = ui::image(scene, "MiniMap", hud, {{0.0f, 1.0f}, {112, -112}, {196, 196}},
-                            platform::rgba32(46, 70, 52, 220), "minimap")
-                      .gameObject();
-
-  auto& arrows = ui::element(scene, "DirectionArrows", hud, {{0.0f, 0.0f}, {140, 140}, {200, 200}});
-  gameplay.upper =
-      &ui::label(scene, "ArrowUp", arrows, {{0.5f, 0.5f}, {0, 62}, {60, 60}}, "^", 52, kAccent).gameObject();
-  gameplay.down =
-      &ui::label(scene, "ArrowDown", arrows, {{0.5f, 0.5f}, {0, -62}, {60, 60}}, "v", 52, kAccent).gameObject();
-  gameplay.left =
-      &ui::label(scene, "ArrowLeft", arrows, {{0.5f, 0.5f}, {-62, 0}, {60, 60}}, "<", 52, kAccent).gameObject();
-  gameplay.right =
-      &ui::label(scene, "ArrowRight", arrows, {{0.5f, 0.5f}, {62, 0}, {60, 60}}, ">", 52, kAccent).gameObject();
-  for (auto* arrow : {gameplay.upper, gameplay.down, gameplay.left, gameplay.right}) arrow->setActive(false);
-
-  onFoot.gameObject().setParent(&hud, false);
-  buildIndicatorUi(scene, "Player", hud, onFoot, -200);
-  buildIndicatorUi(scene, "Vehicle", hud, driving, -200);
-  gameplay.canvas_UI = &canvas;
-  return {&miniMap, &timer};
-}
-
-void buildObjectiveAndPause(Scene& scene, GameObject& dialogs, GamePlayScript& gameplay) {
-  auto& objective =
-      ui::image(scene, "ObjectiveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {680, 380}}, kPanel).gameObject();
-  ui::label(scene, "ObjectiveTitle", objective, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "MISSION", 44, kGold).bold = true;
-  gameplay.objective_Text = &ui::label(scene, "ObjectiveText", objective, {{0.5f, 0.5f}, {0, 10}, {620, 120}}, "", 34);
-  ui::button(scene, "OkObjectiveButton", objective, {{0.5f, 0.0f}, {0, 70}, {220, 72}}, "OK", kGo,
-             [&gameplay] { gameplay.OkObjectiveButton_OnClick(); });
-  gameplay.objective_UI = &objective;
-
-  auto& pause = ui::image(scene, "PauseDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 420}}, kPanel).gameObject();
-  ui::label(scene, "PauseTitle", pause, {{0.5f, 1.0f}, {0, -50}, {600, 60}}, "PAUSED", 46, kGold).bold = true;
-  gameplay.pause_Text = &ui::label(scene, "PauseText", pause, {{0.5f, 0.5f}, {0, 30}, {680, 100}}, "", 32);
-  ui::button(scene, "ResumeButton", pause, {{0.5f, 0.0f}, {-240, 72}, {210, 72}}, "Resume", kGo,
-             [&gameplay] { gameplay.ResumeButton_OnClick(); })
-      .hotkey = platform::Key::Escape;
-  ui::button(scene, "PauseRestartButton", pause, {{0.5f, 0.0f}, {0, 72}, {210, 72}}, "Restart", kNeutral,
-             [&gameplay] { gameplay.RestartButton_OnClick(); });
-  ui::button(scene, "PauseMainMenuButton", pause, {{0.5f, 0.0f}, {240, 72}, {210, 72}}, "Main Menu", kStopRed,
-             [&gameplay] { gameplay.MainMenuButton_OnClick(); });
-  gameplay.pauseDialog_UI = &pause;  // level start hides it
-
-  // Over everything but the dialogs' buttons: play goes on when it has counted down.
-  auto& countdown = ui::label(scene, "ResumeCountdownText", dialogs, {{0.5f, 0.5f}, {0, -90}, {150, 120}}, "3", 110, kGold);
-  countdown.bold = true;
-  countdown.gameObject().setActive(false);
-  auto& resumeCountdown = dialogs.addComponent<ResumeCountdown>();
-  resumeCountdown.count_Text = &countdown;
-  gameplay.resumeCountdown_Script = &resumeCountdown;
-
-  auto& prompt =
-      ui::image(scene, "PromptDialog", dialogs, {{0.5f, 1.0f}, {0, -200}, {760, 84}}, kPanelLight).gameObject();
-  gameplay.promptext = &ui::label(scene, "PromptText", prompt, ui::kFill, "", 34, kWhite);
-  prompt.setActive(false);
-  gameplay.promptdialog = &prompt;
-}
-
-void buildLevelEnd(Scene& scene, GameObject& dialogs, GameOverScript& gameOver) {
-  auto& panel = ui::image(scene, "GameOverDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {760, 500}}, kPanel).gameObject();
-  gameOver.gameOverTitle_text =
-      &ui::label(scene, "GameOverTitle", panel, {{0.5f, 1.0f}, {0, -60}, {700, 70}}, "", 54, kGold);
-  gameOver.gameOverTitle_text->bold = true;
-  ui::label(scene, "MissionRewardLabel", panel, {{0.5f, 0.5f}, {-150, 70}, {280, 50}}, "Reward", 34);
-  gameOver.missionReward_Text =
-      &ui::label(scene, "MissionRewardText", panel, {{0.5f, 0.5f}, {150, 70}, {280, 50}}, "0", 38, kGold);
-  ui::label(scene, "TotalRewardLabel", panel, {{0.5f, 0.5f}, {-150, 0}, {280, 50}}, "Total Cash", 34);
-  gameOver.TotalMissionReward_Text =
-      &ui::label(scene, "TotalMissionRewardText", panel, {{0.5f, 0.5f}, {150, 0}, {280, 50}}, "0", 38, kGold);
-  // Three places along the bottom; after the last level or a failure restart takes next's.
-  ui::button(scene, "MainMenuButton", panel, {{0.2f, 0.16f}, {0, 0}, {210, 72}}, "Main Menu", kStopRed,
-             [&gameOver] { gameOver.MainMenuButton_OnClick(); });
-  auto& restart = ui::button(scene, "RestartButton", panel, {{0.5f, 0.16f}, {0, 0}, {210, 72}}, "Restart", kNeutral,
-                             [&gameOver] { gameOver.RestartButton_OnClick(); });
-  auto& next = ui::button(scene, "NextButton", panel, {{0.8f, 0.16f}, {0, 0}, {210, 72}}, "Next", kGo,
-                          [&gameOver] { gameOver.NextButton_OnClick(); });
-  gameOver.restart_Button = restart.gameObject().getComponent<platform::RectTransform>();
-  gameOver.next_Button = next.gameObject().getComponent<platform::RectTransform>();
-  panel.setActive(false);
-  gameOver.gameOver_Dialog = &panel;
-
-  auto& rate = ui::image(scene, "RateUsDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {600, 320}}, kPanelLight).gameObject();
-  ui::label(scene, "RateUsText", rate, {{0.5f, 0.5f}, {0, 60}, {540, 110}},
-            "Enjoying Motorcade?\nRate us in the store!", 32);
-  ui::button(scene, "RateUsYesButton", rate, {{0.5f, 0.0f}, {-130, 64}, {200, 70}}, "Rate Now", kGo,
-             [&gameOver] { gameOver.RateUs_Yes(); });
-  ui::button(scene, "RateUsNoButton", rate, {{0.5f, 0.0f}, {130, 64}, {200, 70}}, "Later", kNeutral,
-             [&gameOver] { gameOver.RateUs_No(); });
-  rate.setActive(false);
-  gameOver.rateUs_Dialog = &rate;
-
-  auto& revive =
-      ui::image(scene, "ReviveDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {640, 340}}, kPanelLight).gameObject();
-  ui::label(scene, "ReviveTitle", revive, {{0.5f, 1.0f}, {0, -50}, {560, 60}}, "Out of time!", 42, kGold).bold = true;
-  ui::label(scene, "ReviveText", revive, {{0.5f, 0.5f}, {0, 20}, {580, 90}}, "Watch a video for 60 more seconds?", 30);
-  ui::button(scene, "ReviveYesButton", revive, {{0.5f, 0.0f}, {-140, 64}, {220, 70}}, "Watch Video", kGo,
-             [&gameOver] { gameOver.Revive_Yes(); });
-  ui::button(scene, "ReviveNoButton", revive, {{0.5f, 0.0f}, {140, 64}, {220, 70}}, "No Thanks", kStopRed,
-             [&gameOver] { gameOver.Revive_No(); });
-  revive.setActive(false);
-  gameOver.revive_Dialog = &revive;
-}
-
-/// In place of the objective, when the level's file is faulty: what is wrong, and the way back
-/// to the menu.
-void buildLevelFileProblem(Scene& scene, GameObject& dialogs, GamePlayScript& gameplay, int level,
-                           const std::vector<LevelError>& errors) {
-  scene.log().info("Level " + std::to_string(level) + " cannot be played: its file is faulty; back to the menu");
-  auto& dialog =
-      ui::image(scene, "LevelFileProblemDialog", dialogs, {{0.5f, 0.5f}, {0, 0}, {860, 420}}, kPanel).gameObject();
-  ui::label(scene, "LevelFileProblemTitle", dialog, {{0.5f, 1.0f}, {0, -50}, {800, 60}},
-            "Level " + std::to_string(level) + " cannot be played", 42, kGold)
-      .bold = true;
-  std::string text = "Its level file has a mistake:";
-  // Appended in two steps: gcc 12's optimiser takes "\n" + text() for an overlapping copy (-Wrestrict).
-  for (size_t i = 0; i < errors.size() && i < 3; ++i) {
-    text += '\n';
-    text += errors[i].text();
-  }
-  if (errors.size() > 3) text += "\n(and " + std::to_string(errors.size() - 3) + " more)";
-  ui::label(scene, "LevelFileProblemText", dialog, {{0.5f, 0.5f}, {0, 20}, {800, 200}}, text, 24, kWhite);
-  auto& problem = dialog.addComponent<LevelFileProblem>();
-  problem.gameplay = &gameplay;
-  ui::button(scene, "LevelFileProblemButton", dialog, {{0.5f, 0.0f}, {0, 64}, {260, 72}}, "Main Menu", kStopRed,
-             [&problem] { problem.BackToMenu_OnClick(); });
-  if (gameplay.objective_UI) gameplay.objective_UI->setActive(false);
-}
 
 /// The level the scene opens on, so that its first frame already looks at that level's hero; level
 /// start itself checks levelNo and logs a number out of range.
@@ -329,11 +57,8 @@ void buildGamePlay(Scene& scene) {
   auto& countdown = scene.createObject("Countdown").addComponent<Countdown>();
   SoundManagerScript& sound = buildSoundManager(scene, "gamePlayMusic");
 
-  const CityLayout layout = buildWorld(scene);
-  const LoadedLevels loaded = loadLevels(scene, layout);
-  const std::vector<LevelData>& levels = loaded.data;
-  buildLevels(scene, gameplay, levels);
-  buildActors(scene, gameplay);
+  const LevelWorld world = buildLevelWorld(scene, gameplay);
+  const std::vector<LevelData>& levels = world.levels;
 
   auto& mainCamera = scene.createObject("MainCamera");
   mainCamera.addComponent<platform::Camera>();
@@ -352,20 +77,16 @@ void buildGamePlay(Scene& scene) {
   driving.playerCamera = &vehicleCamera;
   driving.setEnabled(false);
 
-  const CityTraffic traffic = buildTraffic(scene, layout, levels[levelIndexToBuildFor()].traffic, *gameplay.currentHero, &mainCamera, gameplay.car);
+  const CityTraffic traffic = buildTraffic(scene, world.layout, levels[levelIndexToBuildFor()].traffic,
+                                            *gameplay.currentHero, &mainCamera, gameplay.car);
 
   auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
   onFoot.playerCamera = &mainCamera;
-  Hud hud = buildHud(scene, gameplay, onFoot, driving);
+  const GamePlayHud hud = buildGamePlayHud(scene, gameplay, onFoot, driving);
   buildRouteGuidance(scene, *traffic.roads, *gameplay.currentHero, onFoot, driving);
-
-  auto& controls = ui::canvas(scene, "GamePlayUI", 5);
-  auto& dialogs = ui::canvas(scene, "DialogCanvas", 10);
-  buildObjectiveAndPause(scene, dialogs.gameObject(), gameplay);
-  buildLevelEnd(scene, dialogs.gameObject(), gameOver);
-  if (LevelConstants::IsLevel(GameConstants::levelNo) && !loaded.errors[levelIndexToBuildFor()].empty())
-    buildLevelFileProblem(scene, dialogs.gameObject(), gameplay, GameConstants::levelNo,
-                          loaded.errors[levelIndexToBuildFor()]);
+  buildLevelEnd(scene, *hud.dialogs, gameOver);
+  if (LevelConstants::IsLevel(GameConstants::levelNo) && !world.errors[levelIndexToBuildFor()].empty())
+    buildLevelFileProblem(scene, *hud.dialogs, gameplay, GameConstants::levelNo, world.errors[levelIndexToBuildFor()]);
   LoadingScript& loading = buildLoadingOverlay(scene, ui::canvas(scene, "LoadingCanvas", 30).gameObject());
 
   gameplay.countDown = &countdown;
@@ -380,7 +101,7 @@ void buildGamePlay(Scene& scene) {
   gameOver.gamePlayScript = &gameplay;
   gameOver.soundManager_Script = &sound;
   gameOver.loading_Image = &loading;
-  gameOver.gamePlay_UI = &controls.gameObject();
+  gameOver.gamePlay_UI = hud.controls;
   gameOver.timer = &countdown;
   gameOver.MiniMap = hud.miniMap;
 
