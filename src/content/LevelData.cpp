@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "content/City.h"
@@ -34,6 +35,20 @@ std::string number(float v) {
   char s[32];
   std::snprintf(s, sizeof s, "%g", double(v));
   return s;
+}
+
+/// Metres either side of the line from a landmark's kerb to its door that count as its way in.
+constexpr float kLandmarkWayHalfWidth = 3.0f;
+
+/// On the way from a landmark's kerb to its door: the forecourt, the drive, the steps.
+bool onLandmarkWay(const CityLayout& city, glm::vec3 p) {
+  const glm::vec2 q{p.x, p.z};
+  for (const Landmark& l : city.landmarks) {
+    const glm::vec2 d = l.door - l.frontage;
+    const float t = std::clamp(glm::dot(q - l.frontage, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+    if (glm::length(q - (l.frontage + d * t)) <= kLandmarkWayHalfWidth) return true;
+  }
+  return false;
 }
 
 // Built up in steps: gcc 12's optimiser takes "(" + number() for an overlapping copy (-Wrestrict).
@@ -136,8 +151,8 @@ class Reader {
       fail(path, "a point on a street, not inside a building or a block");
       return false;
     }
-    if (ground == Ground::StreetOrSidewalk && !street && !city_.onSidewalk(p)) {
-      fail(path, "a point on a street or a sidewalk, not inside a building or a block");
+    if (ground == Ground::StreetOrSidewalk && !street && !city_.onSidewalk(p) && !onLandmarkWay(city_, p)) {
+      fail(path, "a point on a street, a sidewalk or a landmark's way to its door, not inside a building or a block");
       return false;
     }
     out = p;

@@ -303,7 +303,7 @@ Escort buildEscort(Scene& scene, GameObject& parent, const EscortData& plan, Gam
     pickup.presidentCar = &car1;
     escort.pickup = &pickup;
   } else if (pickupMarker) {
-    pickupMarker->setPosition(plan.finishZone.centre);  // the driving target is the finish
+    pickupMarker->setPosition(car1.position());  // the driving target: the president's car at the finish
   }
 
   // The finish zone where the drive ends; the president gets out beside his door.

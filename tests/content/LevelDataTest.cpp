@@ -101,6 +101,13 @@ TEST(LevelDataTest, AGoodFileGivesItsValuesAndLeftOutFieldsTheirDefaults) {
   EXPECT_FALSE(load.level.escort->dropOffStand.has_value());
   EXPECT_TRUE(load.level.escort->presidentPath.empty());
 
+  // The way from a landmark's kerb to its door is ground to walk on.
+  const content::Landmark& airport = city().landmark(content::LandmarkKind::Airport);
+  bare["escort"]["walkAwayTo"] = {airport.door.x, 0, airport.door.y};
+  load = parse(bare);
+  ASSERT_TRUE(load.ok()) << load.errors[0].text();
+  EXPECT_EQ(load.level.escort->walkAwayTo, glm::vec3(airport.door.x, 0, airport.door.y));
+
   // A drop-off path given ends where he walks to, unless walkAwayTo says otherwise.
   bare["escort"].erase("walkAwayTo");
   bare["escort"]["dropOffPath"] = {{-88, 0, 170.5}, {-84, 0, 171}};
@@ -182,7 +189,7 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
       {"point outside the map", [](json& d) { d["hero"]["position"] = {900, 0, 0}; }, "/hero/position",
        "a point inside the map, x and z within 700 m of the centre"},
       {"hero inside a building", [](json& d) { d["hero"]["position"] = {90, 0, 90}; }, "/hero/position",
-       "a point on a street or a sidewalk, not inside a building or a block"},
+       "a point on a street, a sidewalk or a landmark's way to its door, not inside a building or a block"},
       {"car on the sidewalk", [](json& d) { d["car"]["position"] = {-128, 0, 156}; }, "/car/position",
        "a point on a street, not inside a building or a block"},
       {"yaw of the wrong type", [](json& d) { d["hero"]["yaw"] = "north"; }, "/hero/yaw",
@@ -200,7 +207,7 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
       {"leg across the river", [](json& d) { d["escort"]["route"] = {{-60, 0}, {-60, -60}, {-60, -180}}; },
        "/escort/route", "legs along the streets, but leg 1 to 2 leaves the streets at (-60, -70)"},
       {"president inside a building", [](json& d) { d["escort"]["president"] = {-90, 0, 150}; }, "/escort/president",
-       "a point on a street or a sidewalk, not inside a building or a block"},
+       "a point on a street, a sidewalk or a landmark's way to its door, not inside a building or a block"},
       {"president's walk too long", [](json& d) { d["escort"]["presidentPath"] = {{-111.5, 0, 160}}; },
        "/escort/presidentPath", "a walk of at most 12 m from where he waits: he is seated 8 s after he sets off"},
       {"pickup off the map", [](json& d) { d["escort"]["pickupZone"]["centre"] = {0, 0, 800}; },
@@ -224,10 +231,13 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
        "a corner at least 2 m beyond min in x and in z"},
       {"fail zones not a list", [](json& d) { d["failZones"] = json::object(); }, "/failZones",
        "a list of at most 16 rectangles"},
+      {"drop-off walk onto the airport's lawn", [](json& d) { d["escort"]["walkAwayTo"] = {-322, 0, 20.5}; },
+       "/escort/walkAwayTo",
+       "a point on a street, a sidewalk or a landmark's way to its door, not inside a building or a block"},
       {"ragdoll path of one point", [](json& d) { d["ragdolls"][0]["path"] = {{-110.5, 0, 150}}; },
        "/ragdolls/0/path", "a path of 2 to 64 points [x, y, z], got 1"},
       {"ragdoll walking through a building", [](json& d) { d["ragdolls"][0]["path"][1] = {-90, 0, 150}; },
-       "/ragdolls/0/path/1", "a point on a street or a sidewalk, not inside a building or a block"},
+       "/ragdolls/0/path/1", "a point on a street, a sidewalk or a landmark's way to its door, not inside a building or a block"},
       {"parked boat", [](json& d) { d["parked"][0]["kind"] = "boat"; }, "/parked/0/kind", "car or bike"},
       {"parked on the sidewalk", [](json& d) { d["parked"][0]["position"] = {-111.5, 0, 150}; }, "/parked/0/position",
        "a point on a street, not inside a building or a block"},
