@@ -153,11 +153,11 @@ platform::PathMover& wifePath(GameObject& wife, const Interior& interior, const 
 /// A present wrapped in blue with a golden ribbon and bow, standing on the table.
 GameObject& gift(GameObject& parent, glm::vec3 at) {
   auto& g = child(parent, "Gift", at);
-  constexpr glm::vec3 kSize{0.22f, 0.18f, 0.2f};
-  shape(g, MeshShape::Box, pal::kCarBlue, kSize, {0, kSize.y / 2, 0});
+  constexpr glm::vec3 kSize{0.26f, 0.22f, 0.22f};
+  shape(g, MeshShape::Box, pal::kCarBlue * 1.15f, kSize, {0, kSize.y / 2, 0});
   shape(g, MeshShape::Box, pal::kUiAccent, {kSize.x + 0.01f, kSize.y + 0.01f, 0.04f}, {0, kSize.y / 2, 0});
   shape(g, MeshShape::Box, pal::kUiAccent, {0.04f, kSize.y + 0.01f, kSize.z + 0.01f}, {0, kSize.y / 2, 0});
-  for (float x : {-0.04f, 0.04f}) shape(g, MeshShape::Sphere, pal::kUiAccent, {0.07f, 0.05f, 0.05f}, {x, kSize.y + 0.02f, 0});
+  for (float x : {-0.05f, 0.05f}) shape(g, MeshShape::Sphere, pal::kUiAccent, {0.09f, 0.06f, 0.06f}, {x, kSize.y + 0.02f, 0});
   return g;
 }
 
