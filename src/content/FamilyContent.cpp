@@ -262,6 +262,20 @@ FamilyMeal buildFamilyMeal(Scene& scene, GameObject& parent, const Interior& int
   return meal;
 }
 
+/// The scene's light for an evening meal: a low sun, warm, under a dusky sky, the fog closer.
+void eveningLight(Scene& scene) {
+  GameObject* o = scene.find("Environment");
+  auto* env = o ? o->getComponent<platform::Environment>() : nullptr;
+  if (!env) return;
+  env->sunDirection = glm::normalize(glm::vec3(-0.8f, -0.42f, 0.3f));
+  env->sunColor = {1.0f, 0.74f, 0.5f};
+  env->skyColor = {0.45f, 0.5f, 0.72f};
+  env->horizonColor = {0.96f, 0.72f, 0.56f};
+  env->groundColor = {0.38f, 0.32f, 0.31f};
+  env->fogStart = 50.0f;
+  env->fogEnd = 230.0f;
+}
+
 void buildFamilyContent(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels) {
   const CityInteriors interiors = buildCityInteriors(scene);
   lookInto(interiors.restaurant, scene, gameplay.currentHero);
@@ -279,6 +293,7 @@ void buildFamilyContent(Scene& scene, GamePlayScript& gameplay, const std::vecto
     const Interior& in = family.building == InteriorKind::Home ? interiors.home : interiors.restaurant;
     const FamilyMeal meal = buildFamilyMeal(scene, *gameplay.LevelsObject[i], in, family, button);
     if (i == played || !served) served = meal;
+    if (i == played && family.evening) eveningLight(scene);
   }
   if (served) wire(gameplay, *served, *gameplay.currentHero, button);
 }

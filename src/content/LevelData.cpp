@@ -486,8 +486,8 @@ void readGift(Reader& r, const json& v, const std::string& where, const Interior
 
 void readFamily(Reader& r, const json& v, FamilyData& out) {
   const std::string path = "/family";
-  if (!r.object(v, path, "an object: the building, door zone, seat, wife and gift",
-                {"building", "doorZone", "seat", "wife", "gift"}))
+  if (!r.object(v, path, "an object: the building, door zone, seat, wife, gift and evening",
+                {"building", "doorZone", "seat", "wife", "gift", "evening"}))
     return;
   if (const json* b = r.field(v, path, "building", true, "restaurant or home")) {
     if (*b == "restaurant") out.building = InteriorKind::Restaurant;
@@ -520,6 +520,7 @@ void readFamily(Reader& r, const json& v, FamilyData& out) {
                                  "'s own way does not reach");
   }
   if (const json* gift = r.field(v, path, "gift", false, "")) readGift(r, *gift, path + "/gift", plan, out);
+  r.boolean(v, path, "evening", out.evening);
 }
 
 // The number in "levelNN.json", or 0.

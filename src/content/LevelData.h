@@ -100,6 +100,7 @@ struct FamilyData {
   /// The waypoint at the restaurant's kitchen door, which holds still for her; none in the home.
   std::optional<size_t> kitchenDoorAt;
   std::optional<glm::vec3> gift;  ///< a wrapped present on a table top, there from the start
+  bool evening = false;           ///< an evening meal: the level in a low, warm light under a dusky sky
 };
 
 /// The meal in `building` with every field left out: the family's chair, her own way.

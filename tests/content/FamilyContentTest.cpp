@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/kits/Cutaway.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/visual/Environment.h"
 #include "platform/visual/Figure.h"
 #include "platform/visual/MeshRenderer.h"
 #include "state/PrefKeys.h"
@@ -165,6 +166,10 @@ TEST_F(FamilyLevelTest, TheFamilyLevelsHaveTheirDinnersSetAndTheSitButtonWaitsFo
                              g.level2Contoller->sitOnChairPoint, g.level2Contoller->enterypointParticle})
       EXPECT_TRUE(part && part->isChildOf(served));
     EXPECT_EQ(g.sitChairBtn, &object("SitChairButton"));
+    // Only the evening is lit by a low, warm sun.
+    const auto& light = *object("Environment").getComponent<platform::Environment>();
+    EXPECT_EQ(light.sunColor != platform::Environment{}.sunColor, level == 10);
+    EXPECT_EQ(light.sunDirection.y > -0.5f, level == 10) << "the sun low";
     // Only the evening has the gift on the table, standing on its top from the start.
     GameObject* gift = within(served, "Gift");
     EXPECT_EQ(gift != nullptr, level == 10);

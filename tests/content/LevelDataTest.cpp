@@ -256,7 +256,9 @@ TEST(LevelDataTest, EachKindOfMistakeNamesTheFileTheFieldAndWhatWasExpected) {
       {"unknown building", [](json& d) { d["family"] = {{"building", "castle"}}; }, "/family/building",
        "restaurant or home"},
       {"unknown family field", [](json& d) { d["family"] = {{"building", "home"}, {"wief", 1}}; }, "/family/wief",
-       "no such field: building, doorZone, seat, wife or gift"},
+       "no such field: building, doorZone, seat, wife, gift or evening"},
+      {"evening not true or false", [](json& d) { d["family"] = {{"building", "home"}, {"evening", "yes"}}; },
+       "/family/evening", "true or false"},
       {"door zone too wide", [](json& d) { d["family"] = {{"building", "home"}, {"doorZone", {8, 4}}}; },
        "/family/doorZone", "a size [across, in] of two numbers from 1 to 6, metres"},
       {"seat where no chair is", [](json& d) { d["family"] = {{"building", "home"}, {"seat", {0, 0, 0}}}; },
@@ -367,6 +369,8 @@ TEST(LevelDataTest, TheFamilyLevelsAreDinnerOutDinnerAtHomeAndTheEveningWithTheG
   EXPECT_FALSE(two.gift);
   EXPECT_FALSE(eight.gift);
   EXPECT_TRUE(ten.gift);
+  EXPECT_FALSE(two.evening || eight.evening);
+  EXPECT_TRUE(ten.evening);
   EXPECT_NE(eight.seat.position, ten.seat.position) << "the evening is at the table's other side";
   // Each starts somewhere of its own.
   const glm::vec3 s8 = content::loadLevel(8, layout).level.hero.position;
