@@ -397,7 +397,17 @@ void readParked(Reader& r, const json& doc, std::optional<std::vector<ParkedVehi
 
 // ---- The family meal ----------------------------------------------------------------------
 
-std::string localAt(glm::vec3 p) { return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")"; }
+// Appended piece by piece, as at() is: GCC 12 at -O3 takes "(" + std::string for an overlapping copy.
+std::string localAt(glm::vec3 p) {
+  std::string s = "(";
+  s += number(p.x);
+  s += ", ";
+  s += number(p.y);
+  s += ", ";
+  s += number(p.z);
+  s += ")";
+  return s;
+}
 
 // A point [x, y, z] inside a building, in its own frame.
 bool localPoint(Reader& r, const json& v, const std::string& where, glm::vec3& out) {
