@@ -246,13 +246,15 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     for (int t : small) eachCell(t, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = t; });
   }
 
+  // Pairs whose bounds meet, once each (a pair may share several cells), before their shapes
+  // are tested.
+  std::vector<std::pair<int, int>>& candidates = candidates_;
+  candidates.clear();
   auto test = [&](int t, int o) {
     const Placed& trig = placed_[size_t(t)];
     const Placed& other = placed_[size_t(o)];
     if (&trig.collider->gameObject() == &other.collider->gameObject()) return;
-    if (!trig.bounds.intersects(other.bounds)) return;
-    if (!shapesOverlap(trig.shape, other.shape)) return;
-    pairs.push_back({trig.collider->serial_, other.collider->serial_});
+    if (trig.bounds.intersects(other.bounds)) candidates.push_back({t, o});
   };
 
   for (int o = 0; o < int(placed_.size()); ++o) {
@@ -271,9 +273,12 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
         for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) test(cellEntries_[size_t(e)], o);
       }
   }
-  // A pair may have been found in several cells.
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  for (const auto& [t, o] : candidates)
+    if (shapesOverlap(placed_[size_t(t)].shape, placed_[size_t(o)].shape))
+      pairs.push_back({placed_[size_t(t)].collider->serial_, placed_[size_t(o)].collider->serial_});
   std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 }
 
 void PhysicsWorld::moveBodies(float seconds) {

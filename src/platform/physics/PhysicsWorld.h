@@ -119,6 +119,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Placed> placed_;
   std::vector<int> cellStart_, cellFill_, cellEntries_;
   std::vector<int> smallTriggers_, largeTriggers_;
+  std::vector<std::pair<int, int>> candidates_;  // trigger and other, as places in placed_
   std::vector<Solid> solids_;
   std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
   uint64_t stepCount_ = 0;
