@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -133,7 +134,12 @@ glm::vec2 PedestrianCrowd::steer(size_t i, bool seek) const {
   const glm::vec2 to = target(w) - w.position;
   glm::vec2 desired = seek && glm::length(to) > 0.05f ? glm::normalize(to) * w.speed : glm::vec2(0.0f);
   const glm::vec2 heading = unitOr(desired, unitOr(w.velocity, {0, 1}));
-  for (size_t j = 0; j < walkers_.size(); ++j) {
+  // Binned where they stood at the start of the step; those who have moved since went drift_ at most.
+  const float near = settings.personalSpace + drift_ + 1.0f;
+  nearWalkers_.clear();
+  walkerCells_.query(w.position - near, w.position + near, nearWalkers_);
+  for (const int found : nearWalkers_) {
+    const size_t j = size_t(found);
     if (j == i || walkers_[j].state == State::Down) continue;
     const glm::vec2 away = w.position - walkers_[j].position;
     const float d = glm::length(away);
@@ -157,9 +163,11 @@ glm::vec2 PedestrianCrowd::steer(size_t i, bool seek) const {
     desired += side * w.speed * 1.5f * urgency;
   }
   if (vehicles)
-    for (const VehicleFootprint& v : *vehicles)
+    for (const int k : vehiclesNear(w.position, settings.radius + settings.stepBack)) {
+      const VehicleFootprint& v = (*vehicles)[size_t(k)];
       if (v.touches(w.position, settings.radius, settings.stepBack))
         desired += unitOr(w.position - v.centre, rightOf(v.forward)) * 2.0f;
+    }
   const float most = w.speed * 1.6f;
   if (glm::length(desired) > most) desired = glm::normalize(desired) * most;
   return desired;
@@ -194,13 +202,16 @@ void PedestrianCrowd::step(float seconds) {
     obstacleOn_[k] = obstacles[k]->isActiveAndEnabled();
     if (obstacleOn_[k]) obstacleAt_[k] = flat(obstacles[k]->gameObject().transformPoint(obstacles[k]->center));
   }
+  fillCells();
   for (Walker& w : walkers_) {
     if (w.state == State::Down || !vehicles) continue;
-    for (const VehicleFootprint& v : *vehicles)
+    for (const int k : vehiclesNear(w.position, settings.radius)) {
+      const VehicleFootprint& v = (*vehicles)[size_t(k)];
       if (v.speed > settings.knockSpeed && v.touches(w.position, settings.radius)) {
         knock(w, v);
         break;
       }
+    }
   }
   for (size_t i = 0; i < walkers_.size(); ++i) {
     Walker& w = walkers_[i];
@@ -237,8 +248,51 @@ void PedestrianCrowd::step(float seconds) {
       const glm::vec2 rel = w.position - c;
       if (glm::length(rel) < reach) w.position = c + unitOr(rel, {1, 0}) * reach;
     }
+    noteMoved(i);
     place(w, seconds);
   }
+}
+
+void PedestrianCrowd::fillCells() {
+  if (!cellsMade_) {
+    cellsMade_ = true;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const WalkNode& n : graph->walkNodes()) low = glm::min(low, n.at), high = glm::max(high, n.at);
+    for (const Lane& lane : graph->lanes())
+      for (glm::vec2 p : lane.points) low = glm::min(low, p), high = glm::max(high, p);
+    if (low.x > high.x) low = high = glm::vec2(0.0f);
+    // Walkers keep a metre apart and vehicles reach a few metres: cells of a few metres.
+    walkerCells_.reset(low - 20.0f, high + 20.0f, 4.0f);
+    vehicleCells_.reset(low - 20.0f, high + 20.0f, 8.0f);
+  }
+  walkerCells_.clear();
+  binnedAt_.resize(walkers_.size());
+  for (size_t i = 0; i < walkers_.size(); ++i) {
+    walkerCells_.insert(int(i), walkers_[i].position);
+    binnedAt_[i] = walkers_[i].position;
+  }
+  drift_ = 0;
+  vehicleCells_.clear();
+  vehicleReach_ = 0;
+  if (vehicles)
+    for (size_t k = 0; k < vehicles->size(); ++k) {
+      const VehicleFootprint& v = (*vehicles)[k];
+      vehicleCells_.insert(int(k), v.centre);
+      vehicleReach_ = std::max(vehicleReach_, v.halfSize.x + v.halfSize.y);
+    }
+}
+
+void PedestrianCrowd::noteMoved(size_t i) {
+  const float moved = glm::length(walkers_[i].position - binnedAt_[i]);
+  // An undefined distance stays: every look then takes in every walker.
+  if (!(moved <= drift_) && !std::isnan(drift_)) drift_ = moved;
+}
+
+const std::vector<int>& PedestrianCrowd::vehiclesNear(glm::vec2 p, float reach) const {
+  const float r = vehicleReach_ + reach + 1.0f;
+  nearVehicles_.clear();
+  vehicleCells_.query(p - r, p + r, nearVehicles_);
+  return nearVehicles_;
 }
 
 void PedestrianCrowd::place(Walker& w, float seconds) const {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/kits/RoadGraph.h"
+#include "platform/physics/CellGrid.h"
 
 namespace platform {
 
@@ -97,10 +98,22 @@ class PedestrianCrowd : public Component {
   void gather(bool first);
   void moveTo(Walker& w, int node);
   void place(Walker& w, float seconds) const;
+  /// Bins the walkers and this step's vehicles, so each walker looks only at those near him.
+  void fillCells();
+  /// Walker i has moved: later looks round reach that much farther.
+  void noteMoved(size_t i);
+  /// The vehicles whose footprint, grown by `reach`, may hold p, in their order.
+  const std::vector<int>& vehiclesNear(glm::vec2 p, float reach) const;
 
   std::vector<Walker> walkers_;
   std::vector<glm::vec2> obstacleAt_;  // this step's obstacle centres
   std::vector<char> obstacleOn_;
+  CellGrid walkerCells_, vehicleCells_;
+  std::vector<glm::vec2> binnedAt_;  // each walker's place when binned this step
+  float drift_ = 0;         // the farthest a walker has gone from his binned place this step
+  float vehicleReach_ = 0;  // the largest half width plus half length of this step's vehicles
+  bool cellsMade_ = false;
+  mutable std::vector<int> nearWalkers_, nearVehicles_;
   uint32_t rng_ = 0;
   float gatherTimer_ = 0;
   bool gathered_ = false;

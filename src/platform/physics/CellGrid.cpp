@@ -26,6 +26,7 @@ void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells)
     }
     cell_ *= 2.0f;
   }
+  inverseCell_ = 1.0f / cell_;
   head_.assign(size_t(nx_) * size_t(nz_), -1);
   usedCells_.clear();
   clear();
@@ -41,7 +42,11 @@ void CellGrid::clear() {
 }
 
 int CellGrid::column(float v, float origin, int count) const {
-  return int(std::clamp(std::floor((v - origin) / cell_), 0.0f, float(count - 1)));
+  // The cell that floor((v - origin) / cell) names, kept within the grid; truncation is floor
+  // from 0 up, and spares a call to floor.
+  const float f = (v - origin) * inverseCell_;
+  if (!(f > 0.0f)) return 0;
+  return f < float(count) ? std::min(int(f), count - 1) : count - 1;
 }
 
 bool CellGrid::cellRange(glm::vec2 min, glm::vec2 max, int& x0, int& x1, int& z0, int& z1) const {

@@ -37,7 +37,7 @@ class CellGrid {
   int column(float v, float origin, int count) const;
 
   glm::vec2 origin_{0.0f};
-  float cell_ = 1.0f;
+  float cell_ = 1.0f, inverseCell_ = 1.0f;
   int nx_ = 1, nz_ = 1;
   std::vector<int> head_{-1};  // first entry of each cell
   std::vector<Entry> entries_;

@@ -26,7 +26,7 @@ const Collider::Placed& Collider::placed() const {
   out.axes = p.rotation;
   placeShape(p, out);
   // Read after placing: the version is that of the transform the shape was placed from.
-  placed_ = {out, boundsOf(out), center, figures, o.transformVersion(), true};
+  placed_ = {out, boundsOf(out), center, figures, o.transformVersion(), ++placements_, true};
   return placed_;
 }
 

@@ -85,12 +85,21 @@ class Collider : public Component {
     glm::vec3 center{0.0f};
     LocalFigures figures;
     uint32_t transformVersion = 0;
+    uint64_t stamp = 0;  ///< a new one each time the shape is placed anew
     bool valid = false;
   };
   const Placed& placed() const;
+  /// The last test against a large trigger, kept while neither shape is placed anew.
+  struct OverlapMemo {
+    uint64_t trigger = 0;  ///< serial
+    uint64_t triggerStamp = 0, stamp = 0;
+    bool overlap = false;
+  };
 
   ColliderShape shape_;
   mutable Placed placed_;
+  mutable uint64_t placements_ = 0;
+  OverlapMemo memo_;
   mutable RigidBody* body_ = nullptr;
   mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps

@@ -192,8 +192,9 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   large.clear();
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
-    const WorldShape s = c->worldShape();
-    const Bounds b = c->bounds();
+    const Collider::Placed& p = c->placed();
+    const WorldShape& s = p.shape;
+    const Bounds& b = p.bounds;
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
     if (!finite(b)) continue;
     if (c->isTrigger) small.push_back(int(placed_.size()));
@@ -246,19 +247,41 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     for (int t : small) eachCell(t, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = t; });
   }
 
-  // Pairs whose bounds meet, once each (a pair may share several cells), before their shapes
-  // are tested.
-  std::vector<std::pair<int, int>>& candidates = candidates_;
-  candidates.clear();
+  // Each trigger's overlaps, in the order of the others: a pair may share several cells, but
+  // all of them are visited for one collider before the next, so its shapes are tested once.
+  size_t triggerCount = 0;
+  triggerSlot_.assign(placed_.size(), -1);
+  for (size_t i = 0; i < placed_.size(); ++i)
+    if (placed_[i].collider->isTrigger) triggerSlot_[i] = int(triggerCount++);
+  if (hits_.size() < triggerCount) hits_.resize(triggerCount);
+  for (size_t k = 0; k < triggerCount; ++k) hits_[k].clear();
+  lastTested_.assign(triggerCount, -1);
   auto test = [&](int t, int o) {
     const Placed& trig = placed_[size_t(t)];
     const Placed& other = placed_[size_t(o)];
+    const int slot = triggerSlot_[size_t(t)];
+    if (lastTested_[size_t(slot)] == o) return;
+    lastTested_[size_t(slot)] = o;
     if (&trig.collider->gameObject() == &other.collider->gameObject()) return;
-    if (trig.bounds.intersects(other.bounds)) candidates.push_back({t, o});
+    if (trig.bounds.intersects(other.bounds) && shapesOverlap(trig.shape, other.shape)) hits_[size_t(slot)].push_back(o);
+  };
+
+  // A large trigger (a zone round the whole level) meets most colliders; the ones that stand
+  // still, as it does, keep their answer from the step before.
+  auto testLarge = [&](int t, int o) {
+    const Placed& trig = placed_[size_t(t)];
+    Collider& other = *placed_[size_t(o)].collider;
+    if (&trig.collider->gameObject() == &other.gameObject()) return;
+    if (!trig.bounds.intersects(placed_[size_t(o)].bounds)) return;
+    Collider::OverlapMemo& memo = other.memo_;
+    const uint64_t triggerStamp = trig.collider->placed_.stamp, stamp = other.placed_.stamp;
+    if (memo.trigger != trig.collider->serial_ || memo.triggerStamp != triggerStamp || memo.stamp != stamp)
+      memo = {trig.collider->serial_, triggerStamp, stamp, shapesOverlap(trig.shape, placed_[size_t(o)].shape)};
+    if (memo.overlap) hits_[size_t(triggerSlot_[size_t(t)])].push_back(o);
   };
 
   for (int o = 0; o < int(placed_.size()); ++o) {
-    for (int t : large) test(t, o);
+    for (int t : large) testLarge(t, o);
     if (small.empty()) continue;
     const Bounds& b = placed_[size_t(o)].bounds;
     int x0, x1, z0, z1;
@@ -273,12 +296,10 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
         for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) test(cellEntries_[size_t(e)], o);
       }
   }
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  for (const auto& [t, o] : candidates)
-    if (shapesOverlap(placed_[size_t(t)].shape, placed_[size_t(o)].shape))
-      pairs.push_back({placed_[size_t(t)].collider->serial_, placed_[size_t(o)].collider->serial_});
-  std::sort(pairs.begin(), pairs.end());
+  // Triggers and others both in the order of entry: the pairs come out sorted.
+  for (size_t i = 0; i < placed_.size(); ++i)
+    if (triggerSlot_[i] >= 0)
+      for (int o : hits_[size_t(triggerSlot_[i])]) pairs.push_back({placed_[i].collider->serial_, placed_[size_t(o)].collider->serial_});
 }
 
 void PhysicsWorld::moveBodies(float seconds) {

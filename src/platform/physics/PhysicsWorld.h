@@ -119,7 +119,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Placed> placed_;
   std::vector<int> cellStart_, cellFill_, cellEntries_;
   std::vector<int> smallTriggers_, largeTriggers_;
-  std::vector<std::pair<int, int>> candidates_;  // trigger and other, as places in placed_
+  std::vector<int> triggerSlot_;  // per place in placed_: the trigger's slot in hits_, or -1
+  std::vector<std::vector<int>> hits_;  // per trigger: places in placed_ of what it overlaps
+  std::vector<int> lastTested_;  // per trigger: the place last tested against it
   std::vector<Solid> solids_;
   std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
   uint64_t stepCount_ = 0;
