@@ -280,6 +280,8 @@ void PedestrianCrowd::fillCells() {
       vehicleCells_.insert(int(k), v.centre);
       vehicleReach_ = std::max(vehicleReach_, v.halfSize.x + v.halfSize.y);
     }
+  nearWalkers_.reserve(walkerCells_.mostFound());
+  nearVehicles_.reserve(vehicleCells_.mostFound());
 }
 
 void PedestrianCrowd::noteMoved(size_t i) {

@@ -478,6 +478,7 @@ void TrafficAI::fillCells() {
   }
   if (crowd)
     for (size_t w = 0; w < crowd->walkers().size(); ++w) cells_.insert(int(footprints_.size() + w), crowd->walkers()[w].position);
+  near_.reserve(3 * cells_.mostFound());  // a plan's three lanes
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {

@@ -71,6 +71,8 @@ void CellGrid::insert(int item, glm::vec2 min, glm::vec2 max) {
       if (head < 0) usedCells_.push_back(cell);
       entries_.push_back({item, head});
       head = int(entries_.size()) - 1;
+      // A used cell has an entry: as much room as for them, so that a spread never allocates.
+      if (usedCells_.capacity() < entries_.capacity()) usedCells_.reserve(entries_.capacity());
     }
 }
 

@@ -26,6 +26,9 @@ class CellGrid {
   /// Appends the items whose cells meet min..max to `out`, each once, ascending.
   void query(glm::vec2 min, glm::vec2 max, std::vector<int>& out) const;
   size_t size() const { return items_; }
+  /// The most one query can append before its repeats are dropped: room for that in a kept
+  /// buffer spares allocations in play.
+  size_t mostFound() const { return entries_.size() + all_.size(); }
   float cellSize() const { return cell_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -250,11 +251,18 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   // Each trigger's overlaps, in the order of the others: a pair may share several cells, but
   // all of them are visited for one collider before the next, so its shapes are tested once.
   size_t triggerCount = 0;
+  if (triggerSlot_.capacity() < colliders_.capacity()) triggerSlot_.reserve(colliders_.capacity());
   triggerSlot_.assign(placed_.size(), -1);
   for (size_t i = 0; i < placed_.size(); ++i)
     if (placed_[i].collider->isTrigger) triggerSlot_[i] = int(triggerCount++);
+  // Room for every collider in each list, made when the world grows: a step in play never
+  // allocates, whatever overlaps and whichever slot a trigger has.
   if (hits_.size() < triggerCount) hits_.resize(triggerCount);
-  for (size_t k = 0; k < triggerCount; ++k) hits_[k].clear();
+  for (size_t k = 0; k < triggerCount; ++k) {
+    hits_[k].clear();
+    if (hits_[k].capacity() < colliders_.capacity()) hits_[k].reserve(colliders_.capacity());
+  }
+  if (lastTested_.capacity() < colliders_.capacity()) lastTested_.reserve(colliders_.capacity());
   lastTested_.assign(triggerCount, -1);
   auto test = [&](int t, int o) {
     const Placed& trig = placed_[size_t(t)];
@@ -327,20 +335,85 @@ void PhysicsWorld::ensureSolids() {
   if (solidsStep_ != stepCount_) gatherSolids();
 }
 
+bool PhysicsWorld::keep(std::vector<Solid>& list, size_t at, const Collider& c, const RigidBody* owner) {
+  const Collider::Placed& p = c.placed();
+  if (at < list.size() && list[at].collider == &c && list[at].stamp == p.stamp && list[at].owner == owner) return false;
+  const Solid solid{p.bounds, p.shape, owner, &c, p.stamp};
+  if (at < list.size()) list[at] = solid;
+  else list.push_back(solid);
+  return true;
+}
+
 void PhysicsWorld::gatherSolids() {
   solidsStep_ = stepCount_;
-  solids_.clear();
+  // Room for every collider, made when the world grows, so that a car that comes into the world
+  // in play allocates nothing here.
+  for (std::vector<Solid>* list : {&statics_, &movers_})
+    if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
+  size_t statics = 0, movers = 0;
+  bool staticsChanged = false;
   for (const Collider* c : colliders_) {
     if (c->isTrigger || c->gameObject().destroyPending()) continue;
     const RigidBody* body = c->attachedRigidBody();
     if (body && !body->isKinematic) continue;
-    solids_.push_back({c->bounds(), c->worldShape(), body, c});
+    if (body) keep(movers_, movers++, *c, body);
+    else staticsChanged = keep(statics_, statics++, *c, nullptr) || staticsChanged;
+  }
+  staticsChanged = staticsChanged || statics != statics_.size();
+  statics_.resize(statics);
+  movers_.resize(movers);
+  if (staticsChanged) binStatics();
+  moverCells_.clear();
+  for (size_t i = 0; i < movers_.size(); ++i) {
+    const Bounds& b = movers_[i].bounds;
+    moverCells_.insert(int(i), {b.min.x, b.min.z}, {b.max.x, b.max.z});
+  }
+  nearMovers_.reserve(moverCells_.mostFound());
+}
+
+void PhysicsWorld::binStatics() {
+  glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+  for (const Solid& s : statics_)
+    if (finite(s.bounds)) {
+      low = glm::min(low, glm::vec2(s.bounds.min.x, s.bounds.min.z));
+      high = glm::max(high, glm::vec2(s.bounds.max.x, s.bounds.max.z));
+    }
+  if (low.x > high.x) low = high = glm::vec2(0.0f);
+  // Cells about a vehicle long: its query meets a few of them.
+  staticCells_.reset(low, high, 8.0f);
+  moverCells_.reset(low - 50.0f, high + 50.0f, 8.0f);
+  for (size_t i = 0; i < statics_.size(); ++i) {
+    const Bounds& b = statics_[i].bounds;
+    staticCells_.insert(int(i), {b.min.x, b.min.z}, {b.max.x, b.max.z});
+  }
+  nearStatics_.reserve(staticCells_.mostFound());
+}
+
+template <class Visit>
+void PhysicsWorld::eachSolidNear(const Bounds& area, Visit visit) const {
+  nearStatics_.clear();
+  nearMovers_.clear();
+  staticCells_.query({area.min.x, area.min.z}, {area.max.x, area.max.z}, nearStatics_);
+  moverCells_.query({area.min.x, area.min.z}, {area.max.x, area.max.z}, nearMovers_);
+  // Both lists are in the order of entry: merged by it, they give the order of a walk over all.
+  size_t a = 0, b = 0;
+  while (a < nearStatics_.size() || b < nearMovers_.size()) {
+    const Solid* still = a < nearStatics_.size() ? &statics_[size_t(nearStatics_[a])] : nullptr;
+    const Solid* moving = b < nearMovers_.size() ? &movers_[size_t(nearMovers_[b])] : nullptr;
+    if (still && (!moving || still->collider->serial_ < moving->collider->serial_)) {
+      ++a;
+      visit(*still);
+    } else {
+      ++b;
+      visit(*moving);
+    }
   }
 }
 
 void PhysicsWorld::solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const {
-  for (const Solid& s : solids_)
+  eachSolidNear(area, [&](const Solid& s) {
     if (s.owner != except && s.bounds.intersects(area)) out.push_back(s.shape);
+  });
 }
 
 }  // namespace platform
@@ -350,13 +423,13 @@ namespace platform {
 void PhysicsWorld::overlapSolidsWithBox(const WorldShape& box, const GameObject* ignore, std::vector<BoxContact>& out) {
   ensureSolids();
   const Bounds area = boundsOf(box);
-  for (const Solid& s : solids_) {
-    if (!s.bounds.intersects(area)) continue;
+  eachSolidNear(area, [&](const Solid& s) {
+    if (!s.bounds.intersects(area)) return;
     const GameObject& owner = s.collider->gameObject();
-    if (ignore && (&owner == ignore || owner.isChildOf(*ignore))) continue;
+    if (ignore && (&owner == ignore || owner.isChildOf(*ignore))) return;
     const geometry::Penetration pen = geometry::boxIntoBox(box, geometry::boxAround(s.shape));
     if (pen.depth > 0.0f) out.push_back({s.collider, pen.normal, pen.depth});
-  }
+  });
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/physics/CellGrid.h"
 #include "platform/physics/Collider.h"
 
 namespace platform {
@@ -77,6 +78,7 @@ class PhysicsWorld : public EngineSystem {
     WorldShape shape;
     const RigidBody* owner;
     const Collider* collider;
+    uint64_t stamp;  // of the collider's placement copied here
   };
 
   void moveBodies(float seconds);
@@ -85,6 +87,13 @@ class PhysicsWorld : public EngineSystem {
   void gatherSolids();
   /// Gathers them once per step for the queries.
   void ensureSolids();
+  /// Bins the solids with no body anew, and sizes the cells for the others by them.
+  void binStatics();
+  /// Keeps the solid at `at` of `list` a copy of the collider's placement; true when it changed.
+  static bool keep(std::vector<Solid>& list, size_t at, const Collider& c, const RigidBody* owner);
+  /// Calls visit on each solid whose bounds may meet `area`, in the order of entry.
+  template <class Visit>
+  void eachSolidNear(const Bounds& area, Visit visit) const;
   /// Those of them whose bounds meet `area`, `except`'s own left out.
   void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
   void findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs);
@@ -122,10 +131,14 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> triggerSlot_;  // per place in placed_: the trigger's slot in hits_, or -1
   std::vector<std::vector<int>> hits_;  // per trigger: places in placed_ of what it overlaps
   std::vector<int> lastTested_;  // per trigger: the place last tested against it
-  std::vector<Solid> solids_;
+  // The solids as gathered for this step: those with no body, binned in cells that are made
+  // anew only when one of them moves, comes or goes; and those on kinematic bodies.
+  std::vector<Solid> statics_, movers_;
+  CellGrid staticCells_, moverCells_;
+  mutable std::vector<int> nearStatics_, nearMovers_;
   std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
   uint64_t stepCount_ = 0;
-  uint64_t solidsStep_ = ~uint64_t(0);  // the step solids_ were gathered in; none yet
+  uint64_t solidsStep_ = ~uint64_t(0);  // the step the solids were gathered in; none yet
 };
 
 }  // namespace platform
