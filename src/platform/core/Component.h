@@ -65,8 +65,11 @@ class Component {
   }
 
   virtual void onTriggerEnter(Collider& /*other*/) {}
-  virtual void onTriggerStay(Collider& /*other*/) {}
+  virtual void onTriggerStay(Collider& /*other*/) { missingHooks_ |= kTriggerStayHook; }
   virtual void onTriggerExit(Collider& /*other*/) {}
+  /// False once the default onTriggerStay has run: the component has none of its own, and the
+  /// physics world calls it no more.
+  bool mayHandleTriggerStay() const { return (missingHooks_ & kTriggerStayHook) == 0; }
 
  protected:
   Component() = default;
@@ -85,7 +88,7 @@ class Component {
   friend class GameObject;
   friend class Scene;
 
-  static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4;
+  static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kTriggerStayHook = 8;
 
   // Lifecycle bookkeeping, driven by GameObject and Scene.
   void activate();    // object became active in a live scene

@@ -1,6 +1,5 @@
 #include "platform/physics/CellGrid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -13,7 +12,7 @@ bool finite(glm::vec2 a, glm::vec2 b) {
 
 }  // namespace
 
-void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells) {
+void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells, int maxCellsPerItem) {
   origin_ = finite(min, max) ? min : glm::vec2(0.0f);
   const glm::vec2 extent = finite(min, max) ? glm::max(max - min, glm::vec2(0.0f)) : glm::vec2(0.0f);
   cell_ = std::max(cellSize, 1e-3f);
@@ -27,7 +26,9 @@ void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells)
     cell_ *= 2.0f;
   }
   inverseCell_ = 1.0f / cell_;
+  maxCellsPerItem_ = std::max(maxCellsPerItem, 1);
   head_.assign(size_t(nx_) * size_t(nz_), -1);
+  tail_.assign(head_.size(), -1);
   usedCells_.clear();
   clear();
 }
@@ -38,59 +39,67 @@ void CellGrid::clear() {
   entries_.clear();
   everywhere_.clear();
   all_.clear();
-  items_ = 0;
 }
 
-int CellGrid::column(float v, float origin, int count) const {
-  // The cell that floor((v - origin) / cell) names, kept within the grid; truncation is floor
-  // from 0 up, and spares a call to floor.
-  const float f = (v - origin) * inverseCell_;
-  if (!(f > 0.0f)) return 0;
-  return f < float(count) ? std::min(int(f), count - 1) : count - 1;
-}
-
-bool CellGrid::cellRange(glm::vec2 min, glm::vec2 max, int& x0, int& x1, int& z0, int& z1) const {
-  x0 = column(min.x, origin_.x, nx_), x1 = column(max.x, origin_.x, nx_);
-  z0 = column(min.y, origin_.y, nz_), z1 = column(max.y, origin_.y, nz_);
-  return x0 <= x1 && z0 <= z1;
+void CellGrid::reserve(size_t items) {
+  all_.reserve(items);
+  everywhere_.reserve(items);
+  seen_.reserve(items);
+  if (maxCellsPerItem_ < INT_MAX) {
+    entries_.reserve(items * size_t(maxCellsPerItem_));
+    usedCells_.reserve(entries_.capacity());
+  }
 }
 
 void CellGrid::insert(int item, glm::vec2 min, glm::vec2 max) {
-  ++items_;
   all_.push_back(item);
-  if (!finite(min, max)) {
+  if (seen_.size() <= size_t(item)) seen_.resize(size_t(item) + 1, 0u);
+  int x0, x1, z0, z1;
+  if (!finite(min, max) || (cellRange(min, max, x0, x1, z0, z1) && int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > maxCellsPerItem_)) {
     everywhere_.push_back(item);
     return;
   }
-  int x0, x1, z0, z1;
-  if (!cellRange(min, max, x0, x1, z0, z1)) return;
+  if (x0 > x1 || z0 > z1) return;
+  // With a limit per item, room for as many entries as the items may have, made when their
+  // number grows: moving items never make the lists grow.
+  if (maxCellsPerItem_ < INT_MAX && entries_.capacity() < all_.capacity() * size_t(maxCellsPerItem_))
+    entries_.reserve(all_.capacity() * size_t(maxCellsPerItem_));
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
-      const int cell = z * nx_ + x;
-      int& head = head_[size_t(cell)];
-      if (head < 0) usedCells_.push_back(cell);
-      entries_.push_back({item, head});
-      head = int(entries_.size()) - 1;
-      // A used cell has an entry: as much room as for them, so that a spread never allocates.
-      if (usedCells_.capacity() < entries_.capacity()) usedCells_.reserve(entries_.capacity());
+      const size_t cell = size_t(z * nx_ + x);
+      const int entry = int(entries_.size());
+      entries_.push_back({item, -1});
+      if (head_[cell] < 0) {
+        usedCells_.push_back(int(cell));
+        head_[cell] = entry;
+      } else {
+        entries_[size_t(tail_[cell])].next = entry;
+      }
+      tail_[cell] = entry;
     }
+  // A used cell has an entry: as much room as for them.
+  if (usedCells_.capacity() < entries_.capacity()) usedCells_.reserve(entries_.capacity());
 }
 
 void CellGrid::query(glm::vec2 min, glm::vec2 max, std::vector<int>& out) const {
+  if (++query_ == 0) {  // the numbers wrapped round: 0 is no query's
+    std::fill(seen_.begin(), seen_.end(), 0u);
+    query_ = 1;
+  }
   const size_t start = out.size();
   if (!finite(min, max)) {
-    out.insert(out.end(), all_.begin(), all_.end());
+    for (int item : all_) take(item, out);
   } else {
-    out.insert(out.end(), everywhere_.begin(), everywhere_.end());
+    for (int item : everywhere_) take(item, out);
     int x0, x1, z0, z1;
     if (cellRange(min, max, x0, x1, z0, z1))
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x)
-          for (int e = head_[size_t(z * nx_ + x)]; e >= 0; e = entries_[size_t(e)].next)
-            out.push_back(entries_[size_t(e)].item);
+          for (int e = head_[size_t(z * nx_ + x)]; e >= 0; e = entries_[size_t(e)].next) take(entries_[size_t(e)].item, out);
   }
-  std::sort(out.begin() + std::ptrdiff_t(start), out.end());
-  out.erase(std::unique(out.begin() + std::ptrdiff_t(start), out.end()), out.end());
+  // Items put in in order and found in one cell are in order already.
+  const auto from = out.begin() + std::ptrdiff_t(start);
+  if (!std::is_sorted(from, out.end())) std::sort(from, out.end());
 }
 
 }  // namespace platform

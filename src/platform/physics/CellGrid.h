@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -6,48 +8,73 @@
 
 namespace platform {
 
-/// Items known by their index, binned into the square cells of a grid over x and z, so that
-/// those near a place are found without looking at every one. An item spans the cells its box
-/// meets; whatever lies beyond the grid counts in its border cells.
+/// Items known by their index (0 and up), binned into the square cells of a grid over x and z,
+/// so that those near a place are found without looking at every one. An item spans the cells
+/// its box meets; whatever lies beyond the grid counts in its border cells.
 ///
 /// A query gives each item whose cells meet the query box once, in ascending index order, so a
 /// loop over the answer sees what a loop over all items in order would, less the ones whose box
-/// misses the query box. An item with an undefined or infinite coordinate is in every answer,
-/// and a query box with one gets every item: such values compare unlike any place.
-/// Allocates nothing once it has held as many items as it holds.
+/// misses the query box. An item with an undefined or infinite coordinate, or one that spans
+/// more cells than the grid lets an item have, is in every answer; a query box with such a
+/// coordinate gets every item: such values compare unlike any place.
+///
+/// An answer holds at most as many items as the grid, and with a limit on the cells of an item
+/// the grid's own lists are as long as its items allow: buffers kept for as many items never
+/// grow, wherever the items go.
 class CellGrid {
  public:
-  /// Cells of `cellSize` (grown until there are at most `maxCells`) covering min..max; no items.
-  void reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells = 1 << 14);
+  /// Cells of `cellSize` (grown until there are at most `maxCells`) covering min..max, an item
+  /// in at most `maxCellsPerItem` of them; no items.
+  void reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells = 1 << 14, int maxCellsPerItem = INT_MAX);
   /// No items; the cells stay.
   void clear();
+  /// Room for `items` numbered below that many (with a limit of cells per item: for all their
+  /// entries too), so that filling the grid with them allocates nothing.
+  void reserve(size_t items);
   void insert(int item, glm::vec2 min, glm::vec2 max);
   void insert(int item, glm::vec2 at) { insert(item, at, at); }
   /// Appends the items whose cells meet min..max to `out`, each once, ascending.
   void query(glm::vec2 min, glm::vec2 max, std::vector<int>& out) const;
-  size_t size() const { return items_; }
-  /// The most one query can append before its repeats are dropped: room for that in a kept
-  /// buffer spares allocations in play.
-  size_t mostFound() const { return entries_.size() + all_.size(); }
+  size_t size() const { return all_.size(); }
   float cellSize() const { return cell_; }
+  /// The most one query can append: room for that in a kept buffer spares allocations in play.
+  size_t mostFound() const { return all_.size(); }
 
  private:
   struct Entry {
     int item;
     int next;  // the cell's next entry; -1 ends it
   };
-  bool cellRange(glm::vec2 min, glm::vec2 max, int& x0, int& x1, int& z0, int& z1) const;
-  int column(float v, float origin, int count) const;
+  bool cellRange(glm::vec2 min, glm::vec2 max, int& x0, int& x1, int& z0, int& z1) const {
+    x0 = column(min.x, origin_.x, nx_), x1 = column(max.x, origin_.x, nx_);
+    z0 = column(min.y, origin_.y, nz_), z1 = column(max.y, origin_.y, nz_);
+    return x0 <= x1 && z0 <= z1;
+  }
+  /// The cell that floor((v - origin) / cell) names, kept within the grid; truncation is floor
+  /// from 0 up, and spares a call to floor.
+  int column(float v, float origin, int count) const {
+    const float f = (v - origin) * inverseCell_;
+    if (!(f > 0.0f)) return 0;
+    return f < float(count) ? std::min(int(f), count - 1) : count - 1;
+  }
+  /// Appends the item unless this query has it already.
+  void take(int item, std::vector<int>& out) const {
+    if (seen_[size_t(item)] == query_) return;
+    seen_[size_t(item)] = query_;
+    out.push_back(item);
+  }
 
   glm::vec2 origin_{0.0f};
   float cell_ = 1.0f, inverseCell_ = 1.0f;
   int nx_ = 1, nz_ = 1;
-  std::vector<int> head_{-1};  // first entry of each cell
+  int maxCellsPerItem_ = INT_MAX;
+  std::vector<int> head_{-1}, tail_{-1};  // first and last entry of each cell: kept in the order put in
   std::vector<Entry> entries_;
   std::vector<int> usedCells_;  // cells with entries, to empty them quickly
-  std::vector<int> everywhere_;  // items at no definite place
+  std::vector<int> everywhere_;  // items at no definite place, or over too many cells
   std::vector<int> all_;         // every item once, for a query at no definite place
-  size_t items_ = 0;
+  mutable std::vector<uint32_t> seen_;  // per item: the last query that took it
+  mutable uint32_t query_ = 0;
 };
 
 }  // namespace platform

@@ -78,7 +78,30 @@ bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r)
   return distSq(0.0f) <= r2 || distSq(1.0f) <= r2;
 }
 
+bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner) {
+  if (outer.axes != glm::mat3(1.0f) || glm::any(glm::lessThan(outer.halfExtents, glm::vec3(0.0f))) ||
+      glm::any(glm::lessThan(inner.halfExtents, glm::vec3(0.0f))))
+    return false;
+  glm::vec3 extent{0.0f};
+  for (int j = 0; j < 3; ++j) extent += glm::abs(inner.axes[j]) * inner.halfExtents[j];
+  // Room for the rounding of every figure the separating-axis test works out.
+  float scale = 0.0f;
+  for (int i = 0; i < 3; ++i)
+    scale = std::max({scale, std::abs(outer.center[i]) + outer.halfExtents[i], std::abs(inner.center[i]) + extent[i]});
+  const float room = 1e-5f * scale + 1e-6f;
+  for (int i = 0; i < 3; ++i)
+    if (!(inner.center[i] - extent[i] >= outer.center[i] - outer.halfExtents[i] + room &&
+          inner.center[i] + extent[i] <= outer.center[i] + outer.halfExtents[i] - room))
+      return false;
+  return true;
+}
+
 bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
+  // A zone round a whole level holds most of what it is tested against.
+  return boxHoldsBox(a, b) || boxesOverlapByAxes(a, b);
+}
+
+bool boxesOverlapByAxes(const WorldShape& a, const WorldShape& b) {
   // Separating axes: 3 + 3 face normals and 9 edge cross products (Ericson 4.4.1).
   glm::mat3 r, absR;
   for (int i = 0; i < 3; ++i)

@@ -14,6 +14,12 @@ glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p);
 /// Whether segment a..b swept by radius r touches the box.
 bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r);
 bool boxesOverlap(const WorldShape& a, const WorldShape& b);
+/// The separating-axis test that boxesOverlap makes when the first box does not plainly hold the
+/// second.
+bool boxesOverlapByAxes(const WorldShape& a, const WorldShape& b);
+/// Whether `outer`, a box on the world's axes, holds all of `inner` with room to spare for
+/// rounding: then no axis can part them.
+bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner);
 
 /// Where a ball at p with radius r pushes into a static shape: depth > 0 when it does; normal
 /// points out of the static shape.

@@ -105,7 +105,13 @@ void PhysicsWorld::step(float seconds) {
   // a collider out of the world finds it gone from them. The sets are emptied, not dropped, so a
   // steady step allocates nothing.
   for (auto& [trigger, others] : nextOverlaps_) others.clear();
-  for (const auto& [trigger, other] : pairs_) nextSetOf(trigger).push_back(other);
+  // The pairs come sorted by trigger: one look-up per trigger.
+  std::vector<uint64_t>* set = nullptr;
+  uint64_t setOf = 0;
+  for (const auto& [trigger, other] : pairs_) {
+    if (!set || setOf != trigger) set = &nextSetOf(setOf = trigger);
+    set->push_back(other);
+  }
   triggers_.clear();
   for (const auto* sets : {&nextOverlaps_, &overlaps_})
     for (const auto& [trigger, others] : *sets)
@@ -122,16 +128,26 @@ void PhysicsWorld::step(float seconds) {
     const auto newIt = nextOverlaps_.find(trigger);
     const std::vector<uint64_t>& before = oldIt != overlaps_.end() ? oldIt->second : kNone;
     const std::vector<uint64_t>& now = newIt != nextOverlaps_.end() ? newIt->second : kNone;
-    for (uint64_t o : now)
-      if (!std::binary_search(before.begin(), before.end(), o)) events_.push_back({trigger, o, Event::Enter});
-    for (uint64_t o : now)
-      if (std::binary_search(before.begin(), before.end(), o)) events_.push_back({trigger, o, Event::Stay});
-    for (uint64_t o : before) {
+    // Both sets are sorted: whether each of one is in the other, by walking them side by side.
+    auto eachWithMembership = [](const std::vector<uint64_t>& of, const std::vector<uint64_t>& in, auto visit) {
+      size_t k = 0;
+      for (uint64_t o : of) {
+        while (k < in.size() && in[k] < o) ++k;
+        visit(o, k < in.size() && in[k] == o);
+      }
+    };
+    eachWithMembership(now, before, [&](uint64_t o, bool was) {
+      if (!was) events_.push_back({trigger, o, Event::Enter});
+    });
+    eachWithMembership(now, before, [&](uint64_t o, bool was) {
+      if (was) events_.push_back({trigger, o, Event::Stay});
+    });
+    eachWithMembership(before, now, [&](uint64_t o, bool still) {
+      if (still) return;
       const Collider* other = bySerial(o);
       // Gone with its destroyed object: dropped silently, as a disabled one is.
-      if (other && !other->gameObject().destroyPending() && !std::binary_search(now.begin(), now.end(), o))
-        events_.push_back({trigger, o, Event::Exit});
-    }
+      if (other && !other->gameObject().destroyPending()) events_.push_back({trigger, o, Event::Exit});
+    });
   }
   // Only triggers in the world keep a set.
   triggers_.clear();
@@ -162,6 +178,7 @@ void PhysicsWorld::dropSet(decltype(overlaps_)& sets, uint64_t trigger) {
 }
 
 void PhysicsWorld::raise(const Event& e) {
+  if (e.kind == Event::Stay && !anyMayHandleStay(e.trigger)) return;  // most triggers only mind enters and exits
   Collider* trigger = bySerial(e.trigger);
   if (!trigger) return;
   GameObject& object = trigger->gameObject();
@@ -178,6 +195,15 @@ void PhysicsWorld::raise(const Event& e) {
       case Event::Exit: c.onTriggerExit(*other); break;
     }
   }
+}
+
+bool PhysicsWorld::anyMayHandleStay(uint64_t trigger) const {
+  const Collider* t = bySerial(trigger);
+  if (!t) return false;
+  const GameObject& object = t->gameObject();
+  for (size_t i = 0; i < object.componentCount(); ++i)
+    if (object.componentAt(i).mayHandleTriggerStay()) return true;
+  return false;
 }
 
 void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs) {
@@ -364,11 +390,12 @@ void PhysicsWorld::gatherSolids() {
   movers_.resize(movers);
   if (staticsChanged) binStatics();
   moverCells_.clear();
+  moverCells_.reserve(colliders_.capacity());
   for (size_t i = 0; i < movers_.size(); ++i) {
     const Bounds& b = movers_[i].bounds;
     moverCells_.insert(int(i), {b.min.x, b.min.z}, {b.max.x, b.max.z});
   }
-  nearMovers_.reserve(moverCells_.mostFound());
+  nearMovers_.reserve(colliders_.capacity());
 }
 
 void PhysicsWorld::binStatics() {
@@ -381,7 +408,8 @@ void PhysicsWorld::binStatics() {
   if (low.x > high.x) low = high = glm::vec2(0.0f);
   // Cells about a vehicle long: its query meets a few of them.
   staticCells_.reset(low, high, 8.0f);
-  moverCells_.reset(low - 50.0f, high + 50.0f, 8.0f);
+  // A vehicle meets four cells at most; anything longer goes in every answer.
+  moverCells_.reset(low - 50.0f, high + 50.0f, 8.0f, 1 << 14, 4);
   for (size_t i = 0; i < statics_.size(); ++i) {
     const Bounds& b = statics_[i].bounds;
     staticCells_.insert(int(i), {b.min.x, b.min.z}, {b.max.x, b.max.z});

@@ -98,6 +98,8 @@ class PhysicsWorld : public EngineSystem {
   void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
   void findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs);
   void raise(const Event& e);
+  /// Whether a component of the trigger's object may have a stay handler of its own.
+  bool anyMayHandleStay(uint64_t trigger) const;
   Collider* bySerial(uint64_t serial) const;
 
   uint64_t nextSerial_ = 1;

@@ -8,6 +8,7 @@
 #include "common/EngineFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Geometry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -209,5 +210,75 @@ TEST_F(ShapesTest, AKeptShapeFollowsEveryChangeOfWhatPlacesIt) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct Zone {
+  const char* name;
+  glm::vec3 center, halfExtents;
+};
+
+class ZoneHoldsBox : public ::testing::TestWithParam<Zone> {};
+
+// A box on the world's axes that plainly holds another is taken to overlap it without the
+// separating-axis test: that test must agree for every box it takes so, and boxes that reach
+// out of it, or lie beyond it, must still go to the test.
+TEST_P(ZoneHoldsBox, OnlyWhenTheSeparatingAxesAgree) {
+  const Zone& z = GetParam();
+  WorldShape zone;
+  zone.kind = ColliderShape::Box;
+  zone.center = z.center;
+  zone.halfExtents = z.halfExtents;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.0f, 1.0f);
+  int held = 0, notHeld = 0;
+  for (int i = 0; i < 20000; ++i) {
+    WorldShape box;
+    box.kind = ColliderShape::Box;
+    // Anywhere from well inside to past the faces, some of them flat or a point.
+    box.center = z.center + z.halfExtents * glm::vec3(unit(rng), unit(rng), unit(rng)) * 1.1f;
+    box.halfExtents = glm::max(z.halfExtents * glm::vec3(size(rng), size(rng), size(rng)) * 0.3f *
+                                   (i % 4 == 0 ? 0.01f : 1.0f),
+                               glm::vec3(0.0f));
+    if (i % 7 == 0) box.halfExtents.y = 0.0f;
+    box.axes = glm::mat3_cast(glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng))));
+    if (geometry::boxHoldsBox(zone, box)) {
+      ++held;
+      ASSERT_TRUE(geometry::boxesOverlapByAxes(zone, box)) << "box " << i;
+      ASSERT_TRUE(geometry::boxesOverlapByAxes(box, zone)) << "box " << i;
+    } else {
+      ++notHeld;
+    }
+    const Bounds b = boundsOf(box);
+    const bool inside = glm::all(glm::greaterThan(b.min, zone.center - zone.halfExtents)) &&
+                        glm::all(glm::lessThan(b.max, zone.center + zone.halfExtents));
+    if (!inside) {
+      ASSERT_FALSE(geometry::boxHoldsBox(zone, box)) << "box " << i << " reaches out of the zone";
+    }
+  }
+  // Both sides of the question came up often enough to matter.
+  EXPECT_GT(held, 200);
+  EXPECT_GT(notHeld, 200);
+  // A turned zone, or one with negative sides, is always left to the test.
+  WorldShape turned = zone;
+  turned.axes = glm::mat3_cast(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+  WorldShape small;
+  small.kind = ColliderShape::Box;
+  small.center = z.center;
+  small.halfExtents = z.halfExtents * 0.1f;
+  EXPECT_TRUE(geometry::boxHoldsBox(zone, small));
+  EXPECT_FALSE(geometry::boxHoldsBox(turned, small));
+  small.halfExtents.x = -small.halfExtents.x;
+  EXPECT_FALSE(geometry::boxHoldsBox(zone, small));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ZoneHoldsBox,
+                         ::testing::Values(Zone{"RoundALevel", {0, 15, 0}, {300, 15, 300}},
+                                           Zone{"FarFromTheOrigin", {5000, 2, -7000}, {40, 2, 60}},
+                                           Zone{"Small", {1.5f, 0.5f, -2}, {0.5f, 0.5f, 0.25f}},
+                                           Zone{"Thin", {20, 0.01f, 20}, {10, 0.01f, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
