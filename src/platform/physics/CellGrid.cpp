@@ -12,7 +12,7 @@ bool finite(glm::vec2 a, glm::vec2 b) {
 
 }  // namespace
 
-void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells, int maxCellsPerItem) {
+void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells) {
   origin_ = finite(min, max) ? min : glm::vec2(0.0f);
   const glm::vec2 extent = finite(min, max) ? glm::max(max - min, glm::vec2(0.0f)) : glm::vec2(0.0f);
   cell_ = std::max(cellSize, 1e-3f);
@@ -26,7 +26,6 @@ void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells,
     cell_ *= 2.0f;
   }
   inverseCell_ = 1.0f / cell_;
-  maxCellsPerItem_ = std::max(maxCellsPerItem, 1);
   head_.assign(size_t(nx_) * size_t(nz_), -1);
   tail_.assign(head_.size(), -1);
   usedCells_.clear();
@@ -41,29 +40,15 @@ void CellGrid::clear() {
   all_.clear();
 }
 
-void CellGrid::reserve(size_t items) {
-  all_.reserve(items);
-  everywhere_.reserve(items);
-  seen_.reserve(items);
-  if (maxCellsPerItem_ < INT_MAX) {
-    entries_.reserve(items * size_t(maxCellsPerItem_));
-    usedCells_.reserve(entries_.capacity());
-  }
-}
-
 void CellGrid::insert(int item, glm::vec2 min, glm::vec2 max) {
   all_.push_back(item);
   if (seen_.size() <= size_t(item)) seen_.resize(size_t(item) + 1, 0u);
-  int x0, x1, z0, z1;
-  if (!finite(min, max) || (cellRange(min, max, x0, x1, z0, z1) && int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > maxCellsPerItem_)) {
+  if (!finite(min, max)) {
     everywhere_.push_back(item);
     return;
   }
-  if (x0 > x1 || z0 > z1) return;
-  // With a limit per item, room for as many entries as the items may have, made when their
-  // number grows: moving items never make the lists grow.
-  if (maxCellsPerItem_ < INT_MAX && entries_.capacity() < all_.capacity() * size_t(maxCellsPerItem_))
-    entries_.reserve(all_.capacity() * size_t(maxCellsPerItem_));
+  int x0, x1, z0, z1;
+  if (!cellRange(min, max, x0, x1, z0, z1)) return;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
       const size_t cell = size_t(z * nx_ + x);

@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -14,23 +13,17 @@ namespace platform {
 ///
 /// A query gives each item whose cells meet the query box once, in ascending index order, so a
 /// loop over the answer sees what a loop over all items in order would, less the ones whose box
-/// misses the query box. An item with an undefined or infinite coordinate, or one that spans
-/// more cells than the grid lets an item have, is in every answer; a query box with such a
-/// coordinate gets every item: such values compare unlike any place.
+/// misses the query box. An item with an undefined or infinite coordinate is in every answer,
+/// and a query box with one gets every item: such values compare unlike any place.
 ///
-/// An answer holds at most as many items as the grid, and with a limit on the cells of an item
-/// the grid's own lists are as long as its items allow: buffers kept for as many items never
-/// grow, wherever the items go.
+/// An answer holds at most as many items as the grid: a buffer kept for as many never grows,
+/// wherever the items go.
 class CellGrid {
  public:
-  /// Cells of `cellSize` (grown until there are at most `maxCells`) covering min..max, an item
-  /// in at most `maxCellsPerItem` of them; no items.
-  void reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells = 1 << 14, int maxCellsPerItem = INT_MAX);
+  /// Cells of `cellSize` (grown until there are at most `maxCells`) covering min..max; no items.
+  void reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells = 1 << 14);
   /// No items; the cells stay.
   void clear();
-  /// Room for `items` numbered below that many (with a limit of cells per item: for all their
-  /// entries too), so that filling the grid with them allocates nothing.
-  void reserve(size_t items);
   void insert(int item, glm::vec2 min, glm::vec2 max);
   void insert(int item, glm::vec2 at) { insert(item, at, at); }
   /// Appends the items whose cells meet min..max to `out`, each once, ascending.
@@ -67,11 +60,10 @@ class CellGrid {
   glm::vec2 origin_{0.0f};
   float cell_ = 1.0f, inverseCell_ = 1.0f;
   int nx_ = 1, nz_ = 1;
-  int maxCellsPerItem_ = INT_MAX;
   std::vector<int> head_{-1}, tail_{-1};  // first and last entry of each cell: kept in the order put in
   std::vector<Entry> entries_;
   std::vector<int> usedCells_;  // cells with entries, to empty them quickly
-  std::vector<int> everywhere_;  // items at no definite place, or over too many cells
+  std::vector<int> everywhere_;  // items at no definite place
   std::vector<int> all_;         // every item once, for a query at no definite place
   mutable std::vector<uint32_t> seen_;  // per item: the last query that took it
   mutable uint32_t query_ = 0;

@@ -389,13 +389,10 @@ void PhysicsWorld::gatherSolids() {
   statics_.resize(statics);
   movers_.resize(movers);
   if (staticsChanged) binStatics();
-  moverCells_.clear();
-  moverCells_.reserve(colliders_.capacity());
-  for (size_t i = 0; i < movers_.size(); ++i) {
-    const Bounds& b = movers_[i].bounds;
-    moverCells_.insert(int(i), {b.min.x, b.min.z}, {b.max.x, b.max.z});
-  }
-  nearMovers_.reserve(colliders_.capacity());
+  // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
+  if (moverBoxes_.capacity() < colliders_.capacity()) moverBoxes_.reserve(colliders_.capacity());
+  moverBoxes_.clear();
+  for (const Solid& m : movers_) moverBoxes_.push_back({m.bounds.min.x, m.bounds.min.z, m.bounds.max.x, m.bounds.max.z});
 }
 
 void PhysicsWorld::binStatics() {
@@ -408,8 +405,6 @@ void PhysicsWorld::binStatics() {
   if (low.x > high.x) low = high = glm::vec2(0.0f);
   // Cells about a vehicle long: its query meets a few of them.
   staticCells_.reset(low, high, 8.0f);
-  // A vehicle meets four cells at most; anything longer goes in every answer.
-  moverCells_.reset(low - 50.0f, high + 50.0f, 8.0f, 1 << 14, 4);
   for (size_t i = 0; i < statics_.size(); ++i) {
     const Bounds& b = statics_[i].bounds;
     staticCells_.insert(int(i), {b.min.x, b.min.z}, {b.max.x, b.max.z});
@@ -420,14 +415,20 @@ void PhysicsWorld::binStatics() {
 template <class Visit>
 void PhysicsWorld::eachSolidNear(const Bounds& area, Visit visit) const {
   nearStatics_.clear();
-  nearMovers_.clear();
   staticCells_.query({area.min.x, area.min.z}, {area.max.x, area.max.z}, nearStatics_);
-  moverCells_.query({area.min.x, area.min.z}, {area.max.x, area.max.z}, nearMovers_);
+  // A mover whose flat bounds miss the area's, or whose figures are undefined, fails the caller's
+  // own test of the bounds as well.
+  auto near = [&](size_t m) {
+    const glm::vec4& box = moverBoxes_[m];
+    return box.x <= area.max.x && area.min.x <= box.z && box.y <= area.max.z && area.min.z <= box.w;
+  };
   // Both lists are in the order of entry: merged by it, they give the order of a walk over all.
   size_t a = 0, b = 0;
-  while (a < nearStatics_.size() || b < nearMovers_.size()) {
+  for (;;) {
+    while (b < movers_.size() && !near(b)) ++b;
     const Solid* still = a < nearStatics_.size() ? &statics_[size_t(nearStatics_[a])] : nullptr;
-    const Solid* moving = b < nearMovers_.size() ? &movers_[size_t(nearMovers_[b])] : nullptr;
+    const Solid* moving = b < movers_.size() ? &movers_[b] : nullptr;
+    if (!still && !moving) return;
     if (still && (!moving || still->collider->serial_ < moving->collider->serial_)) {
       ++a;
       visit(*still);

@@ -87,7 +87,7 @@ class PhysicsWorld : public EngineSystem {
   void gatherSolids();
   /// Gathers them once per step for the queries.
   void ensureSolids();
-  /// Bins the solids with no body anew, and sizes the cells for the others by them.
+  /// Bins the solids with no body anew.
   void binStatics();
   /// Keeps the solid at `at` of `list` a copy of the collider's placement; true when it changed.
   static bool keep(std::vector<Solid>& list, size_t at, const Collider& c, const RigidBody* owner);
@@ -136,8 +136,9 @@ class PhysicsWorld : public EngineSystem {
   // The solids as gathered for this step: those with no body, binned in cells that are made
   // anew only when one of them moves, comes or goes; and those on kinematic bodies.
   std::vector<Solid> statics_, movers_;
-  CellGrid staticCells_, moverCells_;
-  mutable std::vector<int> nearStatics_, nearMovers_;
+  CellGrid staticCells_;
+  mutable std::vector<int> nearStatics_;
+  std::vector<glm::vec4> moverBoxes_;  // the movers' bounds over x and z: min x, min z, max x, max z
   std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
   uint64_t stepCount_ = 0;
   uint64_t solidsStep_ = ~uint64_t(0);  // the step the solids were gathered in; none yet

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -312,6 +313,53 @@ TEST(PhysicsWorldTest, TheFirstColliderMayComeFromASystemsPass) {
   for (const auto& s : spawners) EXPECT_EQ(s->calls, 6);
   engine.shutdown();
   for (const auto& s : spawners) engine.removeSystem(*s);
+}
+
+/// Minds only enters and exits, as most of the game's zones do.
+class EnterExitOnly : public Component {
+ public:
+  std::vector<std::string> seen;
+  std::function<void()> onEnter;
+  void onTriggerEnter(Collider& other) override {
+    seen.push_back("enter " + other.gameObject().name());
+    if (onEnter) onEnter();
+  }
+  void onTriggerExit(Collider& other) override { seen.push_back("exit " + other.gameObject().name()); }
+};
+
+// Stays go only to components with a handler of their own; a zone whose components have none
+// still reports its enters and exits, and a handler added while the zone is in use hears the
+// stays from then on, even one added by an enter of the same step.
+TEST_F(TriggerTest, StaysReachAStayHandlerAddedToAZoneThatHadNone) {
+  GameObject *quiet = nullptr, *newcomer = nullptr;
+  EnterExitOnly* zoneScript = nullptr;
+  loadScene("Quiet", [&](Scene& s) {
+    quiet = &s.createObject("Quiet");
+    auto& box = quiet->addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {4, 4, 4};
+    zoneScript = &quiet->addComponent<EnterExitOnly>();
+    for (GameObject** o : {&walker, &newcomer}) {
+      *o = &s.createObject(o == &walker ? "Walker" : "Newcomer");
+      (*o)->setPosition({10, 0, 0});
+      (*o)->addComponent<CapsuleCollider>();
+    }
+  });
+  walker->setPosition({0, 0, 0});
+  for (int i = 0; i < 3; ++i) physicsStep();
+  EXPECT_EQ(zoneScript->seen, Events{"enter Walker"});
+  Recorder* added = nullptr;
+  zoneScript->onEnter = [&] {
+    if (!added) added = &quiet->addComponent<Recorder>();
+  };
+  newcomer->setPosition({0.5f, 0, 0});
+  physicsStep();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->events, (Events{"enter Newcomer", "stay Walker"}));
+  walker->setPosition({10, 0, 0});
+  physicsStep();
+  EXPECT_EQ(added->events, (Events{"enter Newcomer", "stay Walker", "stay Newcomer", "exit Walker"}));
+  EXPECT_EQ(zoneScript->seen, (Events{"enter Walker", "enter Newcomer", "exit Walker"}));
 }
 
 }  // namespace
