@@ -17,6 +17,9 @@ if(MOTORCADE_NODE)
   # Saved preferences in the browser's local storage across reloads.
   motorcade_browser_test(preferences)
 
+  # Losing the graphics saves, says so, and starts the game again once they come back.
+  motorcade_browser_test(contextloss)
+
   # The autoplay bot wins an escort level and a family level in the page, as it draws them.
   motorcade_browser_test(autoplay)
   set_tests_properties(web.autoplay PROPERTIES TIMEOUT 300)
