@@ -49,6 +49,13 @@ void IntelligentDistanceCalculator::onFrame() {
   }
 }
 
+void IntelligentDistanceCalculator::onDisable() {
+  // Not wired(): the scene's teardown disables an indicator whose parts it never set.
+  setActive(arrowImage, false);
+  setActive(distanceWithArrow_Text, false);
+  setActive(destinatonImage, false);
+}
+
 void IntelligentDistanceCalculator::showArrow() {
   setActive(wired(arrowImage, "arrowImage"), true);
   setActive(wired(distanceWithArrow_Text, "distanceWithArrow_Text"), true);

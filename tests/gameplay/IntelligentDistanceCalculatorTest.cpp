@@ -131,6 +131,26 @@ TEST_F(IntelligentDistanceCalculatorTest, StopFollowingHidesTheImagesButTheTexts
   EXPECT_EQ(text("PlayerArrowDistance"), "7m");
 }
 
+TEST_F(IntelligentDistanceCalculatorTest, DisabledItShowsNothingAndEnabledAgainItShowsTheCurrentMode) {
+  // The driving indicator is disabled when the hero gets out; its last frame must not stay on the
+  // screen over the on-foot indicator's.
+  struct Case {
+    glm::vec3 target;
+    bool marker;
+  };
+  for (const Case c : {Case{{0, 0, 10}, true}, Case{{0, 0, -7}, false}}) {
+    aimAt(c.target);
+    ASSERT_TRUE(c.marker ? markerMode() : arrowMode()) << c.marker;
+    indicator().setEnabled(false);
+    step();
+    for (const char* part : {"PlayerMarker", "PlayerMarkerDistance", "PlayerArrowImage", "PlayerArrowDistance"})
+      EXPECT_FALSE(shown(part)) << part << " after the " << (c.marker ? "marker" : "arrow");
+    indicator().setEnabled(true);
+    step();
+    EXPECT_TRUE(c.marker ? markerMode() : arrowMode()) << c.marker;
+  }
+}
+
 TEST_F(IntelligentDistanceCalculatorTest, ANewTargetCountsFromTheNextFrame) {
   aimAt({0, 0, 10});
   auto& other = scene().createObject("OtherTarget");
