@@ -36,6 +36,8 @@ void IntelligentDistanceCalculator::StopFollowing() {
 
 void IntelligentDistanceCalculator::onFrame() {
   if (!wired(playerCamera, "playerCamera") || !targetDestination) return;
+  // Its camera switched off (the hero drives): the player sees through another, with its own indicator.
+  if (!playerCamera->activeInHierarchy()) return onDisable();
   totalDistance = glm::distance(playerCamera->position(), targetDestination->position());
   auto* camera = playerCamera->getComponent<platform::Camera>();
   if (!camera) return;

@@ -15,7 +15,7 @@ class Text;
 
 /// Guides the player to his current target: a marker 50 pixels above the target's point on
 /// the screen while the target is in view, an arrow turned toward it while it is not, each
-/// with the distance in metres. Disabled, it shows none of them.
+/// with the distance in metres. Disabled, or its camera switched off, it shows none of them.
 class IntelligentDistanceCalculator : public platform::Component {
  public:
   /// Carries the camera the player sees through; distances are measured from it.

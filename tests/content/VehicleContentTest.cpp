@@ -107,6 +107,37 @@ TEST_F(VehicleContentTest, WalkingIntoAParkedCarStopsHimAtItsBumper) {
   EXPECT_LT(local.z, 3.0f) << "he walked up to it";
 }
 
+// One indicator on the screen at a time: the on-foot one while he walks, the driving one while he
+// drives; neither leaves its last arrow, marker or distance behind when the other takes over.
+TEST_F(VehicleContentTest, OnlyTheIndicatorOfHowTheHeroGoesShows) {
+  playLevel(1);
+  const double t = now();
+  script.setAxis("Horizontal", -1.0f, t + 0.5, 0.85);
+  script.setAxis("Vertical", 1.0f, t + 1.35, 0.75);
+  script.pressKey(Key::F, t + 2.5, 0.3);
+  script.pressKey(Key::F, t + 10.0, 0.3);
+  auto anyShown = [&](const std::string& prefix) {
+    for (const char* part : {"ArrowImage", "ArrowDistance", "Marker", "MarkerDistance"})
+      if (shown(prefix + part)) return prefix + part;
+    return std::string();
+  };
+  struct Moment {
+    double at;  // seconds from the start
+    PlayerCarStatus status;
+    const char* showing;
+    const char* hidden;
+  };
+  for (const Moment m : {Moment{2.0, PlayerCarStatus::Idle, "Player", "Vehicle"},
+                         Moment{8.0, PlayerCarStatus::Sit, "Vehicle", "Player"},
+                         Moment{14.0, PlayerCarStatus::Idle, "Player", "Vehicle"}}) {
+    runFor(t + m.at - now());
+    SCOPED_TRACE(m.at);
+    ASSERT_EQ(boarding().playerCarStatus, m.status);
+    EXPECT_NE(anyShown(m.showing), "");
+    EXPECT_EQ(anyShown(m.hidden), "");
+  }
+}
+
 TEST_F(VehicleContentTest, InLevelTwoTheGetInButtonSendsTheIndicatorToTheRestaurant) {
   playLevel(2);
   auto& buttons = component<ControlHubButtons>("ControlHub");

@@ -131,23 +131,35 @@ TEST_F(IntelligentDistanceCalculatorTest, StopFollowingHidesTheImagesButTheTexts
   EXPECT_EQ(text("PlayerArrowDistance"), "7m");
 }
 
-TEST_F(IntelligentDistanceCalculatorTest, DisabledItShowsNothingAndEnabledAgainItShowsTheCurrentMode) {
-  // The driving indicator is disabled when the hero gets out; its last frame must not stay on the
-  // screen over the on-foot indicator's.
+TEST_F(IntelligentDistanceCalculatorTest, SwitchedOffItShowsNothingAndBackOnItShowsTheCurrentMode) {
+  // The driving indicator is disabled when the hero gets out, the on-foot one's camera while he
+  // drives; neither's last frame may stay on the screen over the other's.
+  platform::GameObject& camera = object("MainCamera");
   struct Case {
     glm::vec3 target;
     bool marker;
+    bool byItsCamera;
   };
-  for (const Case c : {Case{{0, 0, 10}, true}, Case{{0, 0, -7}, false}}) {
+  for (const Case c : {Case{{0, 0, 10}, true, false}, Case{{0, 0, -7}, false, false}, Case{{0, 0, 10}, true, true},
+                       Case{{0, 0, -7}, false, true}}) {
+    SCOPED_TRACE(std::string(c.marker ? "marker" : "arrow") + (c.byItsCamera ? ", camera off" : ", disabled"));
     aimAt(c.target);
-    ASSERT_TRUE(c.marker ? markerMode() : arrowMode()) << c.marker;
-    indicator().setEnabled(false);
+    ASSERT_TRUE(c.marker ? markerMode() : arrowMode());
+    if (c.byItsCamera) {
+      camera.setActive(false);
+    } else {
+      indicator().setEnabled(false);
+    }
     step();
     for (const char* part : {"PlayerMarker", "PlayerMarkerDistance", "PlayerArrowImage", "PlayerArrowDistance"})
-      EXPECT_FALSE(shown(part)) << part << " after the " << (c.marker ? "marker" : "arrow");
-    indicator().setEnabled(true);
+      EXPECT_FALSE(shown(part)) << part;
+    if (c.byItsCamera) {
+      camera.setActive(true);
+    } else {
+      indicator().setEnabled(true);
+    }
     step();
-    EXPECT_TRUE(c.marker ? markerMode() : arrowMode()) << c.marker;
+    EXPECT_TRUE(c.marker ? markerMode() : arrowMode());
   }
 }
 
