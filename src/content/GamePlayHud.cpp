@@ -100,6 +100,9 @@ void buildHudCanvas(Scene& scene, GamePlayScript& gameplay, IntelligentDistanceC
   onFoot.gameObject().setParent(&hud, false);
   buildIndicatorUi(scene, "Player", hud, onFoot, -200);
   buildIndicatorUi(scene, "Vehicle", hud, driving, -200);
+  // A target far ahead puts the marker on the countdown.
+  for (IntelligentDistanceCalculator* indicator : {&onFoot, &driving})
+    indicator->keepClearOf = timerPanel.getComponent<platform::RectTransform>();
   gameplay.canvas_UI = &canvas;
   hudOut.miniMap = &miniMap;
   hudOut.timer = &timer;

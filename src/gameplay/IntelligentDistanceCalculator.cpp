@@ -81,7 +81,23 @@ void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera) {
   destinationPosition = camera.worldToScreenPoint(targetDestination->position());
   if (wired(destinatonImage, "destinatonImage"))
     if (auto* rect = destinatonImage->gameObject().getComponent<platform::RectTransform>())
-      rect->setScreenPosition({destinationPosition.x, destinationPosition.y + kMarkerLift});
+      placeMarker(*rect, {destinationPosition.x, destinationPosition.y + kMarkerLift});
+}
+
+void IntelligentDistanceCalculator::placeMarker(platform::RectTransform& marker, glm::vec2 at) const {
+  marker.setScreenPosition(at);
+  if (!keepClearOf) return;
+  // The marker with its distance above it, against the panel: screen y grows upwards.
+  platform::UiRect drawn = marker.screenRect();
+  if (distanceOnDestination_Text)
+    if (auto* label = distanceOnDestination_Text->gameObject().getComponent<platform::RectTransform>()) {
+      const platform::UiRect text = label->screenRect();
+      drawn = {glm::min(drawn.min, text.min), glm::max(drawn.max, text.max)};
+    }
+  const platform::UiRect panel = keepClearOf->screenRect();
+  const bool overlaps = drawn.min.x < panel.max.x && drawn.max.x > panel.min.x && drawn.min.y < panel.max.y &&
+                        drawn.max.y > panel.min.y;
+  if (overlaps) marker.setScreenPosition({at.x, at.y - (drawn.max.y - panel.min.y)});
 }
 
 void IntelligentDistanceCalculator::listRequiredReferences(platform::RequiredReferences& out) const {

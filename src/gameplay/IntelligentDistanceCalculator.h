@@ -9,6 +9,7 @@ namespace platform {
 class Camera;
 class GameObject;
 class Image;
+class RectTransform;
 class RequiredReferences;
 class Text;
 }  // namespace platform
@@ -28,6 +29,9 @@ class IntelligentDistanceCalculator : public platform::Component {
   platform::Image* destinatonImage = nullptr;
   platform::Text* distanceWithArrow_Text = nullptr;
   platform::Text* distanceOnDestination_Text = nullptr;
+  /// Optional: a HUD panel at the top of the screen (the countdown) that the marker and its
+  /// distance must not cover; a marker that would steps down just below it.
+  platform::RectTransform* keepClearOf = nullptr;
 
   /// Stops drawing the arrow and marker images for good; the texts go on changing.
   void StopFollowing();
@@ -46,6 +50,7 @@ class IntelligentDistanceCalculator : public platform::Component {
  private:
   void showArrow();
   void showMarker(const platform::Camera& camera);
+  void placeMarker(platform::RectTransform& marker, glm::vec2 at) const;
 
   glm::vec3 destinationPosition{0.0f};  ///< screen pixels (x, y) and depth (z)
   float totalDistance = 0.0f;           ///< world units

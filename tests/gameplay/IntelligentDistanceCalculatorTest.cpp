@@ -119,6 +119,32 @@ TEST_F(IntelligentDistanceCalculatorTest, TheMarkerFloatsFiftyPixelsAboveTheTarg
   EXPECT_GT(markerCentre().y, 720.0f);  // placed off the visible screen
 }
 
+// Rising from the middle of the view to above its top, the target sweeps the marker up through
+// the countdown at the top: the marker and its distance never cover it, and step down below it
+// only where they would.
+TEST_F(IntelligentDistanceCalculatorTest, TheMarkerAndItsDistanceKeepClearOfTheCountdown) {
+  const platform::UiRect panel = component<platform::RectTransform>("TimerPanel").screenRect();
+  const auto* camera = object("MainCamera").getComponent<platform::Camera>();
+  int steppedDown = 0;
+  for (float y = 0.0f; y <= 7.0f; y += 0.1f) {
+    SCOPED_TRACE(y);
+    aimAt({0, y, 10});
+    ASSERT_TRUE(markerMode());
+    platform::UiRect drawn = component<platform::RectTransform>("PlayerMarker").screenRect();
+    const platform::UiRect text = component<platform::RectTransform>("PlayerMarkerDistance").screenRect();
+    drawn = {glm::min(drawn.min, text.min), glm::max(drawn.max, text.max)};
+    const bool covers = drawn.min.y < panel.max.y && drawn.max.y > panel.min.y;
+    EXPECT_FALSE(covers) << "marker from " << drawn.min.y << " to " << drawn.max.y;
+    const float natural = camera->worldToScreenPoint(target->position()).y + 50.0f;
+    EXPECT_NEAR(markerCentre().x, 640.0f, 0.01f);
+    if (std::abs(markerCentre().y - natural) > 0.01f) {
+      ++steppedDown;
+      EXPECT_NEAR(drawn.max.y, panel.min.y, 0.01f) << "just below it";
+    }
+  }
+  EXPECT_GT(steppedDown, 0) << "the sweep passed the countdown";
+}
+
 TEST_F(IntelligentDistanceCalculatorTest, StopFollowingHidesTheImagesButTheTextsGoOn) {
   aimAt({0, 0, 10});
   indicator().StopFollowing();
