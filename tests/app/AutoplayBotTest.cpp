@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "content/LevelData.h"
@@ -19,6 +20,24 @@ namespace {
 // The levels whose missions can be played to their end today.
 constexpr int kLevelsWithMissions[] = {1, 2};
 
+/// A level, played with the keyboard (F gets in and out) or on a touch screen (the Get In and
+/// Get Out buttons, which also lead the hero on from his car in the family level).
+struct Play {
+  int level;
+  bool touch;
+};
+
+std::vector<Play> plays() {
+  std::vector<Play> out;
+  for (int level : kLevelsWithMissions) out.push_back({level, false});
+  out.push_back({2, true});
+  return out;
+}
+
+std::string playName(const ::testing::TestParamInfo<Play>& info) {
+  return "Level" + std::to_string(info.param.level) + (info.param.touch ? "Touch" : "Keyboard");
+}
+
 std::string scratch() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string test = std::string(info->test_suite_name()) + "-" + info->name();
@@ -31,7 +50,7 @@ std::string scratch() {
 
 /// Plays `level` with the bot alone, as `--headless --autoplay --level N` does, until the bot is
 /// done or the countdown (with room for the scene's start) is long over.
-class AutoplayWinsTest : public ::testing::TestWithParam<int> {
+class AutoplayWinsTest : public ::testing::TestWithParam<Play> {
  protected:
   void SetUp() override {
     GameConstants::ResetForTests();
@@ -44,7 +63,7 @@ class AutoplayWinsTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
-  const int level = GetParam();
+  const int level = GetParam().level;
   app::Options o;
   o.headless = true;
   o.level = level;
@@ -52,6 +71,7 @@ TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
   o.ads = "off";
   o.dataDir = scratch();
   app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  if (GetParam().touch) session.engine().input().setControlMode(platform::Input::kControlTouch);
   ASSERT_TRUE(session.start());
   const int cashBefore = session.engine().prefs().getInt(PrefKeys::kCash);
   const int64_t frames = platform::Engine::fixedFramesIn(LevelConstants::levelTime[size_t(level - 1)] + 30.0);
@@ -71,7 +91,7 @@ TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
   EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kUnlockLevel), level + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelsWithMissions, AutoplayWinsTest, ::testing::ValuesIn(kLevelsWithMissions));
+INSTANTIATE_TEST_SUITE_P(LevelsWithMissions, AutoplayWinsTest, ::testing::ValuesIn(plays()), playName);
 
 // A level whose file is faulty never starts: the bot's run ends at once, unwon and unpaid,
 // rather than waiting out its time limit for a countdown that does not run.
