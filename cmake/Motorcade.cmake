@@ -3,6 +3,11 @@
 # Warnings as errors on our code only; third-party headers come in as SYSTEM.
 function(motorcade_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12's optimiser takes "text" + a std::string for an overlapping copy (GCC bug 105329),
+  # which would fail the release build over code that is sound.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(MOTORCADE_SANITIZE)
