@@ -118,3 +118,27 @@ TEST_F(AutoplayWinsTest, ALevelWithAFaultyFileEndsTheRunAtOnceUnwon) {
 }
 
 }  // namespace
+
+// On through the level end: the rating prompt that the second win opens is answered "Later", the
+// Next button pressed, and the next level's objective confirmed in the scene loaded for it.
+TEST_F(AutoplayWinsTest, AllLevelsGoesOnPastTheRatingPromptThroughTheNextButton) {
+  app::Options o;
+  o.headless = true;
+  o.level = 2;
+  o.autoplay = app::Autoplay::AllLevels;
+  o.ads = "off";
+  o.dataDir = scratch();
+  app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  session.engine().prefs().setInt(PrefKeys::kRateUs, 2);  // as the first win left it
+  ASSERT_TRUE(session.start());
+  const int64_t frames = platform::Engine::fixedFramesIn(LevelConstants::levelTime[1] + 30.0);
+  for (int64_t i = 0; i < frames && !(GameConstants::levelNo == 3 && GameConstants::isGameStarted); ++i)
+    session.fixedFrame();
+
+  ASSERT_EQ(session.autoplay()->results().size(), 1u);
+  EXPECT_TRUE(session.autoplay()->results()[0].complete);
+  EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kRateUs), 1) << "the prompt answered Later";
+  EXPECT_EQ(GameConstants::levelNo, 3);
+  EXPECT_TRUE(GameConstants::isGameStarted) << "level 3's objective confirmed";
+  EXPECT_FALSE(session.autoplay()->finished());
+}
