@@ -18,7 +18,7 @@
 namespace {
 
 // The levels whose missions can be played to their end today.
-constexpr int kLevelsWithMissions[] = {1, 2};
+constexpr int kLevelsWithMissions[] = {1, 2, 8, 10};
 
 /// A level, played with the keyboard (F gets in and out) or on a touch screen (the Get In and
 /// Get Out buttons, which also lead the hero on from his car in the family level).
