@@ -17,9 +17,6 @@
 
 namespace {
 
-// The levels whose missions can be played to their end today.
-constexpr int kLevelsWithMissions[] = {1, 2, 8, 10};
-
 /// A level, played with the keyboard (F gets in and out) or on a touch screen (the Get In and
 /// Get Out buttons, which also lead the hero on from his car in the family level).
 struct Play {
@@ -29,7 +26,7 @@ struct Play {
 
 std::vector<Play> plays() {
   std::vector<Play> out;
-  for (int level : kLevelsWithMissions) out.push_back({level, false});
+  for (int level = 1; level <= LevelConstants::kLevelCount; ++level) out.push_back({level, false});
   out.push_back({2, true});
   return out;
 }
@@ -91,7 +88,7 @@ TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
   EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kUnlockLevel), level + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelsWithMissions, AutoplayWinsTest, ::testing::ValuesIn(plays()), playName);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayWinsTest, ::testing::ValuesIn(plays()), playName);
 
 // A level whose file is faulty never starts: the bot's run ends at once, unwon and unpaid,
 // rather than waiting out its time limit for a countdown that does not run.
