@@ -12,6 +12,8 @@
 #include "platform/kits/CarParts.h"
 #include "platform/kits/ControlHub.h"
 #include "platform/kits/TrafficAgent.h"
+#include "platform/kits/TrafficManager.h"
+#include "platform/kits/VehicleCamera.h"
 #include "vehicles/ControlHubButtons.h"
 #include "vehicles/DriveVehicle.h"
 
@@ -225,6 +227,51 @@ TEST_F(VehicleContentTest, OnTouchTheControlsShowWhereTheyApplyAndDriveTheCar) {
   EXPECT_FALSE(boarding().gettingOnCar);
   EXPECT_FALSE(engine->input().touchStick().hidden);
 }
+
+// Seated in his car, C steps the camera through the car's views and back to its own; on touch,
+// the View button does the same. The camera really moves for each.
+class CameraViewCycling : public VehicleContentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CameraViewCycling, StepsThroughTheCarsViewsAndBackToItsOwn) {
+  const bool touch = GetParam();
+  if (touch) engine->input().setControlMode(platform::ControlHub::kControlTouch);
+  playLevel(1);
+  hero().setPosition(gameplay().car->findChild("HandleTrigger")->position());
+  step(3);
+  if (touch) {
+    ASSERT_TRUE(click("GetInButton"));
+  } else {
+    engine->input().setKey(Key::F, true);
+  }
+  for (int i = 0; i < 600 && !boarding().seated(); ++i) step();
+  engine->input().setKey(Key::F, false);
+  ASSERT_TRUE(boarding().seated());
+  runFor(2.0);
+  platform::VehicleCamera& camera = *platform::TrafficManager::Instance->vehicleCamera;
+  const size_t views = camera.views.size();
+  ASSERT_GE(views, 2u) << "a car has views to switch to";
+  auto distanceToCar = [&] { return glm::distance(camera.gameObject().position(), gameplay().car->position()); };
+  std::vector<float> seen{distanceToCar()};
+  for (size_t press = 0; press <= views; ++press) {
+    EXPECT_EQ(camera.currentView(), int(press) - 1) << "before press " << press;
+    if (touch) {
+      ASSERT_TRUE(click("CameraViewButton"));
+    } else {
+      engine->input().setKey(Key::C, true);
+      step();
+      engine->input().setKey(Key::C, false);
+    }
+    runFor(2.0);  // the camera eases into the view
+    seen.push_back(distanceToCar());
+  }
+  EXPECT_TRUE(boarding().seated());
+  EXPECT_EQ(camera.currentView(), -1) << "back to the car's own view after the last";
+  for (size_t k = 1; k <= views; ++k) EXPECT_GT(std::abs(seen[k] - seen[k - 1]), 0.5f) << "view " << k << " moved the camera";
+  EXPECT_NEAR(seen.back(), seen.front(), 0.5f) << "its own view again";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyAndButton, CameraViewCycling, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("ViewButton") : std::string("KeyC"); });
 
 TEST_F(VehicleContentTest, WithTheKeyboardALineTellsTheKeyInsteadOfTheButtons) {
   playLevel(1);

@@ -306,6 +306,46 @@ TEST_F(BoardingTP, TheBikeMachineRunsEveryStateInOrderAtItsThresholdsAndMakesNoS
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 0}));
 }
 
+// A vehicle's own driver leaves it as the hero takes it: a car's steps out beside its door and
+// stands there; a bike's rider drops off as a limp body and falls to the ground.
+class OwnDriver : public BoardingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OwnDriver, LeavesTheSeatAsTheHeroTakesTheVehicle) {
+  const bool onBike = GetParam();
+  build(Variant::TPS);
+  GameObject& vehicle = onBike ? *bike : *car;
+  platform::VehicleParts& parts = onBike ? static_cast<platform::VehicleParts&>(*bike->getComponent<platform::BikeParts>())
+                                         : *car->getComponent<platform::CarParts>();
+  GameObject& driver = engine->scenes().activeScene()->createObject("OwnDriver", vehicle.findChild("SitPoint"));
+  parts.driverFigure = &driver;
+  parts.driverAboard = true;
+  step(30);
+  EXPECT_EQ(driver.parent(), vehicle.findChild("SitPoint")) << "sits in the seat while nobody takes it";
+
+  standAtHandle(vehicle);
+  holdF(true);
+  ASSERT_TRUE(stepUntil([&] { return boarding->seated(); }));
+  holdF(false);
+  runFor(2.0);
+  EXPECT_EQ(driver.parent(), nullptr);
+  const glm::vec3 from = driver.position() - vehicle.position();
+  EXPECT_GT(glm::length(glm::vec2(from.x, from.z)), 0.6f) << "out of the seat";
+  if (onBike) {
+    const auto* body = driver.getComponent<platform::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic) << "limp: physics moves him";
+    EXPECT_LT(driver.position().y, 0.5f) << "fallen to the ground";
+    EXPECT_LT(driver.up().y, 0.9f) << "lying, not standing";
+  } else {
+    EXPECT_NEAR(driver.position().y, 0.0f, 1e-3f) << "on his feet on the ground";
+    EXPECT_NEAR(driver.up().y, 1.0f, 1e-3f) << "upright";
+    EXPECT_LT(glm::distance(driver.position(), handleOf(vehicle).position()), 2.0f) << "beside the door";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CarAndBike, OwnDriver, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("BikesRider") : std::string("CarsDriver"); });
+
 TEST_F(BoardingTP, WithFHeldHeGetsOutAsSoonAsHeSatAndIsTakenInAgain) {
   build(Variant::TPS);
   standAtHandle(*car);
