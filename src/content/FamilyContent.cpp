@@ -321,13 +321,7 @@ void buildFamilySandbox(Scene& scene) {
   look.sunglasses = true;
   hero.addComponent<platform::Figure>(look);
   addHeroAnimator(hero);
-  auto& body = hero.addComponent<platform::CapsuleCollider>();
-  body.radius = 0.32f;
-  body.height = 1.8f;
-  body.center = {0, 0.9f, 0};
-  auto& rigid = hero.addComponent<platform::RigidBody>();
-  rigid.freezeRotation = true;
-  rigid.mass = 80.0f;
+  addHeroBody(hero);
   gameplay.currentHero = &hero;
 
   auto& camera = scene.createObject("MainCamera");

@@ -72,17 +72,22 @@ void addHeroAnimator(GameObject& hero) {
   animator.addTransition({"Drive Bike", "Locomotion", {{"BikeStatus", Mode::Equals, 3}}, 1.0f});
 }
 
+HeroBody addHeroBody(GameObject& hero) {
+  auto& capsule = hero.addComponent<platform::CapsuleCollider>();
+  capsule.radius = 0.32f;
+  capsule.height = 1.8f;
+  capsule.center = {0.0f, 0.9f, 0.0f};
+  auto& rigid = hero.addComponent<platform::RigidBody>();
+  rigid.freezeRotation = true;
+  rigid.mass = 80.0f;
+  return {capsule, rigid};
+}
+
 namespace {
 
 void buildHero(GameObject& hero, GamePlayScript& gameplay, GameObject& camera) {
   addHeroAnimator(hero);
-  auto& body = hero.addComponent<platform::CapsuleCollider>();
-  body.radius = 0.32f;
-  body.height = 1.8f;
-  body.center = {0.0f, 0.9f, 0.0f};
-  auto& rigid = hero.addComponent<platform::RigidBody>();
-  rigid.freezeRotation = true;
-  rigid.mass = 80.0f;
+  auto [body, rigid] = addHeroBody(hero);
   // What he notices: a door handle within reach.
   auto& reach = hero.addComponent<platform::SphereCollider>();
   reach.isTrigger = true;

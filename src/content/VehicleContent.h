@@ -5,8 +5,10 @@ class GamePlayScript;
 
 namespace platform {
 class BikeVisual;
+class CapsuleCollider;
 class CarVisual;
 class GameObject;
+class RigidBody;
 class Scene;
 }
 
@@ -24,6 +26,12 @@ void buildVehicles(platform::Scene& scene, GamePlayScript& gameplay, const std::
 /// "CarStatus" 1..6 and "BikeStatus" 1..3; the bools "DriveCar", "DriveBike", "Running" and
 /// the float "Speed".
 void addHeroAnimator(platform::GameObject& hero);
+/// The hero's solid body: an upright capsule, 1.8 m tall, on an 80 kg rigid body that never tips.
+struct HeroBody {
+  platform::CapsuleCollider& capsule;
+  platform::RigidBody& rigid;
+};
+HeroBody addHeroBody(platform::GameObject& hero);
 /// Makes a car boardable and drivable: car parts with door, handle trigger and seat, a traffic
 /// agent (switched off), a car controller with its door sounds, a body collider.
 void equipCar(platform::Scene& scene, platform::GameObject& car, platform::CarVisual& visual);
