@@ -119,7 +119,8 @@ void GameObject::setPosition(glm::vec3 world) {
   moved();
 }
 
-glm::quat GameObject::rotation() const { return world().rotation; }
+// A root's world rotation and scale are its own: no need to work out its matrix for them.
+glm::quat GameObject::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void GameObject::setRotation(glm::quat world) {
   world = glm::normalize(world);
@@ -145,7 +146,7 @@ void GameObject::rotate(glm::vec3 degrees) {
   setLocalRotation(localRotation_ * glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
 }
 
-glm::vec3 GameObject::lossyScale() const { return world().scale; }
+glm::vec3 GameObject::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 GameObject::right() const { return rotation() * glm::vec3(1, 0, 0); }

@@ -22,11 +22,18 @@ glm::vec2 unitOr(glm::vec2 v, glm::vec2 fallback) {
 
 }  // namespace
 
-bool maybeInSight(const GameObject& eye, glm::vec2 p, float sightDistance) {
-  const glm::vec2 rel = p - flat(eye.position());
+namespace {
+
+bool inSight(glm::vec2 eye, glm::vec2 facing, glm::vec2 p, float sightDistance) {
+  const glm::vec2 rel = p - eye;
   if (glm::dot(rel, rel) > sightDistance * sightDistance) return false;
-  const glm::vec2 facing = unitOr(flat(eye.forward()), {0, 1});
   return glm::dot(rel, facing) > -15.0f;  // anything not well behind the eye may be seen
+}
+
+}  // namespace
+
+bool maybeInSight(const GameObject& eye, glm::vec2 p, float sightDistance) {
+  return inSight(flat(eye.position()), unitOr(flat(eye.forward()), {0, 1}), p, sightDistance);
 }
 
 bool VehicleFootprint::touches(glm::vec2 p, float radius, float margin) const {
@@ -202,9 +209,18 @@ void PedestrianCrowd::step(float seconds) {
     obstacleOn_[k] = obstacles[k]->isActiveAndEnabled();
     if (obstacleOn_[k]) obstacleAt_[k] = flat(obstacles[k]->gameObject().transformPoint(obstacles[k]->center));
   }
+  if (focus) {
+    // A viewer switched off (the on-foot camera while the hero drives) sees nothing: the
+    // hero's own view stands in for the one that follows him.
+    const GameObject& eye = viewer && viewer->activeInHierarchy() ? *viewer : *focus;
+    focusAt_ = flat(focus->position());
+    eyeAt_ = flat(eye.position());
+    eyeFacing_ = unitOr(flat(eye.forward()), {0, 1});
+  }
+  for (Walker& w : walkers_) w.far = isFar(w);
   fillCells();
   for (Walker& w : walkers_) {
-    if (w.state == State::Down || !vehicles) continue;
+    if (w.state == State::Down || w.far || !vehicles) continue;
     for (const int k : vehiclesNear(w.position, settings.radius)) {
       const VehicleFootprint& v = (*vehicles)[size_t(k)];
       if (v.speed > settings.knockSpeed && v.touches(w.position, settings.radius)) {
@@ -213,8 +229,22 @@ void PedestrianCrowd::step(float seconds) {
       }
     }
   }
+  const uint64_t every = uint64_t(std::max(settings.farStepEvery, 1));
   for (size_t i = 0; i < walkers_.size(); ++i) {
     Walker& w = walkers_[i];
+    if (w.far) {
+      // Each in his own turn, so that the steps share the work.
+      w.unmoved += seconds;
+      if ((steps_ + i) % every != 0) continue;
+      walkPlainly(w, w.unmoved);
+      w.unmoved = 0;
+      keepOutOfObstacles(w);
+      noteMoved(i);
+      place(w, seconds * float(every));
+      continue;
+    }
+    // Back in sight, he goes on from where he stands; the plain walk's lag is let go.
+    w.unmoved = 0;
     switch (w.state) {
       case State::Down:
         fall(w, seconds);
@@ -240,17 +270,44 @@ void PedestrianCrowd::step(float seconds) {
         if (glm::length(target(w) - w.position) < 0.6f) arrive(w);
         break;
     }
-    // Never inside an obstacle, whatever the steering did.
-    for (size_t k = 0; k < obstacles.size(); ++k) {
-      if (!obstacleOn_[k] || w.state == State::Down) continue;
-      const glm::vec2 c = obstacleAt_[k];
-      const float reach = obstacles[k]->radius + settings.radius;
-      const glm::vec2 rel = w.position - c;
-      if (glm::length(rel) < reach) w.position = c + unitOr(rel, {1, 0}) * reach;
-    }
+    keepOutOfObstacles(w);
     noteMoved(i);
     place(w, seconds);
   }
+  ++steps_;
+}
+
+void PedestrianCrowd::keepOutOfObstacles(Walker& w) const {
+  if (w.state == State::Down) return;
+  for (size_t k = 0; k < obstacles.size(); ++k) {
+    if (!obstacleOn_[k]) continue;
+    const glm::vec2 c = obstacleAt_[k];
+    const float reach = obstacles[k]->radius + settings.radius;
+    const glm::vec2 rel = w.position - c;
+    if (glm::length(rel) < reach) w.position = c + unitOr(rel, {1, 0}) * reach;
+  }
+}
+
+bool PedestrianCrowd::isFar(const Walker& w) const {
+  if (!focus || w.state == State::Down) return false;
+  const glm::vec2 fromFocus = w.position - focusAt_;
+  if (!(glm::dot(fromFocus, fromFocus) >= settings.farDistance * settings.farDistance)) return false;
+  return !inSight(eyeAt_, eyeFacing_, w.position, settings.sightDistance);
+}
+
+void PedestrianCrowd::walkPlainly(Walker& w, float seconds) {
+  if (w.state == State::Waiting) {
+    w.timer += seconds;
+    w.velocity = glm::vec2(0.0f);
+    if (w.timer >= settings.crossingWait && crossingClear(w.lane)) w.state = State::Walking;
+    return;
+  }
+  const glm::vec2 to = target(w) - w.position;
+  const float left = glm::length(to);
+  const float go = std::min(w.speed * seconds, left);
+  w.velocity = left > 1e-5f ? to / left * w.speed : glm::vec2(0.0f);
+  if (left > 1e-5f) w.position += to / left * go;
+  if (glm::length(target(w) - w.position) < 0.6f) arrive(w);
 }
 
 void PedestrianCrowd::fillCells() {

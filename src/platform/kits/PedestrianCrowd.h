@@ -42,6 +42,10 @@ struct PedestrianSettings {
   float gatherFar = 150.0f;     ///< a walker this far from the focus, out of sight, moves nearer
   float gatherNear = 100.0f;    ///< ... to a corner at most this far
   float sightDistance = 120.0f;  ///< nothing farther is in sight (the fog)
+  /// A walker out of sight and at least this far from the focus walks the plain way: straight
+  /// on along his path, every `farStepEvery` steps, with no one to make room for.
+  float farDistance = 40.0f;
+  int farStepEvery = 5;
 };
 
 /// Walkers on the sidewalks and zebras of a road graph: each walks from corner to corner,
@@ -49,6 +53,10 @@ struct PedestrianSettings {
 /// keeps to the right, steers round navigation obstacles and round each other, steps back
 /// from a vehicle on the sidewalk, and is knocked down by one that hits him, lying limp for a
 /// while before he gets up and walks on. Moves its walkers' objects on the physics step.
+///
+/// Walkers nobody can see, far from the focus, go the same ways with less care (see
+/// PedestrianSettings::farDistance): they are not steered round others, not knocked down, and
+/// move a few steps' worth at a time; in sight again, they go on from where they are.
 class PedestrianCrowd : public Component {
  public:
   enum class State : uint8_t { Walking, Waiting, Down };
@@ -62,6 +70,8 @@ class PedestrianCrowd : public Component {
     float speed = 1.35f;
     float timer = 0.0f;  ///< seconds in the current wait or fall
     glm::vec2 fallAxis{1.0f, 0.0f};
+    bool far = false;     ///< walking the plain way this step
+    float unmoved = 0.0f;  ///< seconds gone by since he last moved, while far
   };
 
   const RoadGraph* graph = nullptr;
@@ -98,6 +108,12 @@ class PedestrianCrowd : public Component {
   void gather(bool first);
   void moveTo(Walker& w, int node);
   void place(Walker& w, float seconds) const;
+  /// Whether walker i may walk the plain way this step: out of sight, far from the focus.
+  bool isFar(const Walker& w) const;
+  /// The plain walk of `seconds`: on towards his target, waiting at a kerb as ever.
+  void walkPlainly(Walker& w, float seconds);
+  /// Never inside an obstacle, whatever the steering did.
+  void keepOutOfObstacles(Walker& w) const;
   /// Bins the walkers and this step's vehicles, so each walker looks only at those near him.
   void fillCells();
   /// Walker i has moved: later looks round reach that much farther.
@@ -114,6 +130,8 @@ class PedestrianCrowd : public Component {
   float vehicleReach_ = 0;  // the largest half width plus half length of this step's vehicles
   bool cellsMade_ = false;
   mutable std::vector<int> nearWalkers_, nearVehicles_;
+  glm::vec2 focusAt_{0.0f}, eyeAt_{0.0f}, eyeFacing_{0.0f, 1.0f};  // this step's
+  uint64_t steps_ = 0;
   uint32_t rng_ = 0;
   float gatherTimer_ = 0;
   bool gathered_ = false;

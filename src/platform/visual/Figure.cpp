@@ -5,20 +5,24 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 namespace platform {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return out;
+/// Whether `text` holds the lower-case `word`, whatever the case of its own letters.
+bool has(std::string_view text, std::string_view word) {
+  for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+    size_t k = 0;
+    while (k < word.size() && std::tolower(static_cast<unsigned char>(text[at + k])) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
 }
-
-bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 float cycle(float t) { return t - std::floor(t); }
 
@@ -27,7 +31,7 @@ constexpr float kWalkingSpeed = 0.25f;  // metres per second above which a figur
 }  // namespace
 
 FigureAction Figure::actionFor(const FigureAnimState& anim, float speed, float* phase) {
-  const std::string state = lower(anim.state);
+  const std::string_view state = anim.state;
   const float nt = std::clamp(anim.normalizedTime, 0.0f, 1.0f);
   auto out = [&](FigureAction a, float p) {
     if (phase) *phase = p;
@@ -58,6 +62,7 @@ void Figure::onStart() {
 }
 
 void Figure::onLateFrame() {
+  ++lateFrames_;
   const glm::vec3 now = gameObject().position();
   const float dt = time().deltaTime();
   if (!hasLastPosition_) lastPosition_ = now;
@@ -69,15 +74,30 @@ void Figure::onLateFrame() {
   if (dt > 0.0f) speed_ = distance / dt;
   // The walk cycle advances with the ground covered, so steps match any speed.
   walkPhase_ = cycle(walkPhase_ + distance / std::max(strideLength, 0.1f));
+}
 
-  action_ = actionFor(readAnimator(), speed_, &phase_);
-  if (action_ == FigureAction::Walk) phase_ = walkPhase_;
+const Figure::Posed& Figure::posed() const {
+  if (posed_.frame == lateFrames_ && lateFrames_ != 0) return posed_;
+  posed_.frame = lateFrames_;
+  posed_.action = actionFor(readAnimator(), speed_, &posed_.phase);
+  if (posed_.action == FigureAction::Walk) posed_.phase = walkPhase_;
+  return posed_;
 }
 
 void Figure::appendParts(std::vector<VisualPart>& out) const { appendFigureParts(look, pose(), out); }
 
+const Animator* Figure::findAnimator() const {
+  if (animator) return animator;
+  const uint64_t version = scene().engine().structureVersion();
+  if (foundAt_ != version) {
+    foundAnimator_ = gameObject().getComponent<Animator>();
+    foundAt_ = version;
+  }
+  return foundAnimator_;
+}
+
 FigureAnimState Figure::readAnimator() const {
-  const Animator* a = animator ? animator : gameObject().getComponent<Animator>();
+  const Animator* a = findAnimator();
   if (!a || !a->isActiveAndEnabled() || !a->hasState()) return {};
   return {a->currentStateName(), a->normalizedTime(), a->getFloat("CarStatus"), a->getFloat("BikeStatus")};
 }

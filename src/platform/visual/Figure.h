@@ -1,5 +1,6 @@
 #pragma once
-#include <string>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,7 +29,7 @@ struct FigureLook {
 
 /// What the animator's state says the figure is doing, as the figure reads it.
 struct FigureAnimState {
-  std::string state;          ///< name of the current state of layer 0; empty: no animator
+  std::string_view state;     ///< name of the current state of layer 0 (the animator's own); empty: no animator
   float normalizedTime = 0;   ///< of that state: 0 at its start, 1 at the end of its first cycle
   float carStatus = 0;        ///< float parameter "CarStatus" (1..6 while boarding a car)
   float bikeStatus = 0;       ///< float parameter "BikeStatus" (1..3 while boarding a bike)
@@ -41,6 +42,10 @@ struct FigureAnimState {
 /// sits, "place" or "tray" serves a tray, "walk" walks. Otherwise it walks while its object
 /// moves and stands idle when it does not. The walk cycle follows the distance covered, so
 /// feet do not slide at any speed.
+///
+/// Each frame the figure only notes how far its object went; the action is read from the
+/// animator when someone asks for it (the renderer, as it draws), so a figure nobody draws
+/// costs next to nothing.
 class Figure : public Component {
  public:
   Figure() = default;
@@ -54,9 +59,13 @@ class Figure : public Component {
   /// The action and its phase (0..1) for an animator state and the figure's speed (m/s).
   static FigureAction actionFor(const FigureAnimState& anim, float speed, float* phase = nullptr);
 
-  FigureAction action() const { return action_; }
-  float phase() const { return phase_; }
-  FigurePose pose() const { return poseFor(action_, phase_); }
+  /// For the last frame, read from the animator as it stands now.
+  FigureAction action() const { return posed().action; }
+  float phase() const { return posed().phase; }
+  FigurePose pose() const {
+    const Posed& p = posed();
+    return poseFor(p.action, p.phase);
+  }
   /// The parts of the body in the figure's object space, for the current pose.
   void appendParts(std::vector<VisualPart>& out) const;
 
@@ -65,14 +74,24 @@ class Figure : public Component {
   void onLateFrame() override;
 
  private:
+  struct Posed {
+    FigureAction action = FigureAction::Idle;
+    float phase = 0.0f;
+    uint64_t frame = 0;  // the late frame it was worked out for; 0: none
+  };
+  /// The action of the last late frame, worked out on the first ask after it.
+  const Posed& posed() const;
   FigureAnimState readAnimator() const;
+  const Animator* findAnimator() const;
 
   glm::vec3 lastPosition_{0.0f};
   bool hasLastPosition_ = false;
   float walkPhase_ = 0.0f;
   float speed_ = 0.0f;
-  FigureAction action_ = FigureAction::Idle;
-  float phase_ = 0.0f;
+  uint64_t lateFrames_ = 0;  // late frames seen
+  mutable Posed posed_;
+  mutable const Animator* foundAnimator_ = nullptr;
+  mutable uint64_t foundAt_ = 0;  // the engine's structure version foundAnimator_ was looked up at
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -157,6 +158,147 @@ TEST_F(PedestrianCrowdTest, WalkersStepBackFromACarStandingOnTheSidewalk) {
   }
   EXPECT_NE(walker(0).state, State::Down);  // a standing car knocks nobody down
   EXPECT_FALSE(vehicles[0].touches(walker(0).position, 0.3f, 0.5f));
+}
+
+// Two crowds over the same streets, one walker each from the same corner with the same seed:
+// one has a focus and an eye far off, so its walker walks the plain way; the other has no
+// focus, so its walker is never far.
+class FarWalkerTest : public PedestrianCrowdTest {
+ protected:
+  PedestrianCrowd* plain = nullptr;
+  PedestrianCrowd* full = nullptr;
+  platform::GameObject* eye = nullptr;
+
+  void buildPair(int node) {
+    loadScene("Walk", [&](platform::Scene& scene) {
+      eye = &scene.createObject("Eye");
+      eye->setPosition({-1000, 1.7f, 0});
+      for (PedestrianCrowd** c : {&plain, &full}) {
+        *c = &scene.createObject("Crowd").addComponent<PedestrianCrowd>();
+        (*c)->graph = &graph;
+        (*c)->vehicles = &vehicles;
+        (*c)->add(scene.createObject("Walker"), node);
+      }
+      plain->focus = eye;
+      // Nobody gathered nearer the eye: the two walkers start alike and stay on their ways.
+      plain->settings.gatherFar = plain->settings.gatherNear = 1e6f;
+    });
+  }
+  const PedestrianCrowd::Walker& plainWalker() const { return plain->walkers()[0]; }
+  const PedestrianCrowd::Walker& fullWalker() const { return full->walkers()[0]; }
+  /// The most a walker of this crowd goes in one physics step of the full walk.
+  static float mostPerStep(const PedestrianCrowd& c) {
+    const platform::PedestrianSettings& s = c.settings;
+    return s.walkSpeed * (1 + s.speedSpread) * 1.6f * 0.02f;
+  }
+};
+
+TEST_F(FarWalkerTest, AFarWalkerGoesTheSameWaysAsAWalkerInSightOnTheSidewalksAndZebras) {
+  std::vector<int> corners;  // every third walk node a walker can start from
+  for (size_t n = 0; n < graph.walkNodes().size(); ++n)
+    if (!graph.walkNodes()[n].lanes.empty() && n % 3 == 0) corners.push_back(int(n));
+  ASSERT_GE(corners.size(), 4u);
+  for (const int node : corners) {
+    SCOPED_TRACE(testing::Message() << "from walk node " << node);
+    buildPair(node);
+    std::vector<int> plainLanes, fullLanes;
+    float farthestApart = 0;
+    for (int f = 0; f < 60 * 240; ++f) {
+      step();
+      if (f > 0) {
+        ASSERT_TRUE(plainWalker().far) << f;  // from the first physics step on
+      }
+      ASSERT_FALSE(fullWalker().far) << f;
+      for (const auto* w : {&plainWalker(), &fullWalker()}) {
+        std::vector<int>& lanes = w == &plainWalker() ? plainLanes : fullLanes;
+        if (lanes.empty() || lanes.back() != w->lane) lanes.push_back(w->lane);
+      }
+      const glm::vec2 p = plainWalker().position;
+      const float fromCentre = std::min(std::fabs(p.x), std::fabs(p.y));
+      if (fromCentre < 6.0f) {
+        ASSERT_NEAR(std::max(std::fabs(p.x), std::fabs(p.y)), 8.0f, 2.0f) << "on the road at " << f;
+      }
+      farthestApart = std::max(farthestApart, glm::length(p - fullWalker().position));
+    }
+    // The same lanes in the same order; he keeps up with the other within a few metres.
+    ASSERT_GE(fullLanes.size(), 4u);
+    const size_t compared = std::min(plainLanes.size(), fullLanes.size()) - 1;
+    EXPECT_TRUE(std::equal(fullLanes.begin(), fullLanes.begin() + std::ptrdiff_t(compared), plainLanes.begin()));
+    EXPECT_LT(farthestApart, 4.0f);
+  }
+}
+
+TEST_F(FarWalkerTest, AFarWalkerMovesAtHisPaceAndGoesOnWithoutAJumpOnceInSight) {
+  buildPair(5);
+  const int every = plain->settings.farStepEvery;
+  glm::vec2 last = plainWalker().position;
+  int still = 0;
+  for (int f = 0; f < 60 * 10; ++f) {
+    step();
+    const float moved = glm::length(plainWalker().position - last);
+    last = plainWalker().position;
+    // Now and then a few steps' worth at once, never more.
+    ASSERT_LE(moved, mostPerStep(*plain) * float(every) + 1e-4f) << f;
+    still += moved == 0.0f ? 1 : 0;
+  }
+  EXPECT_GT(still, 60 * 10 / 2);  // most frames he stands: a step in `every` moves him
+  // The eye comes round the corner 20 m from him, looking his way: he is in sight at once.
+  const glm::vec2 at = plainWalker().position;
+  eye->setPosition({at.x + 20, 1.7f, at.y});
+  eye->lookAt({at.x, 1.7f, at.y});
+  for (int f = 0; f < 60 * 5; ++f) {
+    step();
+    if (f > 0) {
+      ASSERT_FALSE(plainWalker().far) << f;  // from the next physics step on
+    }
+    const float moved = glm::length(plainWalker().position - last);
+    last = plainWalker().position;
+    // Frames without a step move nobody; a frame of two steps moves him two steps' worth.
+    ASSERT_LE(moved, 2 * mostPerStep(*plain) + 1e-4f) << "a jump " << f << " frames after coming in sight";
+  }
+}
+
+TEST_F(FarWalkerTest, WalkersNearTheFocusOrInSightOfTheEyeWalkTheFullWay) {
+  struct Case {
+    const char* where;
+    glm::vec3 eyeAt;
+    glm::vec3 looking;  // a point the eye looks at
+    bool far;
+  };
+  // The walker starts at a walk node near (x, z) = (8, 8): the eye's distance and heading say.
+  const Case cases[] = {
+      {"focus beside him", {10, 1.7f, 10}, {100, 1.7f, 10}, false},
+      {"looking at him from 100 m", {108, 1.7f, 8}, {0, 1.7f, 8}, false},
+      {"looking away 60 m off", {68, 1.7f, 8}, {200, 1.7f, 8}, true},
+      {"looking at him from beyond the fog", {8, 1.7f, 150}, {8, 1.7f, 0}, true},
+  };
+  int node = -1;
+  for (size_t n = 0; n < graph.walkNodes().size(); ++n)
+    if (glm::length(graph.walkNodes()[n].at - glm::vec2(8, 8)) < 3) node = int(n);
+  ASSERT_GE(node, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    buildPair(node);
+    eye->setPosition(c.eyeAt);
+    eye->lookAt(c.looking);
+    step();
+    EXPECT_EQ(plainWalker().far, c.far);
+  }
+  // A camera looking at him from 100 m, while the focus looks away 60 m off: he is in its
+  // sight while it is on; switched off, it sees nothing and the focus's own view counts.
+  for (const bool cameraOn : {true, false}) {
+    SCOPED_TRACE(cameraOn ? "camera on" : "camera off");
+    buildPair(node);
+    eye->setPosition({68, 1.7f, 8});
+    eye->lookAt({200, 1.7f, 8});
+    auto& camera = engine->scenes().activeScene()->createObject("Camera");
+    camera.setPosition({108, 1.7f, 8});
+    camera.lookAt({0, 1.7f, 8});
+    camera.setActive(cameraOn);
+    plain->viewer = &camera;
+    step(2);
+    EXPECT_EQ(plainWalker().far, !cameraOn);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/EngineFixture.h"
 #include "platform/anim/Animator.h"
@@ -122,4 +123,51 @@ TEST_F(FigureTest, TheAnimatorsBoardingStateAndStatusPoseTheFigure) {
   animator->setEnabled(false);  // a ragdoll's animator is switched off: the figure stands as it is
   step();
   EXPECT_EQ(figure->action(), FigureAction::Idle);
+}
+
+// The renderer asks for a figure's pose only when it draws it: however many frames went by
+// unasked, the pose is the one of the last frame.
+TEST_F(FigureTest, APoseAskedForAfterFramesUnaskedIsTheLastFramesPose) {
+  struct Case {
+    const char* what;
+    int walkFrames;   // frames moving 0.025 m each, unasked
+    int standFrames;  // then frames standing, unasked
+    const char* state;  // then the animator plays this state ("" leaves it idle)
+    FigureAction expected;
+  };
+  const Case cases[] = {
+      {"walked and still walking", 90, 0, "", FigureAction::Walk},
+      {"walked, then stood a frame", 90, 1, "", FigureAction::Idle},
+      {"walked, then sat down", 90, 30, "Sit", FigureAction::Sit},
+      {"stood, then got into a car", 0, 40, "Drive Car", FigureAction::GetIn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& scene = loadScene("Street", [](platform::Scene& s) {
+      auto& walker = s.createObject("Walker");
+      auto& animator = walker.addComponent<platform::Animator>();
+      animator.addState(platform::AnimatorState("Idle", 1.0f));
+      animator.addState(platform::AnimatorState("Sit", 1.0f));
+      animator.addState(platform::AnimatorState("Drive Car", "CarStatus", {{"in", 2.0f, 2}}));
+      animator.addFloat("CarStatus", 2);
+      walker.addComponent<Figure>();
+    });
+    auto* walker = scene.find("Walker");
+    auto* figure = walker->getComponent<Figure>();
+    step();
+    EXPECT_EQ(figure->action(), FigureAction::Idle);  // asked once before it all
+    for (int i = 0; i < c.walkFrames; ++i) {
+      walker->translate({0, 0, 0.025f});
+      step();
+    }
+    if (*c.state) walker->getComponent<platform::Animator>()->play(c.state);
+    step(c.standFrames);
+    EXPECT_EQ(figure->action(), c.expected);
+    EXPECT_EQ(figure->action(), c.expected);  // asked again in the same frame
+    if (c.expected == FigureAction::Walk) {
+      // The walk cycle counts every frame's ground, asked for or not.
+      const float covered = 0.025f * float(c.walkFrames);
+      EXPECT_NEAR(figure->phase(), covered / figure->strideLength - std::floor(covered / figure->strideLength), 1e-3f);
+    }
+  }
 }
