@@ -86,8 +86,12 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
 }
 
 void GameObject::updateWorld() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation × rotation × scale, written out: the products of the unit and zero entries
+  // that three full matrix products would add up give the same figures.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  glm::mat4 local(1.0f);
+  for (int i = 0; i < 3; ++i) local[i] = glm::vec4(turn[i] * localScale_[i], 0.0f);
+  local[3] = glm::vec4(localPosition_, 1.0f);
   if (parent_) {
     const WorldTransform& up = parent_->world();
     world_.matrix = up.matrix * local;

@@ -41,7 +41,7 @@ Bounds boundsOf(const WorldShape& s) {
 }
 
 RigidBody* Collider::attachedRigidBody() const {
-  const uint64_t version = scene().engine().structureVersion();
+  const uint64_t version = gameObject().scene().engine().structureVersion();
   if (bodyVersion_ != version) {
     body_ = gameObject().getComponentInParent<RigidBody>();
     bodyVersion_ = version;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Geometry.h"
 #include "platform/physics/RigidBody.h"
@@ -57,6 +58,7 @@ Collider* PhysicsWorld::bySerial(uint64_t serial) const {
 void PhysicsWorld::add(Collider& collider) {
   if (collider.inWorld_) return;
   if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
+  engine_ = &collider.gameObject().scene().engine();
   collider.inWorld_ = true;
   solidsStep_ = ~uint64_t(0);
   if (spareSerials_.empty()) {
@@ -120,9 +122,11 @@ void PhysicsWorld::step(float seconds) {
   triggers_.erase(std::unique(triggers_.begin(), triggers_.end()), triggers_.end());
 
   events_.clear();
+  eventsVersion_ = structureVersion();
   for (uint64_t trigger : triggers_) {
     const Collider* t = bySerial(trigger);
     if (!t || t->gameObject().destroyPending()) continue;
+    const bool quiet = !anyMayHandleStay(*t);
     static const std::vector<uint64_t> kNone;
     const auto oldIt = overlaps_.find(trigger);
     const auto newIt = nextOverlaps_.find(trigger);
@@ -140,7 +144,7 @@ void PhysicsWorld::step(float seconds) {
       if (!was) events_.push_back({trigger, o, Event::Enter});
     });
     eachWithMembership(now, before, [&](uint64_t o, bool was) {
-      if (was) events_.push_back({trigger, o, Event::Stay});
+      if (was) events_.push_back({trigger, o, Event::Stay, quiet});
     });
     eachWithMembership(before, now, [&](uint64_t o, bool still) {
       if (still) return;
@@ -178,7 +182,10 @@ void PhysicsWorld::dropSet(decltype(overlaps_)& sets, uint64_t trigger) {
 }
 
 void PhysicsWorld::raise(const Event& e) {
-  if (e.kind == Event::Stay && !anyMayHandleStay(e.trigger)) return;  // most triggers only mind enters and exits
+  // Most triggers only mind enters and exits. Only a component added since (the structure
+  // changes) can have brought a stay handler to a trigger that had none.
+  if (e.kind == Event::Stay && ((e.quiet && structureVersion() == eventsVersion_) || !anyMayHandleStay(e.trigger)))
+    return;
   Collider* trigger = bySerial(e.trigger);
   if (!trigger) return;
   GameObject& object = trigger->gameObject();
@@ -197,10 +204,15 @@ void PhysicsWorld::raise(const Event& e) {
   }
 }
 
+uint64_t PhysicsWorld::structureVersion() const { return engine_ ? engine_->structureVersion() : 0; }
+
 bool PhysicsWorld::anyMayHandleStay(uint64_t trigger) const {
   const Collider* t = bySerial(trigger);
-  if (!t) return false;
-  const GameObject& object = t->gameObject();
+  return t && anyMayHandleStay(*t);
+}
+
+bool PhysicsWorld::anyMayHandleStay(const Collider& trigger) const {
+  const GameObject& object = trigger.gameObject();
   for (size_t i = 0; i < object.componentCount(); ++i)
     if (object.componentAt(i).mayHandleTriggerStay()) return true;
   return false;
@@ -220,12 +232,10 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
     const Collider::Placed& p = c->placed();
-    const WorldShape& s = p.shape;
-    const Bounds& b = p.bounds;
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
-    if (!finite(b)) continue;
+    if (!finite(p.bounds)) continue;
     if (c->isTrigger) small.push_back(int(placed_.size()));
-    placed_.push_back({c, s, b});
+    placed_.push_back({c, &p});
   }
   if (small.empty()) return;
 
@@ -234,15 +244,15 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   Grid grid;
   grid.cell = std::max(cellSize, 1e-3f);
   std::erase_if(small, [&](int t) {
-    const bool isLarge = grid.span(placed_[size_t(t)].bounds) > kMaxCellsPerTrigger;
+    const bool isLarge = grid.span(placed_[size_t(t)].bounds()) > kMaxCellsPerTrigger;
     if (isLarge) large.push_back(t);
     return isLarge;
   });
   if (!small.empty()) {
-    Bounds area = placed_[size_t(small.front())].bounds;
+    Bounds area = placed_[size_t(small.front())].bounds();
     for (int t : small) {
-      area.min = glm::min(area.min, placed_[size_t(t)].bounds.min);
-      area.max = glm::max(area.max, placed_[size_t(t)].bounds.max);
+      area.min = glm::min(area.min, placed_[size_t(t)].bounds().min);
+      area.max = glm::max(area.max, placed_[size_t(t)].bounds().max);
     }
     grid.origin = {area.min.x, area.min.z};
     for (;;) {
@@ -263,7 +273,7 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     cellStart_.assign(size_t(grid.nx) * size_t(grid.nz) + 1, 0);
     auto eachCell = [&](int t, auto visit) {
       int x0, x1, z0, z1;
-      if (!grid.range(placed_[size_t(t)].bounds, x0, x1, z0, z1)) return;
+      if (!grid.range(placed_[size_t(t)].bounds(), x0, x1, z0, z1)) return;
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) visit(size_t(z) * size_t(grid.nx) + size_t(x));
     };
@@ -297,7 +307,7 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     if (lastTested_[size_t(slot)] == o) return;
     lastTested_[size_t(slot)] = o;
     if (&trig.collider->gameObject() == &other.collider->gameObject()) return;
-    if (trig.bounds.intersects(other.bounds) && shapesOverlap(trig.shape, other.shape)) hits_[size_t(slot)].push_back(o);
+    if (trig.bounds().intersects(other.bounds()) && shapesOverlap(trig.shape(), other.shape())) hits_[size_t(slot)].push_back(o);
   };
 
   // A large trigger (a zone round the whole level) meets most colliders; the ones that stand
@@ -306,18 +316,18 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     const Placed& trig = placed_[size_t(t)];
     Collider& other = *placed_[size_t(o)].collider;
     if (&trig.collider->gameObject() == &other.gameObject()) return;
-    if (!trig.bounds.intersects(placed_[size_t(o)].bounds)) return;
+    if (!trig.bounds().intersects(placed_[size_t(o)].bounds())) return;
     Collider::OverlapMemo& memo = other.memo_;
     const uint64_t triggerStamp = trig.collider->placed_.stamp, stamp = other.placed_.stamp;
     if (memo.trigger != trig.collider->serial_ || memo.triggerStamp != triggerStamp || memo.stamp != stamp)
-      memo = {trig.collider->serial_, triggerStamp, stamp, shapesOverlap(trig.shape, placed_[size_t(o)].shape)};
+      memo = {trig.collider->serial_, triggerStamp, stamp, shapesOverlap(trig.shape(), placed_[size_t(o)].shape())};
     if (memo.overlap) hits_[size_t(triggerSlot_[size_t(t)])].push_back(o);
   };
 
   for (int o = 0; o < int(placed_.size()); ++o) {
     for (int t : large) testLarge(t, o);
     if (small.empty()) continue;
-    const Bounds& b = placed_[size_t(o)].bounds;
+    const Bounds& b = placed_[size_t(o)].bounds();
     int x0, x1, z0, z1;
     if (!grid.range(b, x0, x1, z0, z1)) continue;
     if (int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerTrigger) {

@@ -70,6 +70,7 @@ class PhysicsWorld : public EngineSystem {
     uint64_t trigger;
     uint64_t other;
     Kind kind;
+    bool quiet = false;  // a stay no component of the trigger's object had a handler for when raised
   };
 
   friend class RigidBody;
@@ -100,8 +101,12 @@ class PhysicsWorld : public EngineSystem {
   void raise(const Event& e);
   /// Whether a component of the trigger's object may have a stay handler of its own.
   bool anyMayHandleStay(uint64_t trigger) const;
+  bool anyMayHandleStay(const Collider& trigger) const;
+  uint64_t structureVersion() const;
   Collider* bySerial(uint64_t serial) const;
 
+  const Engine* engine_ = nullptr;  // the colliders', known from the first to enter
+  uint64_t eventsVersion_ = 0;      // the engine's structure version as this step's events were made
   uint64_t nextSerial_ = 1;
   std::vector<Collider*> colliders_;  // in the world, in order of first entry
   std::unordered_map<uint64_t, Collider*> bySerial_;  // those in the world only, so it never grows with reloads
@@ -124,8 +129,9 @@ class PhysicsWorld : public EngineSystem {
   // Scratch of findOverlaps, kept to spare allocations.
   struct Placed {
     Collider* collider;
-    WorldShape shape;
-    Bounds bounds;
+    const Collider::Placed* at;  // the collider's own, placed once per step: no copy
+    const WorldShape& shape() const { return at->shape; }
+    const Bounds& bounds() const { return at->bounds; }
   };
   std::vector<Placed> placed_;
   std::vector<int> cellStart_, cellFill_, cellEntries_;
