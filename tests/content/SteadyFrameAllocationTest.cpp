@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "common/GamePlayFixture.h"
 #include "common/LevelOneDrive.h"
+#include "common/MainMenuFixture.h"
+#include "common/PressesInTurn.h"
 #include "gameplay/RouteGuidance.h"
 #include "platform/kits/TrafficAI.h"
 #include "platform/kits/VehicleController.h"
 #include "state/PlayerSettings.h"
+#include "frontend/CarSelectionScript.h"
+#include "frontend/LevelSelectionScript.h"
 #include "support/AllocationCounter.h"
 #include "vehicles/DriveVehicle.h"
 
@@ -19,8 +23,8 @@ using testing_support::AllocationCounter;
 
 // A steady frame allocates nothing: the game stays smooth in a long run and in the browser,
 // where growing the heap is costly. The first frames may fill caches; after those, none.
-class SteadyFrameAllocationTest : public testing_support::GamePlayFixture {
- protected:
+class SteadyFrameAllocationTest : public testing_support::MainMenuFixture {
+ public:
   static constexpr int kWarmUpFrames = 120;
   static constexpr int kCountedFrames = 300;
 
@@ -31,6 +35,20 @@ class SteadyFrameAllocationTest : public testing_support::GamePlayFixture {
     EXPECT_EQ(counter.count(), 0u) << what << ": " << counter.bytes() << " bytes over "
                                    << kCountedFrames << " frames";
   }
+
+  /// Level 1 in play, the hero seated in his car by F; returns the time he sat down.
+  double seatHeroInHisCar() {
+    playLevel(1);
+    EXPECT_TRUE(PlayerSettings::current.routeGuidance) << "guidance is on by default";
+    gameplay().currentHero->setPosition(car().findChild("HandleTrigger")->position());
+    engine->input().setKey(platform::Key::F, true);
+    for (int i = 0; i < 600 && !boarding().seated(); ++i) step();
+    engine->input().setKey(platform::Key::F, false);
+    EXPECT_TRUE(boarding().seated());
+    return engine->time().unscaledTime();
+  }
+  platform::GameObject& car() const { return *gameplay().car; }
+  DriveVehicle& boarding() const { return *gameplay().currentHero->getComponent<DriveVehicle>(); }
 };
 
 class SteadyLevelFrameTest : public SteadyFrameAllocationTest, public ::testing::WithParamInterface<int> {};
@@ -58,19 +76,6 @@ class SteadyDrivingFrameTest : public SteadyFrameAllocationTest {
   SteadyDrivingFrameTest() { engine->addSystem(script); }
   ~SteadyDrivingFrameTest() override { engine->removeSystem(script); }
 
-  /// Level 1 in play, the hero seated in his car by F; returns the time he sat down.
-  double seatHeroInHisCar() {
-    playLevel(1);
-    EXPECT_TRUE(PlayerSettings::current.routeGuidance) << "guidance is on by default";
-    gameplay().currentHero->setPosition(car().findChild("HandleTrigger")->position());
-    engine->input().setKey(platform::Key::F, true);
-    for (int i = 0; i < 600 && !boarding().seated(); ++i) step();
-    engine->input().setKey(platform::Key::F, false);
-    EXPECT_TRUE(boarding().seated());
-    return engine->time().unscaledTime();
-  }
-  platform::GameObject& car() const { return *gameplay().car; }
-  DriveVehicle& boarding() const { return *gameplay().currentHero->getComponent<DriveVehicle>(); }
   const RouteGuidance& guidance() const { return *object("RouteGuidance").getComponent<RouteGuidance>(); }
   float speed() const { return car().getComponent<platform::VehicleController>()->speed(); }
   void expectStillInPlayWithTrafficAbout() const {
@@ -112,6 +117,189 @@ TEST_F(SteadyDrivingFrameTest, ReversingRoundInCirclesAllocatesNothing) {
   EXPECT_GT(guidance().replans(), replansBefore + 2) << "off the way";
   expectStillInPlayWithTrafficAbout();
 }
+
+// Keys and buttons pressed and let go in play and in the menus, fed between frames as the
+// window and the page feed them: the input's own tables, the UI's presses and hotkeys, and what
+// the game does with them (walking, steering, the handbrake, views, pause and going on, the
+// menu's pages) allocate nothing once each press has been made before.
+class SteadyPressFrameTest : public SteadyFrameAllocationTest {
+ public:
+  static constexpr int kFramesEachPress = 10;
+
+  // The clicks' sounds go to a mixer that only counts them: the recording fake keeps every
+  // request, which is the test's allocation, not the game's.
+  SteadyPressFrameTest() { engine->services().audio = &sounds; }
+  ~SteadyPressFrameTest() override {
+    engine->scenes().unloadAll();
+    engine->services().audio = &mixer;
+  }
+  struct CountingMixer : platform::AudioMixer {
+    void play(const platform::AudioVoice&) override { ++started; }
+    void playOneShot(const platform::AudioVoice&) override { ++started; }
+    void stop(const platform::AudioVoice&) override {}
+    int started = 0;
+  } sounds;
+
+  /// What a case presses, and a figure of the game that the presses change (read every frame).
+  struct Scenario {
+    std::vector<testing_support::Press> presses;
+    std::function<float()> observed;
+  };
+
+  void expectNoAllocationWhilePressing(const Scenario& scenario) {
+    int changes = 0;
+    float last = scenario.observed();
+    auto frame = [&] {
+      step();
+      const float now = scenario.observed();
+      changes += now != last;
+      last = now;
+    };
+    testing_support::pressInTurn(scenario.presses, kWarmUpFrames, kFramesEachPress, frame);
+    changes = 0;
+    AllocationCounter counter;
+    testing_support::pressInTurn(scenario.presses, kCountedFrames, kFramesEachPress, frame);
+    EXPECT_EQ(counter.count(), 0u) << counter.bytes() << " bytes over " << kCountedFrames << " frames";
+    EXPECT_GE(changes, 4) << "the presses reached the game";
+  }
+  std::vector<testing_support::Press> keys(std::initializer_list<platform::Key> keys) {
+    std::vector<testing_support::Press> out;
+    for (platform::Key key : keys) out.push_back(testing_support::keyPress(engine->input(), key));
+    return out;
+  }
+  testing_support::Press tap(int finger, const std::string& control) {
+    return testing_support::tapOn(engine->input(), ui, finger, control);
+  }
+  testing_support::Press slide(int finger, glm::vec2 at, glm::vec2 by) {
+    return testing_support::pointerSlide(engine->input(), finger, at, by);
+  }
+  /// A touch screen, its stick laid out as the apps lay it out for the screen.
+  void useTouch() {
+    engine->input().setControlMode(platform::Input::kControlTouch);
+    engine->input().layoutTouchControls(engine->screen().width, engine->screen().height);
+  }
+  /// Level 1 on a touch screen, the hero seated in his car by the Get In button.
+  void seatHeroByTouch() {
+    useTouch();
+    playLevel(1);
+    gameplay().currentHero->setPosition(car().findChild("HandleTrigger")->position());
+    for (int i = 0; i < 60 && !shown("GetInButton"); ++i) step();
+    const testing_support::Press getIn = tap(1, "GetInButton");
+    getIn.down();
+    step();
+    getIn.up();
+    for (int i = 0; i < 600 && !boarding().seated(); ++i) step();
+    ASSERT_TRUE(boarding().seated());
+    ASSERT_TRUE(shown("AcceleratorPedal"));
+  }
+};
+
+struct PressCase {
+  const char* name;
+  std::function<SteadyPressFrameTest::Scenario(SteadyPressFrameTest&)> setUp;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
+
+class SteadyPressFrameCases : public SteadyPressFrameTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(SteadyPressFrameCases, PressingAndLettingGoAllocatesNothing) {
+  const Scenario scenario = GetParam().setUp(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  expectNoAllocationWhilePressing(scenario);
+}
+
+using platform::Key;
+
+// Where an object stands, as one figure that changes whenever it moves.
+std::function<float()> placeOf(const platform::GameObject& o) {
+  return [&o] { return o.position().x + 1000.0f * o.position().z; };
+}
+
+const PressCase kPressCases[] = {
+    {"OnFootByTheKeys",
+     [](SteadyPressFrameTest& t) {
+       t.playLevel(1);
+       return SteadyPressFrameTest::Scenario{
+           t.keys({Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Left, Key::Down, Key::Right, Key::Space, Key::F,
+                   Key::C, Key::LeftShift}),
+           placeOf(*t.gameplay().currentHero)};
+     }},
+    {"AtTheWheelByTheKeys",
+     [](SteadyPressFrameTest& t) {
+       t.seatHeroInHisCar();
+       return SteadyPressFrameTest::Scenario{
+           t.keys({Key::W, Key::A, Key::Space, Key::S, Key::D, Key::C, Key::Up, Key::Right, Key::Down, Key::Left}),
+           placeOf(t.car())};
+     }},
+    {"PausedAndGoingOnByEscape",
+     [](SteadyPressFrameTest& t) {
+       t.playLevel(1);
+       const platform::GameObject* dialog = &t.object("PauseDialog");
+       return SteadyPressFrameTest::Scenario{t.keys({Key::Escape}),
+                                             [dialog] { return float(dialog->activeInHierarchy()); }};
+     }},
+    {"OnFootByTouch",
+     [](SteadyPressFrameTest& t) {
+       t.useTouch();
+       t.playLevel(1);
+       // The stick under the left thumb, and a drag on the right that turns the camera.
+       return SteadyPressFrameTest::Scenario{
+           {t.slide(1, {150, 150}, {4, 3}), t.slide(2, {900, 450}, {-6, 1}), t.slide(3, {200, 120}, {-3, 5})},
+           placeOf(*t.gameplay().currentHero)};
+     }},
+    {"AtTheWheelByTouch",
+     [](SteadyPressFrameTest& t) {
+       t.seatHeroByTouch();
+       return SteadyPressFrameTest::Scenario{{t.tap(1, "AcceleratorPedal"), t.tap(2, "SteerLeftButton"),
+                                              t.tap(3, "BrakePedal"), t.tap(4, "SteerRightButton"),
+                                              t.tap(5, "CameraViewButton")},
+                                             placeOf(t.car())};
+     }},
+    {"TheMainMenuUnderAMovingMouse",
+     [](SteadyPressFrameTest& t) {
+       t.openMenu();
+       const platform::Input* input = &t.engine->input();
+       return SteadyPressFrameTest::Scenario{{t.slide(0, {40, 40}, {9, 5}), t.slide(0, {1200, 700}, {-11, -4})},
+                                             [input] { return float(input->pointerHeld(0)); }};
+     }},
+    {"LevelSelectionStepping",
+     [](SteadyPressFrameTest& t) {
+       t.openLevels();
+       const LevelSelectionScript* levels = &t.levels();
+       return SteadyPressFrameTest::Scenario{
+           {t.tap(0, "LevelNextButton"), t.tap(0, "LevelNextButton"), t.tap(0, "LevelPrevButton"),
+            t.tap(0, "Level2Button"), t.tap(0, "Level1Button"), t.slide(0, {600, 300}, {5, 5})},
+           [levels] { return levels->levelImage_Child->localPosition().x + 1e4f * float(levels->selectedLevel()); }};
+     }},
+    {"CarSelectionStepping",
+     [](SteadyPressFrameTest& t) {
+       t.openCars();
+       const CarSelectionScript* cars = &t.cars();
+       return SteadyPressFrameTest::Scenario{{t.tap(0, "Car1Button"), t.tap(0, "Car0Button"),
+                                              t.tap(0, "CarNextButton"), t.tap(0, "CarPrevButton"),
+                                              t.slide(0, {640, 400}, {-7, 2})},
+                                             [cars] { return float(cars->selectedCar()); }};
+     }},
+    {"TheSettingsPages",
+     [](SteadyPressFrameTest& t) {
+       t.openMenu();
+       EXPECT_TRUE(t.click("SettingsButton"));
+       t.step();
+       const platform::GameObject* pages = &t.object("SettingsPages");
+       return SteadyPressFrameTest::Scenario{{t.tap(0, "DisplayTab"), t.tap(0, "ControlsTab"), t.tap(0, "TouchTab"),
+                                              t.tap(0, "SoundTab"), t.slide(0, {300, 300}, {8, -3})},
+                                             [pages] {
+                                               float shownPage = -1;
+                                               for (size_t i = 0; i < pages->children().size(); ++i)
+                                                 if (pages->children()[i]->activeSelf()) shownPage = float(i);
+                                               return shownPage;
+                                             }};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(InPlayAndInTheMenus, SteadyPressFrameCases, ::testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The counter sees a frame that does allocate, so the checks above can fail.
 TEST_F(SteadyFrameAllocationTest, AFrameThatAllocatesIsCounted) {

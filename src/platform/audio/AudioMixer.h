@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -9,7 +9,9 @@ class AudioClip;
 /// One request to sound a clip, as an audio source sends it to the mixer.
 struct AudioVoice {
   uint64_t sourceId = 0;
-  std::string sourceName;  ///< the source's object name, for logs and recordings
+  /// The source's object name, for logs and recordings; valid during the call only (a mixer
+  /// that keeps it copies it), so that sounding a clip allocates nothing.
+  std::string_view sourceName;
   const AudioClip* clip = nullptr;
   float volume = 1.0f;     ///< 0..1
   bool loop = false;

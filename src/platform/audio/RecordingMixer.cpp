@@ -5,7 +5,7 @@
 namespace platform {
 
 void RecordingMixer::record(Kind kind, const AudioVoice& voice) {
-  events_.push_back({kind, voice.sourceId, voice.sourceName, voice.clip ? voice.clip->name() : "",
+  events_.push_back({kind, voice.sourceId, std::string(voice.sourceName), voice.clip ? voice.clip->name() : "",
                      voice.loop, voice.volume, voice.time});
 }
 

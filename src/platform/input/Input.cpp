@@ -12,10 +12,19 @@ namespace {
 constexpr float kGamepadDeadZone = 0.15f;
 }
 
+Input::Input() {
+  setGamepadButtons(defaultGamepadButtons());
+  pointerEvents_.reserve(kPointersKept * 4);
+  pointerEventsNext_.reserve(kPointersKept * 4);
+  pointersDown_.reserve(kPointersKept);
+  claimed_.reserve(kPointersKept);
+  dragX_.reserve(kPointersKept);
+}
+
 void Input::setHolder(Key key, int holder, bool down) {
-  int& mask = holders_[key];
+  uint8_t& mask = holders_[size_t(key)];
   const int before = mask;
-  mask = down ? (mask | holder) : (mask & ~holder);
+  mask = uint8_t(down ? (mask | holder) : (mask & ~holder));
   if ((before != 0) == (mask != 0)) return;
   if (mask) {
     held_.insert(key);
@@ -37,15 +46,15 @@ void Input::setKey(Key key, bool down) {
     key = *it->second;
   }
   if (latched_.count(key)) {
-    if (down) setHolder(key, kLatch, (holders_[key] & kLatch) == 0);
+    if (down) setHolder(key, kLatch, (holders_[size_t(key)] & kLatch) == 0);
     return;
   }
   setHolder(key, kKeyboard, down);
 }
 
 void Input::letGo(int holder) {
-  for (auto& [key, mask] : holders_)
-    if (mask & holder) setHolder(key, holder, false);
+  for (size_t k = 0; k < kKeyCount; ++k)
+    if (holders_[k] & holder) setHolder(Key(k), holder, false);
 }
 
 void Input::setKeyRemap(std::map<Key, std::optional<Key>> remap) {
@@ -74,7 +83,8 @@ std::map<GamepadButton, Key> Input::defaultGamepadButtons() {
 
 void Input::setGamepadButtons(std::map<GamepadButton, Key> buttonKeys) {
   letGo(kGamepad);
-  buttonKeys_ = std::move(buttonKeys);
+  buttonKeys_.fill(std::nullopt);
+  for (const auto& [button, key] : buttonKeys) buttonKeys_[size_t(button)] = key;
 }
 
 void Input::setAxisSource(const std::string& axis, const std::string& source, float value) {
@@ -93,7 +103,21 @@ void Input::pointerUp(int id, glm::vec2 position) {
   pointerEventsNext_.push_back({PointerEvent::Kind::Up, id, position});
 }
 
-bool Input::pointerHeld(int id) const { return pointersDown_.count(id) > 0; }
+bool Input::pointerHeld(int id) const {
+  return std::any_of(pointersDown_.begin(), pointersDown_.end(), [id](const PointerDown& p) { return p.id == id; });
+}
+
+Input::PointerDown* Input::findDown(int id) {
+  for (PointerDown& p : pointersDown_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+void Input::claimPointer(int id) {
+  if (!pointerClaimed(id)) claimed_.push_back(id);
+}
+
+bool Input::pointerClaimed(int id) const { return std::find(claimed_.begin(), claimed_.end(), id) != claimed_.end(); }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
   const float v = std::fabs(value) < kGamepadDeadZone ? 0.0f : value;
@@ -106,9 +130,10 @@ void Input::setGamepadAxis(GamepadAxis axis, float value) {
 }
 
 void Input::setGamepadButton(GamepadButton button, bool down) {
-  if (down && buttonsDown_.insert(button).second && !rawButtonNext_) rawButtonNext_ = button;
-  if (!down) buttonsDown_.erase(button);
-  if (auto it = buttonKeys_.find(button); it != buttonKeys_.end()) setHolder(it->second, kGamepad, down);
+  const size_t b = size_t(button);
+  if (down && !buttonsDown_.test(b) && !rawButtonNext_) rawButtonNext_ = button;
+  buttonsDown_.set(b, down);
+  if (const std::optional<Key>& key = buttonKeys_[b]) setHolder(*key, kGamepad, down);
 }
 
 void Input::setTouchStick(glm::vec2 zoneMin, glm::vec2 zoneMax, float radius) {
@@ -141,18 +166,17 @@ void Input::beginFrame() {
   rawKey_.reset();
   rawButton_.reset();
   released_.clear();
-  for (auto it = claimed_.begin(); it != claimed_.end();)
-    it = pointersDown_.count(*it) ? std::next(it) : claimed_.erase(it);
+  std::erase_if(claimed_, [this](int id) { return !pointerHeld(id); });
   pointerEvents_.clear();
   dragX_.clear();
   publishPending();
 }
 
 void Input::publishPending() {
-  pressed_.insert(pressedNext_.begin(), pressedNext_.end());
+  pressed_ |= pressedNext_;
   if (rawKeyNext_) rawKey_ = std::exchange(rawKeyNext_, std::nullopt);
   if (rawButtonNext_) rawButton_ = std::exchange(rawButtonNext_, std::nullopt);
-  released_.insert(releasedNext_.begin(), releasedNext_.end());
+  released_ |= releasedNext_;
   pressedNext_.clear();
   releasedNext_.clear();
   for (const auto& e : pointerEventsNext_) publishPointer(e);
@@ -161,13 +185,19 @@ void Input::publishPending() {
 
 void Input::publishPointer(const PointerEvent& e) {
   pointerEvents_.push_back(e);
-  auto down = pointersDown_.find(e.id);
+  PointerDown* down = findDown(e.id);
   if (e.kind == PointerEvent::Kind::Down) {
-    pointersDown_[e.id] = e.position;
-  } else if (down != pointersDown_.end()) {
-    dragX_[e.id] += e.position.x - down->second.x;
-    if (e.kind == PointerEvent::Kind::Up) pointersDown_.erase(down);
-    else down->second = e.position;
+    if (down) down->position = e.position;
+    else pointersDown_.push_back({e.id, e.position});
+  } else if (down) {
+    const float dx = e.position.x - down->position.x;
+    // By pointer id, so that the drags of several fingers add up in one order.
+    auto drag = std::lower_bound(dragX_.begin(), dragX_.end(), e.id,
+                                 [](const PointerDrag& d, int id) { return d.id < id; });
+    if (drag == dragX_.end() || drag->id != e.id) dragX_.insert(drag, {e.id, dx});
+    else drag->pixels += dx;
+    if (e.kind == PointerEvent::Kind::Up) pointersDown_.erase(pointersDown_.begin() + (down - pointersDown_.data()));
+    else down->position = e.position;
   }
   updateStick(e);
 }
@@ -209,8 +239,8 @@ float Input::directAxis(std::string_view name) const {
   if (name == "Vertical") return pair(Key::S, Key::Down, Key::W, Key::Up);
   if (name == "Mouse X") {
     float pixels = 0.0f;
-    for (const auto& [id, dx] : dragX_)
-      if (!pointerClaimed(id)) pixels += dx;
+    for (const PointerDrag& d : dragX_)
+      if (!pointerClaimed(d.id)) pixels += d.pixels;
     return pixels * dragSensitivity_;
   }
   return 0.0f;

@@ -1,8 +1,12 @@
 #pragma once
+#include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +23,68 @@ enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
+inline constexpr size_t kKeyCount = size_t(Key::F12) + 1;
+
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY };
 enum class GamepadButton { South, East, West, North, Start, Back, LeftShoulder, RightShoulder };
+inline constexpr size_t kGamepadButtonCount = size_t(GamepadButton::RightShoulder) + 1;
+
+/// A set of keys in one bit a key, so that a press or a release touches no heap; walked in the
+/// keys' order, as a sorted set would be.
+class KeySet {
+ public:
+  KeySet() = default;
+  KeySet(std::initializer_list<Key> keys) {
+    for (Key k : keys) insert(k);
+  }
+  bool contains(Key key) const { return bits_.test(size_t(key)); }
+  size_t count(Key key) const { return contains(key) ? 1 : 0; }
+  void insert(Key key) { bits_.set(size_t(key)); }
+  void erase(Key key) { bits_.reset(size_t(key)); }
+  void clear() { bits_.reset(); }
+  bool empty() const { return bits_.none(); }
+  size_t size() const { return bits_.count(); }
+  KeySet& operator|=(const KeySet& other) {
+    bits_ |= other.bits_;
+    return *this;
+  }
+  bool operator==(const KeySet& other) const { return bits_ == other.bits_; }
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Key;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Key*;
+    using reference = Key;
+    iterator() = default;
+    iterator(const KeySet* set, size_t at) : set_(set), at_(at) { skip(); }
+    Key operator*() const { return Key(at_); }
+    iterator& operator++() {
+      ++at_;
+      skip();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++*this;
+      return was;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+   private:
+    void skip() {
+      while (at_ < kKeyCount && !set_->bits_.test(at_)) ++at_;
+    }
+    const KeySet* set_ = nullptr;
+    size_t at_ = kKeyCount;
+  };
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, kKeyCount}; }
+
+ private:
+  std::bitset<kKeyCount> bits_;
+};
 
 /// A mouse button or a finger going down, moving or lifting; screen pixels from the bottom-left.
 struct PointerEvent {
@@ -70,9 +134,9 @@ class Input {
   std::optional<Key> rawKeyPressed() const { return rawKey_; }
   std::optional<GamepadButton> rawButtonPressed() const { return rawButton_; }
   /// This frame's keys as sets, for recording a run.
-  const std::set<Key>& heldKeys() const { return held_; }
-  const std::set<Key>& pressedKeys() const { return pressed_; }
-  const std::set<Key>& releasedKeys() const { return released_; }
+  const KeySet& heldKeys() const { return held_; }
+  const KeySet& pressedKeys() const { return pressed_; }
+  const KeySet& releasedKeys() const { return released_; }
   /// Every virtual source of every axis, by axis and source name.
   const std::map<std::string, std::map<std::string, float>, std::less<>>& axisSources() const { return sources_; }
 
@@ -107,8 +171,8 @@ class Input {
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
   bool pointerHeld(int id) const;
   /// A control took this press: its drag turns nothing. Lasts until the pointer lifts.
-  void claimPointer(int id) { claimed_.insert(id); }
-  bool pointerClaimed(int id) const { return claimed_.count(id) > 0; }
+  void claimPointer(int id);
+  bool pointerClaimed(int id) const;
   /// "Mouse X" per pixel of drag.
   void setDragSensitivity(float perPixel) { dragSensitivity_ = perPixel; }
 
@@ -116,7 +180,7 @@ class Input {
   void setGamepadAxis(GamepadAxis axis, float value);
   void setGamepadButton(GamepadButton button, bool down);
   /// Defaults: North to F (get in and out), South to Enter, Start and Back to Escape.
-  void mapGamepadButton(GamepadButton button, Key key) { buttonKeys_[button] = key; }
+  void mapGamepadButton(GamepadButton button, Key key) { buttonKeys_[size_t(button)] = key; }
   /// Every button's key at once (buttons left out do nothing); held buttons are let go.
   void setGamepadButtons(std::map<GamepadButton, Key> buttonKeys);
   static std::map<GamepadButton, Key> defaultGamepadButtons();
@@ -135,6 +199,8 @@ class Input {
   /// Enabled, not hidden, and in touch mode.
   bool touchStickShown() const { return stick_.enabled && !stick_.hidden && controlMode_ == kControlTouch; }
 
+  Input();
+
   /// Called by the engine at the start of each frame.
   void beginFrame();
   /// Makes what was fed since beginFrame count for this frame too; for drivers that feed input
@@ -143,29 +209,41 @@ class Input {
 
  private:
   static constexpr int kKeyboard = 1, kGamepad = 2, kLatch = 4;
+  /// Pointers down, claimed or dragged at once: room kept for this many, so that fingers coming
+  /// and going allocate nothing (more still work, growing the lists once).
+  static constexpr size_t kPointersKept = 16;
+  struct PointerDown {
+    int id;
+    glm::vec2 position;
+  };
+  struct PointerDrag {
+    int id;
+    float pixels;
+  };
   void letGo(int holder);
   void setHolder(Key key, int holder, bool down);
   void publishPointer(const PointerEvent& e);
   void updateStick(const PointerEvent& e);
   float directAxis(std::string_view name) const;  // keys and drags, before the virtual sources
+  PointerDown* findDown(int id);
 
-  std::map<Key, int> holders_;                 // bit mask of who holds the key
-  std::set<Key> held_;
-  std::set<Key> pressed_, released_;           // visible during the current frame
-  std::set<Key> pressedNext_, releasedNext_;   // gathered since the last frame began
+  std::array<uint8_t, kKeyCount> holders_{};   // bit mask of who holds each key
+  KeySet held_;
+  KeySet pressed_, released_;                  // visible during the current frame
+  KeySet pressedNext_, releasedNext_;          // gathered since the last frame began
   std::map<std::string, std::map<std::string, float>, std::less<>> sources_;
   int controlMode_ = kControlKeyboard;
 
   std::vector<PointerEvent> pointerEvents_, pointerEventsNext_;
-  std::map<int, glm::vec2> pointersDown_;      // as published
-  std::set<int> claimed_;
-  std::map<int, float> dragX_;                 // this frame's horizontal drag per pointer, pixels
+  std::vector<PointerDown> pointersDown_;      // as published
+  std::vector<int> claimed_;
+  std::vector<PointerDrag> dragX_;             // this frame's horizontal drag per pointer
   float dragSensitivity_ = 0.1f;
-  std::map<GamepadButton, Key> buttonKeys_ = defaultGamepadButtons();
+  std::array<std::optional<Key>, kGamepadButtonCount> buttonKeys_{};
   std::map<Key, std::optional<Key>> remap_;
-  std::set<Key> latched_;
-  std::set<Key> physicalDown_;  // keyboard keys down as fed, before the remap
-  std::set<GamepadButton> buttonsDown_;
+  KeySet latched_;
+  KeySet physicalDown_;  // keyboard keys down as fed, before the remap
+  std::bitset<kGamepadButtonCount> buttonsDown_;
   std::optional<Key> rawKey_, rawKeyNext_;
   std::optional<GamepadButton> rawButton_, rawButtonNext_;
   TouchStick stick_;

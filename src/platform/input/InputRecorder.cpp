@@ -35,12 +35,12 @@ void InputRecorder::endFrame(Engine&) { recording_.frames = ++frame_; }
 // A key can go down and up again within one frame: the pressed and released sets tell, beside
 // the held keys before and after, which of the short sequences happened.
 void InputRecorder::captureKeys(const Input& input) {
-  std::set<Key> keys = held_;
-  keys.insert(input.heldKeys().begin(), input.heldKeys().end());
-  keys.insert(input.pressedKeys().begin(), input.pressedKeys().end());
-  keys.insert(input.releasedKeys().begin(), input.releasedKeys().end());
+  KeySet keys = held_;
+  keys |= input.heldKeys();
+  keys |= input.pressedKeys();
+  keys |= input.releasedKeys();
   for (Key key : keys) {
-    const bool before = held_.count(key) > 0, now = input.keyHeld(key);
+    const bool before = held_.contains(key), now = input.keyHeld(key);
     const bool pressed = input.keyPressed(key), released = input.keyReleased(key);
     std::vector<bool> downs;  // true: down, false: up
     if (!before && now) downs = released ? std::vector<bool>{true, false, true} : std::vector<bool>{true};

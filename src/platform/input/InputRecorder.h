@@ -30,7 +30,7 @@ class InputRecorder : public EngineSystem {
 
   InputRecording recording_;
   int64_t frame_ = 0;
-  std::set<Key> held_;  // as the last frame left them
+  KeySet held_;  // as the last frame left them
   std::map<std::pair<std::string, std::string>, float> axes_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/core/Engine.h"
 
@@ -32,8 +31,9 @@ void ScriptedInput::at(double time, std::function<void()> action) {
 void ScriptedInput::beginFrame(Engine& engine) {
   const double now = engine.time().unscaledTime();
   Input& input = engine.input();
-  std::set<Key> wentDown;  // a press is seen for one frame at least before its release
-  std::vector<Step> later;
+  KeySet wentDown;  // a press is seen for one frame at least before its release
+  std::vector<Step>& later = later_;  // kept, so that a press and release due together allocate nothing
+  later.clear();
   size_t i = 0;
   for (; i < steps_.size() && steps_[i].time <= now + 1e-9; ++i) {
     Step& s = steps_[i];
@@ -46,6 +46,7 @@ void ScriptedInput::beginFrame(Engine& engine) {
   }
   steps_.erase(steps_.begin(), steps_.begin() + long(i));
   steps_.insert(steps_.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+  later.clear();
   input.publishPending();
 }
 

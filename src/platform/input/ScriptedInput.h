@@ -36,6 +36,7 @@ class ScriptedInput : public EngineSystem {
   void add(Step step);
 
   std::vector<Step> steps_;  // sorted by time, ties in the order scheduled
+  std::vector<Step> later_;  // scratch of beginFrame: releases held back a frame
 };
 
 }  // namespace platform

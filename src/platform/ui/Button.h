@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,8 +20,8 @@ class Button : public Component {
   std::optional<Key> hotkey;
 
   /// Handlers run in the order added, on every accepted click.
-  void addListener(Handler handler) { handlers_.push_back(std::move(handler)); }
-  void removeAllListeners() { handlers_.clear(); }
+  void addListener(Handler handler);
+  void removeAllListeners();
 
   bool interactable() const { return interactable_; }
   void setInteractable(bool interactable) { interactable_ = interactable; }
@@ -32,7 +33,10 @@ class Button : public Component {
   bool click();
 
  private:
-  std::vector<Handler> handlers_;
+  // Shared with the clicks running them, so that a click copies no handler (and allocates
+  // nothing); a change while one runs goes to a copy of its own.
+  std::shared_ptr<std::vector<Handler>> handlers_ = std::make_shared<std::vector<Handler>>();
+  std::vector<Handler>& ownHandlers();
   bool interactable_ = true;
 };
 

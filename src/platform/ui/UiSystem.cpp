@@ -101,7 +101,7 @@ std::optional<glm::vec2> UiSystem::centerOf(std::string_view objectName) const {
 }
 
 bool UiSystem::isPressed(const Button& button) const {
-  return std::any_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.second == &button; });
+  return std::any_of(pressed_.begin(), pressed_.end(), [&](const PointerPress& p) { return p.button == &button; });
 }
 
 void UiSystem::beginFrame(Engine& engine) {
@@ -110,13 +110,15 @@ void UiSystem::beginFrame(Engine& engine) {
     if (e.kind == PointerEvent::Kind::Down) {
       if (input.pointerClaimed(e.id)) continue;
       if (const Button* b = hitTest(e.position)) {
-        pressed_[e.id] = b;
+        auto it = std::find_if(pressed_.begin(), pressed_.end(), [&e](const PointerPress& p) { return p.pointer == e.id; });
+        if (it == pressed_.end()) pressed_.push_back({e.id, b});
+        else it->button = b;
         input.claimPointer(e.id);
       }
     } else if (e.kind == PointerEvent::Kind::Up) {
-      auto it = pressed_.find(e.id);
+      auto it = std::find_if(pressed_.begin(), pressed_.end(), [&e](const PointerPress& p) { return p.pointer == e.id; });
       if (it == pressed_.end()) continue;
-      const Button* downOn = it->second;
+      const Button* downOn = it->button;
       pressed_.erase(it);
       // The button is clicked only if it is still there under the finger.
       if (Button* b = hitTest(e.position); b && b == downOn) b->click();
@@ -126,13 +128,14 @@ void UiSystem::beginFrame(Engine& engine) {
 }
 
 void UiSystem::clickHotkeys(const Input& input) {
-  const std::vector<UiElement> elements = layout();  // a copy: hitTest and the clicks lay out again
-  std::vector<Key> used;
+  std::vector<UiElement>& elements = hotkeyElements_;
+  elements = layout();  // a copy: hitTest and the clicks lay out again
+  KeySet used;
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     Button* button = it->object->getComponent<Button>();
     if (!button || !button->hotkey || !input.keyPressed(*button->hotkey)) continue;
-    if (std::find(used.begin(), used.end(), *button->hotkey) != used.end()) continue;
-    used.push_back(*button->hotkey);
+    if (used.contains(*button->hotkey)) continue;
+    used.insert(*button->hotkey);
     if (hitTest(it->rect.center()) == button) button->click();
   }
 }

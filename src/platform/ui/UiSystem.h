@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -36,7 +35,7 @@ struct UiElement {
 /// same clickable button clicks it. Add it to the engine as a system.
 class UiSystem : public EngineSystem {
  public:
-  explicit UiSystem(Engine& engine) : engine_(engine) {}
+  explicit UiSystem(Engine& engine) : engine_(engine) { pressed_.reserve(kPointersKept); }
 
   /// Every drawn element of the live scenes, back to front. Kept in the system's own buffer,
   /// valid until the next call (copy it to walk it while clicking).
@@ -61,10 +60,16 @@ class UiSystem : public EngineSystem {
   // Scratch of layout(), kept so that a frame's layout allocates nothing.
   mutable std::vector<std::pair<int, GameObject*>> roots_;
   mutable std::vector<UiElement> elements_;
+  std::vector<UiElement> hotkeyElements_;  // clickHotkeys' copy of the layout, kept likewise
   void clickHotkeys(const Input& input);
 
   Engine& engine_;
-  std::map<int, const Button*> pressed_;  // pointer id to the button it went down on
+  static constexpr size_t kPointersKept = 16;  // presses held at once with room kept
+  struct PointerPress {
+    int pointer;
+    const Button* button;  // the button it went down on
+  };
+  std::vector<PointerPress> pressed_;
 };
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/EngineFixture.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "support/AllocationCounter.h"
 
 using platform::GamepadAxis;
 using platform::GamepadButton;
@@ -126,6 +129,92 @@ TEST(InputTest, AHiddenStickLetsGoAndTakesNoTouchUntilShownAgain) {
   in.pointerDown(3, {50, 50});
   in.beginFrame();
   EXPECT_EQ(in.touchStick().pointer, 3);
+}
+
+// The key sets hold no heap: they must still behave as the sorted sets they replace, walk
+// included, since recordings write keys in that order.
+TEST(KeySetTest, KeepsAndWalksItsKeysAsASortedSetWould) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> anyKey(0, int(platform::kKeyCount) - 1), anyOp(0, 9);
+  platform::KeySet keys, other;
+  std::set<Key> expected, expectedOther;
+  for (int step = 0; step < 4000; ++step) {
+    const Key key = Key(anyKey(random));
+    const int op = anyOp(random);
+    if (op < 5) keys.insert(key), expected.insert(key);
+    else if (op < 8) keys.erase(key), expected.erase(key);
+    else if (op == 8) other.insert(key), expectedOther.insert(key);
+    else keys |= other, expected.insert(expectedOther.begin(), expectedOther.end());
+    if (step % 997 == 0) keys.clear(), expected.clear();
+    ASSERT_EQ(std::vector<Key>(keys.begin(), keys.end()), std::vector<Key>(expected.begin(), expected.end()))
+        << "step " << step;
+    ASSERT_EQ(keys.size(), expected.size());
+    ASSERT_EQ(keys.empty(), expected.empty());
+    ASSERT_EQ(keys.contains(key), expected.count(key) > 0);
+  }
+  EXPECT_EQ((platform::KeySet{Key::F12, Key::A}), (platform::KeySet{Key::A, Key::F12}));
+  EXPECT_EQ(*platform::KeySet{Key::F12}.begin(), Key::F12) << "the last key is walked too";
+}
+
+// More fingers than the input keeps room for: each is still held, claimed and dragged on its
+// own, and the unclaimed drags add up to "Mouse X".
+TEST(InputTest, ManyFingersAtOnceAreHeldClaimedAndDraggedEachOnTheirOwn) {
+  constexpr int kFingers = 40;
+  Input in;
+  in.setDragSensitivity(1.0f);
+  for (int id = kFingers; id > 0; --id) in.pointerDown(id, {float(id), 0.0f});
+  in.beginFrame();
+  for (int id = 1; id <= kFingers; id += 3) in.claimPointer(id);
+  float unclaimed = 0.0f;
+  for (int id = 1; id <= kFingers; ++id) {
+    in.pointerMove(id, {float(id) + float(id % 7), 0.0f});
+    if (id % 3 != 1) unclaimed += float(id % 7);
+  }
+  in.beginFrame();
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), unclaimed);
+  for (int id = 1; id <= kFingers; ++id) {
+    EXPECT_TRUE(in.pointerHeld(id)) << id;
+    EXPECT_EQ(in.pointerClaimed(id), id % 3 == 1) << id;
+  }
+  for (int id = 2; id <= kFingers; id += 2) in.pointerUp(id, {0.0f, 0.0f});
+  in.beginFrame();
+  in.beginFrame();  // claims last until the frame after the lift
+  for (int id = 1; id <= kFingers; ++id) {
+    EXPECT_EQ(in.pointerHeld(id), id % 2 == 1) << id;
+    EXPECT_EQ(in.pointerClaimed(id), id % 2 == 1 && id % 3 == 1) << id;
+  }
+  EXPECT_EQ(in.axis("Mouse X"), 0.0f) << "nothing dragged in this frame";
+}
+
+// Every key, every pad button and a few fingers going down and up, frame after frame: once
+// each has been pressed before, the input allocates nothing.
+TEST(InputTest, KeysButtonsAndFingersComeAndGoWithoutAllocatingOnceWarm) {
+  Input in;
+  in.setControlMode(Input::kControlTouch);
+  in.setTouchStick({0, 0}, {400, 400}, 100);
+  in.setLatched(Key::LeftShift, true);
+  auto frames = [&in] {
+    for (size_t k = 0; k < platform::kKeyCount; ++k) {
+      const int finger = 1 + int(k % 5);
+      in.setKey(Key(k), true);
+      in.setGamepadButton(GamepadButton(k % platform::kGamepadButtonCount), true);
+      in.setGamepadAxis(GamepadAxis::LeftX, float(k % 3) - 1.0f);
+      in.pointerDown(finger, {float(k * 10 % 800), 100.0f});
+      in.beginFrame();
+      in.claimPointer(finger);
+      in.pointerMove(finger, {float(k * 10 % 800) + 5.0f, 120.0f});
+      in.setKey(Key(k), false);
+      in.setGamepadButton(GamepadButton(k % platform::kGamepadButtonCount), false);
+      in.beginFrame();
+      in.pointerUp(finger, {0.0f, 0.0f});
+      in.beginFrame();
+    }
+  };
+  frames();
+  testing_support::AllocationCounter counter;
+  frames();
+  EXPECT_EQ(counter.count(), 0u) << counter.bytes() << " bytes";
+  EXPECT_FALSE(in.keyHeld(Key::LeftShift)) << "the latched key, pressed twice, is let go again";
 }
 
 namespace {
