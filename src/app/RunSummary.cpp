@@ -1,5 +1,7 @@
 #include "app/RunSummary.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "gameplay/Countdown.h"
@@ -16,11 +18,17 @@ namespace app {
 
 namespace {
 
-std::string result() {
+// A level fails by its story (levelFailed) or when its countdown runs out: then it stands still
+// behind the level-failed panel (timeup) or the revive offer, until more time is given.
+std::string result(const Countdown* countdown) {
   if (GameConstants::levelComplete) return "complete";
-  if (GameConstants::levelFailed) return "failed";
+  if (GameConstants::levelFailed || GameConstants::timeup || (countdown && countdown->stop)) return "failed";
   return "playing";
 }
+
+// A completed level has already moved the level number on to the next one, as its restart
+// button takes back.
+int32_t levelPlayed() { return GameConstants::levelComplete ? GameConstants::levelNo - 1 : GameConstants::levelNo; }
 
 nlohmann::json hero(const GamePlayScript& gameplay) {
   const platform::GameObject* h = gameplay.currentHero;
@@ -36,19 +44,19 @@ nlohmann::json hero(const GamePlayScript& gameplay) {
 std::string runSummary(platform::Engine& engine) {
   nlohmann::json out;
   platform::Scene* scene = engine.scenes().activeScene();
+  const platform::GameObject* timer = scene ? scene->find("Countdown") : nullptr;
+  const auto* countdown = timer ? timer->getComponent<Countdown>() : nullptr;
   out["scene"] = scene ? scene->name() : "";
-  out["level"] = GameConstants::levelNo;
-  out["result"] = result();
-  out["timeLeft"] = nullptr;
+  out["level"] = levelPlayed();
+  out["result"] = result(countdown);
+  // The last frame of a countdown takes it a little below 0, which it shows as 0:00.
+  out["timeLeft"] = countdown ? nlohmann::json(std::max(countdown->timeLeft, 0.0f)) : nullptr;
   out["cash"] = engine.prefs().getInt(PrefKeys::kCash);
   out["unlocklevel"] = engine.prefs().getInt(PrefKeys::kUnlockLevel);
   out["hero"] = nullptr;
-  if (scene) {
-    if (const platform::GameObject* o = scene->find("Countdown"))
-      if (const auto* countdown = o->getComponent<Countdown>()) out["timeLeft"] = countdown->timeLeft;
+  if (scene)
     if (const platform::GameObject* o = scene->find("GamePlayScript"))
       if (const auto* gameplay = o->getComponent<GamePlayScript>()) out["hero"] = hero(*gameplay);
-  }
   return out.dump();
 }
 
