@@ -18,7 +18,7 @@ if(EMSCRIPTEN)
   target_link_options(motorcade PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=[ccall,HEAPF32]
-    -sEXPORTED_FUNCTIONS=[_main,_motorcade_pageHidden,_motorcade_pageShown,_motorcade_elementBox,_motorcade_elementText]
+    -sEXPORTED_FUNCTIONS=[_main,_motorcade_pageHidden,_motorcade_pageShown,_motorcade_elementBox,_motorcade_elementText,_motorcade_summary,_motorcade_step]
     -sENVIRONMENT=web)
   # The page and its assets go next to motorcade.js/.wasm in build/web/ (build/web-profiling/
   # for the build that keeps function names for the browser's profiler).

@@ -250,6 +250,11 @@ ParseResult parseQuery(const std::string& query) {
     if (name == "--screenshot" || name == "--data-dir" || name == "--headless" || name == "--ads-report" ||
         name == "--summary" || name == "--record")
       continue;
+    if (name == "--stepped") {  // a page's own: its tests step the game
+      if (value && *value != "1") r.error = "--stepped takes nothing or 1, not \"" + *value + "\"";
+      r.options.stepped = true;
+      continue;
+    }
     apply(name, value, r);
   }
   return r;

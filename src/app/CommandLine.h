@@ -53,6 +53,9 @@ struct Options {
   bool timings = false;    ///< in a window: log how long each step of the start took
   std::string levelFile;   ///< a level file to play in place of level `level`'s own; empty: none
   Autoplay autoplay = Autoplay::Off;  ///< the bot plays through the input layer; starts at GamePlay
+  /// A page only (`stepped` in its address): the game moves on and is drawn only when the page's
+  /// test says so (motorcade_step), so that its controls see the same game on a busy machine.
+  bool stepped = false;
 };
 
 struct ParseResult {

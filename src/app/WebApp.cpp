@@ -14,6 +14,7 @@
 
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
+#include "app/RunSummary.h"
 #include "platform/core/Scene.h"
 #include "platform/services/SystemUrlOpener.h"
 #include "platform/ui/Text.h"
@@ -44,10 +45,14 @@ struct Web {
   double lastMs = 0.0;
   int width = 1, height = 1;
   bool replayEnded = false;
+  /// `stepped` in the address: the page's test steps and draws the game itself (motorcade_step);
+  /// the page's frames do neither.
+  bool stepped = false;
 };
 
 constexpr int kReplayFramesPerDraw = 10;
 constexpr int kAutoplayFramesPerDraw = 60;  // a page drawing one frame a second still plays in real time
+constexpr int kMaxSteppedFrames = 600;       // ten seconds of game at a call, at most
 // Where a replay fetched from the page's address is kept for the game to read.
 constexpr const char* kReplayPath = "/replay.txt";
 
@@ -156,10 +161,12 @@ void frame() {
   const double dt = (now - w.lastMs) / 1000.0;
   w.lastMs = now;
   fitCanvas();
-  if (w.session->replay()) stepReplay(w);
-  else if (w.session->autoplay()) stepAutoplay(w, dt);
-  else w.session->frame(dt);
-  w.renderer.drawFrame(w.session->engine(), w.width, w.height);
+  if (!w.stepped) {  // else the page's test steps and draws the game itself
+    if (w.session->replay()) stepReplay(w);
+    else if (w.session->autoplay()) stepAutoplay(w, dt);
+    else w.session->frame(dt);
+    w.renderer.drawFrame(w.session->engine(), w.width, w.height);
+  }
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
     w.session->engine().prefs().flush();
     emscripten_cancel_main_loop();
@@ -223,6 +230,7 @@ int startGame(const Options& options) {
     std::printf("motorcade: %s\n", error.c_str());
     return 1;
   }
+  w.stepped = options.stepped;
   w.session = std::make_unique<GameSession>(options, makePreferencesBackend(options), true);
   w.session->setUrlOpener(std::make_unique<platform::SystemUrlOpener>(w.session->engine().log()));
   // A replay is the only input: the page's own keys and pointers would change the run.
@@ -300,6 +308,28 @@ EMSCRIPTEN_KEEPALIVE const char* motorcade_elementText(const char* name) {
   platform::GameObject* object = scene ? scene->find(name) : nullptr;
   if (const auto* t = object ? object->getComponent<platform::Text>() : nullptr) text = t->text;
   return text.c_str();
+}
+
+/// Where the run stands, as the last line of a headless run's --summary gives it (one JSON
+/// object), for the page's tests; empty before the game has started.
+EMSCRIPTEN_KEEPALIVE const char* motorcade_summary() {
+  static std::string summary;  // read by the page right after the call
+  auto& w = app::web();
+  summary = w.session ? app::runSummary(w.session->engine()) : std::string();
+  return summary.c_str();
+}
+
+/// In a page with `stepped` in its address (for tests whose controls must see the same game however
+/// busy the machine is): lets the game run `frames` fixed 1/60 s frames (up to 600) with the input
+/// the page has had by then, and, with `draw`, draws it as it then stands (for a picture). The game
+/// moves on and is drawn only so, so that a slow software renderer does not hold up the test
+/// between its steps. Nothing in other pages.
+EMSCRIPTEN_KEEPALIVE void motorcade_step(int frames, int draw) {
+  auto& w = app::web();
+  if (!w.session || !w.stepped) return;
+  for (int i = 0; i < std::clamp(frames, 0, app::kMaxSteppedFrames); ++i) w.session->fixedFrame();
+  w.session->updateSound();
+  if (draw) w.renderer.drawFrame(w.session->engine(), w.width, w.height);
 }
 
 }  // extern "C"

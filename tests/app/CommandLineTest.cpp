@@ -69,6 +69,18 @@ TEST(CommandLineTest, ThePageAddressTakesTheSameOptions) {
   EXPECT_EQ(parseQuery("?level=12").error, "--level takes a level from 1 to 10, not \"12\"");
 }
 
+// Only a page's tests step the game themselves; a program has its own clock.
+TEST(CommandLineTest, OnlyThePageAddressTakesTheSteppedClock) {
+  for (const char* query : {"?scene=GamePlay&stepped", "?stepped=1&level=1"}) {
+    const auto r = parseQuery(query);
+    EXPECT_EQ(r.error, "") << query;
+    EXPECT_TRUE(r.options.stepped) << query;
+  }
+  EXPECT_FALSE(parseQuery("?scene=GamePlay&level=1").options.stepped);
+  EXPECT_EQ(parseQuery("?stepped=yes").error, "--stepped takes nothing or 1, not \"yes\"");
+  EXPECT_EQ(parseCommandLine({"--headless", "--stepped"}).error, "unknown option \"--stepped\"");
+}
+
 TEST(CommandLineTest, KeysAndAxesAreHeldForTheirSpansAndTheSummaryAsked) {
   const auto r = parseCommandLine({"--hold", "W@2+3.5", "--hold", "Space@0+0.25", "--axis", "Horizontal=-0.5@1+2",
                                    "--axis", "Mouse X=1@4+0", "--summary", "--timings"});

@@ -16,6 +16,11 @@ if(MOTORCADE_NODE)
   motorcade_browser_test(menus)
   # Saved preferences in the browser's local storage across reloads.
   motorcade_browser_test(preferences)
+  # Level 1 by touch: the stick to the car, the get-in button, pedals and steering some 200 m up
+  # the street and round the corner, the get-out button; where he ends up from the page's run
+  # summary. The test steps the game's clock itself, so a busy machine only makes it slower.
+  motorcade_browser_test(driving)
+  set_tests_properties(web.driving PROPERTIES TIMEOUT 420)
 
   # Losing the graphics saves, says so, and starts the game again once they come back.
   motorcade_browser_test(contextloss)
