@@ -50,20 +50,31 @@ void CellGrid::insert(int item, glm::vec2 min, glm::vec2 max) {
   int x0, x1, z0, z1;
   if (!cellRange(min, max, x0, x1, z0, z1)) return;
   for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      const size_t cell = size_t(z * nx_ + x);
-      const int entry = int(entries_.size());
-      entries_.push_back({item, -1});
-      if (head_[cell] < 0) {
-        usedCells_.push_back(int(cell));
-        head_[cell] = entry;
-      } else {
-        entries_[size_t(tail_[cell])].next = entry;
-      }
-      tail_[cell] = entry;
-    }
-  // A used cell has an entry: as much room as for them.
-  if (usedCells_.capacity() < entries_.capacity()) usedCells_.reserve(entries_.capacity());
+    for (int x = x0; x <= x1; ++x) link(item, size_t(z * nx_ + x));
+}
+
+void CellGrid::insert(int item, glm::vec2 at) {
+  all_.push_back(item);
+  if (seen_.size() <= size_t(item)) seen_.resize(size_t(item) + 1, 0u);
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+    everywhere_.push_back(item);
+    return;
+  }
+  link(item, size_t(column(at.y, origin_.y, nz_) * nx_ + column(at.x, origin_.x, nx_)));
+}
+
+void CellGrid::link(int item, size_t cell) {
+  const int entry = int(entries_.size());
+  entries_.push_back({item, -1});
+  if (head_[cell] < 0) {
+    // A used cell has an entry: as much room as for them.
+    if (usedCells_.capacity() < entries_.capacity()) usedCells_.reserve(entries_.capacity());
+    usedCells_.push_back(int(cell));
+    head_[cell] = entry;
+  } else {
+    entries_[size_t(tail_[cell])].next = entry;
+  }
+  tail_[cell] = entry;
 }
 
 void CellGrid::query(glm::vec2 min, glm::vec2 max, std::vector<int>& out) const {

@@ -25,7 +25,8 @@ class CellGrid {
   /// No items; the cells stay.
   void clear();
   void insert(int item, glm::vec2 min, glm::vec2 max);
-  void insert(int item, glm::vec2 at) { insert(item, at, at); }
+  /// An item at one point: in one cell.
+  void insert(int item, glm::vec2 at);
   /// Appends the items whose cells meet min..max to `out`, each once, ascending.
   void query(glm::vec2 min, glm::vec2 max, std::vector<int>& out) const;
   size_t size() const { return all_.size(); }
@@ -46,10 +47,13 @@ class CellGrid {
   /// The cell that floor((v - origin) / cell) names, kept within the grid; truncation is floor
   /// from 0 up, and spares a call to floor.
   int column(float v, float origin, int count) const {
-    const float f = (v - origin) * inverseCell_;
-    if (!(f > 0.0f)) return 0;
-    return f < float(count) ? std::min(int(f), count - 1) : count - 1;
+    // Clamped as a float first (an undefined f goes to 0: max keeps its first operand when
+    // the comparison fails), so that no branch is needed.
+    const float f = std::min(std::max(0.0f, (v - origin) * inverseCell_), float(count - 1));
+    return int(f);
   }
+  /// Adds the item to one cell's list.
+  void link(int item, size_t cell);
   /// Appends the item unless this query has it already.
   void take(int item, std::vector<int>& out) const {
     if (seen_[size_t(item)] == query_) return;

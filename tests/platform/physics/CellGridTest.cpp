@@ -45,8 +45,10 @@ TEST_P(CellGridLayouts, FindsWhatAWalkOverEveryItemFindsInItsOrder) {
     std::vector<Box> items;
     for (int i = 0; i < 300; ++i) {
       const glm::vec2 at{place(rng), place(rng)};
+      // Every third item a point, put in as one (it has a way of its own) or as a box of no size.
       items.push_back({at, at + (i % 3 == 0 ? glm::vec2(0.0f) : glm::vec2(side(rng), side(rng)))});
-      grid.insert(i, items.back().min, items.back().max);
+      if (i % 6 == 0) grid.insert(i, at);
+      else grid.insert(i, items.back().min, items.back().max);
     }
     ASSERT_EQ(grid.size(), items.size());
     for (int q = 0; q < 200; ++q) {
