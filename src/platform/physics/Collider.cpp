@@ -17,16 +17,20 @@ const Collider::Placed& Collider::placed() const {
   if (placed_.valid && placed_.transformVersion == o.transformVersion() && placed_.center == center &&
       placed_.figures == figures)
     return placed_;
-  Placement p;
-  p.localToWorld = o.localToWorld();
-  p.rotation = glm::mat3_cast(o.rotation());
-  p.scale = glm::abs(o.lossyScale());
-  WorldShape out;
+  const Placement p{o.localToWorld(), glm::mat3_cast(o.rotation()), glm::abs(o.lossyScale())};
+  // Placed where it is kept, with no copy of the shape.
+  WorldShape& out = placed_.shape;
+  out = WorldShape{};
   out.kind = shape_;
   out.axes = p.rotation;
   placeShape(p, out);
+  placed_.bounds = boundsOf(out);
+  placed_.center = center;
+  placed_.figures = figures;
   // Read after placing: the version is that of the transform the shape was placed from.
-  placed_ = {out, boundsOf(out), center, figures, o.transformVersion(), ++placements_, true};
+  placed_.transformVersion = o.transformVersion();
+  placed_.stamp = ++placements_;
+  placed_.valid = true;
   return placed_;
 }
 
@@ -40,13 +44,11 @@ Bounds boundsOf(const WorldShape& s) {
   return {glm::min(s.a, s.b) - r, glm::max(s.a, s.b) + r};
 }
 
-RigidBody* Collider::attachedRigidBody() const {
-  const uint64_t version = gameObject().scene().engine().structureVersion();
-  if (bodyVersion_ != version) {
-    body_ = gameObject().getComponentInParent<RigidBody>();
-    bodyVersion_ = version;
-  }
-  return body_;
+RigidBody* Collider::attachedRigidBody() const { return bodyAt(gameObject().scene().engine().structureVersion()); }
+
+void Collider::findBody(uint64_t structureVersion) const {
+  body_ = gameObject().getComponentInParent<RigidBody>();
+  bodyVersion_ = structureVersion;
 }
 
 void Collider::onEnable() { PhysicsWorld::of(scene().engine()).add(*this); }

@@ -56,7 +56,7 @@ class Collider : public Component {
   explicit Collider(ColliderShape shape) : shape_(shape) {}
   /// The object's transform, as a subclass needs it to place its shape.
   struct Placement {
-    glm::mat4 localToWorld{1.0f};
+    const glm::mat4& localToWorld;  ///< the object's own, kept by it
     glm::mat3 rotation{1.0f};
     glm::vec3 scale{1.0f};  ///< absolute lossy scale
     glm::vec3 point(glm::vec3 local) const { return glm::vec3(localToWorld * glm::vec4(local, 1.0f)); }
@@ -89,6 +89,12 @@ class Collider : public Component {
     bool valid = false;
   };
   const Placed& placed() const;
+  /// attachedRigidBody() for the engine's current structure version, as the world knows it.
+  RigidBody* bodyAt(uint64_t structureVersion) const {
+    if (bodyVersion_ != structureVersion) findBody(structureVersion);
+    return body_;
+  }
+  void findBody(uint64_t structureVersion) const;
   /// The last test against a large trigger, kept while neither shape is placed anew.
   struct OverlapMemo {
     uint64_t trigger = 0;  ///< serial

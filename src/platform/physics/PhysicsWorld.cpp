@@ -388,9 +388,10 @@ void PhysicsWorld::gatherSolids() {
     if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
   size_t statics = 0, movers = 0;
   bool staticsChanged = false;
+  const uint64_t version = structureVersion();
   for (const Collider* c : colliders_) {
     if (c->isTrigger || c->gameObject().destroyPending()) continue;
-    const RigidBody* body = c->attachedRigidBody();
+    const RigidBody* body = c->bodyAt(version);
     if (body && !body->isKinematic) continue;
     if (body) keep(movers_, movers++, *c, body);
     else staticsChanged = keep(statics_, statics++, *c, nullptr) || staticsChanged;
