@@ -18,20 +18,29 @@ const Collider::Placed& Collider::placed() const {
       placed_.figures == figures)
     return placed_;
   const Placement p{o.localToWorld(), glm::mat3_cast(o.rotation()), glm::abs(o.lossyScale())};
-  // Placed where it is kept, with no copy of the shape.
-  WorldShape& out = placed_.shape;
-  out = WorldShape{};
+  WorldShape out;
   out.kind = shape_;
   out.axes = p.rotation;
   placeShape(p, out);
-  placed_.bounds = boundsOf(out);
+  // An object put back where it was (a body at rest, a car held still) gives the same shape:
+  // it keeps its stamp, so that what was worked out from the shape is kept too.
+  const bool same = placed_.valid && sameShape(out, placed_.shape);
+  if (!same) {
+    placed_.shape = out;
+    placed_.bounds = boundsOf(out);
+    placed_.stamp = ++placements_;
+  }
   placed_.center = center;
   placed_.figures = figures;
   // Read after placing: the version is that of the transform the shape was placed from.
   placed_.transformVersion = o.transformVersion();
-  placed_.stamp = ++placements_;
   placed_.valid = true;
   return placed_;
+}
+
+bool sameShape(const WorldShape& a, const WorldShape& b) {
+  return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.halfExtents == b.halfExtents && a.a == b.a &&
+         a.b == b.b && a.radius == b.radius;
 }
 
 Bounds boundsOf(const WorldShape& s) {

@@ -85,7 +85,7 @@ class Collider : public Component {
     glm::vec3 center{0.0f};
     LocalFigures figures;
     uint32_t transformVersion = 0;
-    uint64_t stamp = 0;  ///< a new one each time the shape is placed anew
+    uint64_t stamp = 0;  ///< a new one each time the shape placed anew comes out other than it was
     bool valid = false;
   };
   const Placed& placed() const;
@@ -106,6 +106,13 @@ class Collider : public Component {
   mutable Placed placed_;
   mutable uint64_t placements_ = 0;
   OverlapMemo memo_;
+  // The trigger pass that last placed the collider (its place in that pass, its stamp and
+  // whether it was a trigger then): one unchanged since the pass before keeps its overlaps
+  // with the triggers that are unchanged too.
+  uint64_t overlapPass_ = 0;
+  int overlapIndex_ = -1;
+  uint64_t overlapStamp_ = 0;
+  bool overlapTrigger_ = false;
   mutable RigidBody* body_ = nullptr;
   mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps
@@ -115,5 +122,7 @@ class Collider : public Component {
 /// Overlap of two placed shapes; touching counts.
 bool shapesOverlap(const WorldShape& a, const WorldShape& b);
 Bounds boundsOf(const WorldShape& s);
+/// Whether the two are the very same figures (an undefined one is never the same).
+bool sameShape(const WorldShape& a, const WorldShape& b);
 
 }  // namespace platform

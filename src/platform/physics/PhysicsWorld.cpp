@@ -78,6 +78,7 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
   if (!collider.inWorld_) return;
   collider.inWorld_ = false;
+  collider.overlapPass_ = 0;  // out of the sets: tested afresh when it comes back
   solidsStep_ = ~uint64_t(0);
   const uint64_t serial = collider.serial_;
   if (auto entry = bySerial_.extract(serial)) spareSerials_.push_back(std::move(entry));
@@ -220,6 +221,7 @@ bool PhysicsWorld::anyMayHandleStay(const Collider& trigger) const {
 
 void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs) {
   placed_.clear();
+  const uint64_t pass = ++overlapPass_;
   // With no trigger in the world there is nothing to find: the colliders are not even placed.
   if (std::none_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
         return c->isTrigger && !c->gameObject().destroyPending();
@@ -235,7 +237,17 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
     if (!finite(p.bounds)) continue;
     if (c->isTrigger) small.push_back(int(placed_.size()));
+    c->overlapIndex_ = int(placed_.size());
     placed_.push_back({c, &p});
+  }
+  if (changed_.capacity() < colliders_.capacity()) changed_.reserve(colliders_.capacity());
+  changed_.resize(placed_.size());
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    Collider& c = *placed_[i].collider;
+    changed_[i] = c.overlapPass_ + 1 != pass || c.overlapStamp_ != c.placed_.stamp || c.overlapTrigger_ != c.isTrigger;
+    c.overlapPass_ = pass;
+    c.overlapStamp_ = c.placed_.stamp;
+    c.overlapTrigger_ = c.isTrigger;
   }
   if (small.empty()) return;
 
@@ -324,26 +336,57 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     if (memo.overlap) hits_[size_t(triggerSlot_[size_t(t)])].push_back(o);
   };
 
+  // A small trigger and a collider that are both unchanged since the pass before overlap as
+  // they did then. A changed collider looks for the unchanged triggers in its cells; a changed
+  // trigger (few are) is tried against every collider; the unchanged pairs are kept.
+  auto testIfStill = [&](int t, int o) {
+    if (!changed_[size_t(t)]) test(t, o);
+  };
   for (int o = 0; o < int(placed_.size()); ++o) {
     for (int t : large) testLarge(t, o);
-    if (small.empty()) continue;
+    if (small.empty() || !changed_[size_t(o)]) continue;
     const Bounds& b = placed_[size_t(o)].bounds();
     int x0, x1, z0, z1;
     if (!grid.range(b, x0, x1, z0, z1)) continue;
     if (int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerTrigger) {
-      for (int t : small) test(t, o);  // a large collider meets every trigger
+      for (int t : small) testIfStill(t, o);  // a large collider meets every trigger
       continue;
     }
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const size_t cell = size_t(z) * size_t(grid.nx) + size_t(x);
-        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) test(cellEntries_[size_t(e)], o);
+        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) testIfStill(cellEntries_[size_t(e)], o);
       }
+  }
+  for (int t : small) {
+    if (!changed_[size_t(t)]) {
+      keepUnchanged(t, pass);
+      continue;
+    }
+    for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
   }
   // Triggers and others both in the order of entry: the pairs come out sorted.
   for (size_t i = 0; i < placed_.size(); ++i)
     if (triggerSlot_[i] >= 0)
       for (int o : hits_[size_t(triggerSlot_[i])]) pairs.push_back({placed_[i].collider->serial_, placed_[size_t(o)].collider->serial_});
+}
+
+void PhysicsWorld::keepUnchanged(int t, uint64_t pass) {
+  const auto old = overlaps_.find(placed_[size_t(t)].collider->serial_);
+  if (old == overlaps_.end() || old->second.empty()) return;
+  for (std::vector<int>* list : {&kept_, &merged_})
+    if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
+  kept_.clear();
+  for (uint64_t serial : old->second) {
+    const Collider* o = bySerial(serial);
+    // Still in this pass, and unchanged: the same overlap as before.
+    if (o && o->overlapPass_ == pass && !changed_[size_t(o->overlapIndex_)]) kept_.push_back(o->overlapIndex_);
+  }
+  // Both in the order of the places: merged, the trigger's list stays in order.
+  std::vector<int>& hits = hits_[size_t(triggerSlot_[size_t(t)])];
+  merged_.clear();
+  std::merge(hits.begin(), hits.end(), kept_.begin(), kept_.end(), std::back_inserter(merged_));
+  hits.swap(merged_);
 }
 
 void PhysicsWorld::moveBodies(float seconds) {

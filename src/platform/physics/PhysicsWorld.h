@@ -98,6 +98,8 @@ class PhysicsWorld : public EngineSystem {
   /// Those of them whose bounds meet `area`, `except`'s own left out.
   void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
   void findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs);
+  /// Adds to small trigger t's list the others it met in the pass before that are unchanged.
+  void keepUnchanged(int t, uint64_t pass);
   void raise(const Event& e);
   /// Whether a component of the trigger's object may have a stay handler of its own.
   bool anyMayHandleStay(uint64_t trigger) const;
@@ -139,6 +141,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> triggerSlot_;  // per place in placed_: the trigger's slot in hits_, or -1
   std::vector<std::vector<int>> hits_;  // per trigger: places in placed_ of what it overlaps
   std::vector<int> lastTested_;  // per trigger: the place last tested against it
+  std::vector<char> changed_;    // per place in placed_: placed anew, or new to the pass, since the pass before
+  std::vector<int> kept_, merged_;  // an unchanged trigger's unchanged others, and its list with them
+  uint64_t overlapPass_ = 0;
   // The solids as gathered for this step: those with no body, binned in cells that are made
   // anew only when one of them moves, comes or goes; and those on kinematic bodies.
   std::vector<Solid> statics_, movers_;

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <set>
+#include <string>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -137,6 +138,75 @@ TEST_F(ShapesTest, TheBroadPhaseFindsWhatTestingEveryPairFinds) {
   EXPECT_GT(expected.size(), 80u);
   EXPECT_TRUE(expected.count({"Far", "FarBall"}));
   EXPECT_EQ(seen, expected);
+}
+
+// Step after step, most things stand still while some move, turn, grow, switch off and on or
+// become triggers: what each trigger hears of is what testing every pair finds at that step,
+// for those that stood still for many steps as for those that just moved.
+TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowWhatMovesAndWhatStandsStill) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> spot(-30.0f, 30.0f), turn(0.0f, 360.0f), size(0.3f, 6.0f), unit(0.0f, 1.0f);
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 120; ++i) {
+    auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
+                    {turn(random), turn(random), 0}, {1, 1, 1});
+    Collider* c = nullptr;
+    switch (i % 3) {
+      case 0: c = &o.addComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {size(random), size(random), size(random)}; break;
+      case 1: c = &o.addComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = size(random) * 0.5f; break;
+      default: c = &o.addComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(c)->height = size(random) * 2.0f; break;
+    }
+    c->isTrigger = i % 6 == 0;
+    o.addComponent<Seen>().seen = &seen;
+    colliders.push_back(c);
+  }
+  auto& zone = place("Zone", {0, 0, 0});  // round the whole block
+  auto& zoneBox = zone.addComponent<BoxCollider>();
+  zoneBox.size = {50, 4, 50};
+  zoneBox.isTrigger = true;
+  zone.addComponent<Seen>().seen = &seen;
+
+  std::string changes = "none yet";
+  for (int step = 0; step < 60; ++step) {
+    seen.clear();
+    engine->frameSeconds(0.02);
+    const auto expected = bruteForce(scene());
+    ASSERT_EQ(seen, expected) << "step " << step << ", after:" << changes;
+    changes.clear();
+    // Then a few of them change before the next step; the rest stand still, some for long.
+    for (int k = 0; k < 4; ++k) {
+      Collider& c = *colliders[size_t(random() % (colliders.size() / 2))];  // the first half only
+      GameObject& o = c.gameObject();
+      const float pick = unit(random);
+      if (pick < 0.3f) {
+        changes += std::string(" ") + "a move";
+        o.setPosition(o.position() + glm::vec3(spot(random), 0, spot(random)) * 0.2f);
+      } else if (pick < 0.45f) {
+        changes += std::string(" ") + "a turn";
+        o.setEulerAngles({turn(random), turn(random), 0});
+      } else if (pick < 0.6f) {
+        changes += std::string(" ") + "a new size";
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) box->size *= 1.5f;
+        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->radius *= 1.5f;
+        if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) capsule->radius *= 1.5f;
+      } else if (pick < 0.7f) {
+        changes += std::string(" ") + "a new centre";
+        c.center += glm::vec3(1.0f, 0.0f, -1.0f);
+      } else if (pick < 0.85f) {
+        changes += std::string(" ") + "off and on again";
+        c.setEnabled(false);
+        c.setEnabled(true);
+      } else {
+        changes += std::string(" ") + "a trigger no more, or one now";
+        c.isTrigger = !c.isTrigger;
+      }
+    }
+    if (step % 20 == 10) {
+      changes += std::string(" ") + "the zone moved";
+      zone.setPosition({spot(random) * 0.2f, 0, spot(random) * 0.2f});
+    }
+  }
 }
 
 }  // namespace
