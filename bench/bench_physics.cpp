@@ -70,6 +70,47 @@ void BM_PhysicsStep1000CollidersWith50Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep1000CollidersWith50Triggers)->Unit(benchmark::kMicrosecond);
 
+/// A city as a level has it: 1000 solid colliders and 50 triggers that stand still, one zone
+/// round it all, and 40 cars (kinematic boxes) driving through it; only the cars move.
+void BM_PhysicsStepStillCityWith40Cars(benchmark::State& state) {
+  Engine engine;
+  std::vector<GameObject*> cars;
+  engine.scenes().registerScene("Bench", [&](Scene& s) {
+    auto& zone = s.createObject("Zone").addComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {420, 20, 420};
+    for (int i = 0; i < 1050; ++i) {
+      auto& o = s.createObject("Object" + std::to_string(i));
+      o.setPosition({float(i % 32) * 6.25f - 100.0f, 1.0f, float(i / 32) * 6.25f - 100.0f});
+      o.setEulerAngles({0, float(i * 37 % 360), 0});
+      auto& box = o.addComponent<BoxCollider>();
+      box.size = {2, 1.5f, 2};
+      box.isTrigger = i % 21 == 0;
+    }
+    for (int i = 0; i < 40; ++i) {
+      auto& car = s.createObject("Car" + std::to_string(i));
+      car.setPosition({float(i % 8) * 25.0f - 100.0f, 0.8f, float(i / 8) * 40.0f - 100.0f});
+      car.addComponent<BoxCollider>().size = {1.8f, 1.5f, 4.4f};
+      car.addComponent<RigidBody>().isKinematic = true;
+      cars.push_back(&car);
+    }
+  });
+  engine.scenes().loadNow("Bench");
+  PhysicsWorld& world = PhysicsWorld::of(engine);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (GameObject* car : cars) {
+      glm::vec3 p = car->position() + glm::vec3(0.0f, 0.0f, 0.25f);  // 12.5 m/s
+      if (p.z > 100.0f) p.z -= 200.0f;
+      car->setPosition(p);
+    }
+    state.ResumeTiming();
+    world.step(0.02f);
+  }
+  state.counters["colliders"] = double(world.colliderCount());
+}
+BENCHMARK(BM_PhysicsStepStillCityWith40Cars)->Unit(benchmark::kMicrosecond);
+
 /// The same block with 30 figures let go, falling among the colliders.
 void BM_PhysicsStepWith30FallingBodies(benchmark::State& state) {
   Engine engine;

@@ -77,7 +77,11 @@ void CarVisual::onLateFrame() {
   const glm::vec3 pos = car.position();
   const glm::vec3 fwd = car.forward();
   const float dt = time().deltaTime();
-  if (hasLast_ && dt > 0.0f) {
+  if (hasLast_ && dt > 0.0f && pos == lastPosition_ && fwd == lastForward_) {
+    // Standing as it stood (a frame with no physics step, a car held still): the wheels keep
+    // their turn and the steering eases back, as the full sum below would have it.
+    steerAngle_ += (0.0f - steerAngle_) * std::min(1.0f, dt * 8.0f);
+  } else if (hasLast_ && dt > 0.0f) {
     const float along = glm::dot(pos - lastPosition_, fwd);
     wheelSpin_ = std::fmod(wheelSpin_ + along / std::max(look.wheelRadius, 0.05f), 2.0f * glm::pi<float>());
     // Turning: the signed yaw change between frames, + to the right (towards +X from +Z).

@@ -23,6 +23,26 @@ class ShapesTest : public testing_support::EngineFixture {
     if (!engine->scenes().activeScene()) loadScene("Shapes", [](Scene&) {});
     return *engine->scenes().activeScene();
   }
+  /// A box, a sphere or a capsule by turns (i), of a random size.
+  static Collider& randomShape(GameObject& o, int i, std::mt19937& random, std::uniform_real_distribution<float>& size) {
+    switch (i % 3) {
+      case 0: {
+        auto& box = o.addComponent<BoxCollider>();
+        box.size = {size(random), size(random), size(random)};
+        return box;
+      }
+      case 1: {
+        auto& sphere = o.addComponent<SphereCollider>();
+        sphere.radius = size(random) * 0.5f;
+        return sphere;
+      }
+      default: {
+        auto& capsule = o.addComponent<CapsuleCollider>();
+        capsule.height = size(random) * 2.0f;
+        return capsule;
+      }
+    }
+  }
   GameObject& place(const char* name, glm::vec3 at, glm::vec3 euler = {}, glm::vec3 scale = {1, 1, 1}) {
     auto& o = scene().createObject(name);
     o.setPosition(at);
@@ -109,12 +129,7 @@ TEST_F(ShapesTest, TheBroadPhaseFindsWhatTestingEveryPairFinds) {
   for (int i = 0; i < 300; ++i) {
     auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
                     {turn(random), turn(random), 0}, {1, 1, 1});
-    Collider* c = nullptr;
-    switch (i % 3) {
-      case 0: c = &o.addComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {size(random), size(random), size(random)}; break;
-      case 1: c = &o.addComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = size(random) * 0.5f; break;
-      default: c = &o.addComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(c)->height = size(random) * 2.0f; break;
-    }
+    Collider* c = &randomShape(o, i, random, size);
     if (i % 7 == 0) {
       c->isTrigger = true;
       o.addComponent<Seen>().seen = &seen;
@@ -151,12 +166,7 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowWhatMovesAndWhatStandsStill) {
   for (int i = 0; i < 120; ++i) {
     auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
                     {turn(random), turn(random), 0}, {1, 1, 1});
-    Collider* c = nullptr;
-    switch (i % 3) {
-      case 0: c = &o.addComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {size(random), size(random), size(random)}; break;
-      case 1: c = &o.addComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = size(random) * 0.5f; break;
-      default: c = &o.addComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(c)->height = size(random) * 2.0f; break;
-    }
+    Collider* c = &randomShape(o, i, random, size);
     c->isTrigger = i % 6 == 0;
     o.addComponent<Seen>().seen = &seen;
     colliders.push_back(c);

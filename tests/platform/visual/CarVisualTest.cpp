@@ -50,6 +50,24 @@ TEST_F(CarVisualTest, FrontWheelsSteerIntoATurnAndStraightenAfter) {
   EXPECT_NEAR(visual->steerAngle(), 0.0f, 0.5f);
 }
 
+TEST_F(CarVisualTest, ACarThatStopsInATurnKeepsItsWheelsRolledAndEasesTheSteeringStraight) {
+  for (int i = 0; i < 30; ++i) {
+    car->rotate({0, 1.0f, 0});
+    car->translate(car->forward() * 0.2f);
+    step();
+  }
+  const float spin = visual->wheelSpin(), steer = visual->steerAngle();
+  ASSERT_GT(steer, 5.0f);
+  // Standing: each frame takes an eighth of a second's share of the way back to straight.
+  float expected = steer;
+  for (int i = 0; i < 20; ++i) {
+    step();
+    expected += (0.0f - expected) * (8.0f / 60.0f);
+    EXPECT_NEAR(visual->steerAngle(), expected, 1e-4f) << "frame " << i;
+    EXPECT_EQ(visual->wheelSpin(), spin) << "frame " << i;
+  }
+}
+
 TEST_F(CarVisualTest, TheDoorHingeIsOnTheDriversSideOfTheCabin) {
   const glm::vec3 hinge = visual->doorHinge();
   EXPECT_FLOAT_EQ(hinge.x, -visual->look.width * 0.5f);
