@@ -1,7 +1,8 @@
 // The web start in headless Chromium: page -> first frame, page -> main menu, the longest frame
 // of the first seconds, the same for a level opened straight from the address, and the longest
 // frame while a level starts from the menu (the click on Play through its first seconds); on
-// loopback and with 4x CPU throttling over a 9 Mbps link; the median of RUNS fresh page loads
+// loopback and with 4x CPU throttling over a 9 Mbps link, and the longest of the game's own work
+// in one of those frames; the median of RUNS fresh page loads
 // each. Older builds given after RUNS are measured in the same run, their loads taking turns
 // with this build's, so that a busy machine weighs on all of them alike.
 // usage: node tools/bench_web.mjs [BUILD_DIR] [RUNS] [OLDER_BUILD_DIR...]
@@ -26,6 +27,9 @@ const kPages = [
   { name: 'level 1', query: '?scene=GamePlay&level=1', until: /Scene loaded: GamePlay/ },
   { name: 'menu->1', query: '?ads=off', until: /Scene loaded: MainMenu/, road: kRoad, then: /Scene loaded: GamePlay/ },
 ];
+// MOTORCADE_BENCH_ONLY=TEXT measures only the pages and conditions whose names hold TEXT
+// ("menu->1", "loopback"), for a quick look.
+const only = process.env.MOTORCADE_BENCH_ONLY ?? '';
 const kWatchMs = 3000;  // frames watched after the scene came up
 
 // Installed before the page's own scripts: times every animation frame (start and end of its
@@ -76,13 +80,20 @@ async function click(page, name) {
 }
 
 // Between the ends of two frames: what a player sees as a stall, the work of the frame and the
-// wait for the next one together. The longest and the median of the frames that end in [from, to).
+// wait for the next one together. The longest and the median of the frames that end in [from, to),
+// and the longest of the game's own work in a frame (its callback, start to end), which leaves
+// out what the browser's GPU process does with the frame after it.
 function gapsBetween(frames, from, to) {
   const gaps = [];
+  let work = NaN;
   for (let i = 1; i < frames.length; ++i)
-    if (frames[i][1] >= from && frames[i][1] < to) gaps.push({ ms: frames[i][1] - frames[i - 1][1], at: i });
+    if (frames[i][1] >= from && frames[i][1] < to) {
+      gaps.push({ ms: frames[i][1] - frames[i - 1][1], at: i });
+      work = Math.max(Number.isNaN(work) ? 0 : work, frames[i][1] - frames[i][0]);
+    }
   const longest = gaps.reduce((a, b) => (b.ms > a.ms ? b : a), { ms: -Infinity, at: 0 });
-  return { longest: gaps.length ? longest.ms : NaN, longestAt: longest.at, typical: median(gaps.map((g) => g.ms)) };
+  return { longest: gaps.length ? longest.ms : NaN, longestAt: longest.at, typical: median(gaps.map((g) => g.ms)),
+           work };
 }
 
 async function measure(browser, server, condition, target) {
@@ -120,9 +131,10 @@ try {
               'the longest while the level starts)');
   console.log(`${'condition'.padEnd(16)} ${'page'.padEnd(8)} ${'build'.padEnd(22)} ${'first frame'.padStart(12)} ` +
               `${'scene shown'.padStart(12)} ${'longest frame'.padStart(14)} ${'(frame no.)'.padStart(11)} ` +
-              `${'median frame'.padStart(13)}`);
+              `${'median frame'.padStart(13)} ${'longest work'.padStart(13)}`);
   for (const condition of kConditions)
     for (const target of kPages) {
+      if (only && !`${condition.name} ${target.name}`.includes(only)) continue;
       const results = builds.map(() => []);
       for (let i = 0; i < runs; ++i)
         for (let b = 0; b < builds.length; ++b) results[b].push(await measure(browser, servers[b], condition, target));
@@ -130,7 +142,7 @@ try {
         const m = (key) => median(results[b].map((r) => r[key])).toFixed(0);
         console.log(`${condition.name.padEnd(16)} ${target.name.padEnd(8)} ${label(dir).padEnd(22)} ` +
                     `${m('firstFrame').padStart(12)} ${m('shown').padStart(12)} ${m('longest').padStart(14)} ` +
-                    `${m('longestAt').padStart(11)} ${m('typical').padStart(13)}`);
+                    `${m('longestAt').padStart(11)} ${m('typical').padStart(13)} ${m('work').padStart(13)}`);
       });
     }
 } finally {

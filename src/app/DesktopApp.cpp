@@ -225,6 +225,7 @@ int runDesktop(const Options& options) {
         code = 1;
       } else {
         session.engine().log().info("Window opened");
+        session.buildScenesOverFrames();
         FramePacer pacer(monitorHz());
         double last = glfwGetTime();
         long frames = 0;

@@ -7,6 +7,7 @@
 
 #include "content/AdServicesObject.h"
 #include "content/LevelData.h"
+#include "content/LoadingProgress.h"
 #include "content/Scenes.h"
 #include "content/SoundBank.h"
 #include "app/StateHash.h"
@@ -155,7 +156,25 @@ bool GameSession::start() {
 
 void GameSession::frame(double seconds) {
   engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  showBuildProgress();
+  doWorkAhead();
   updateSound();
+}
+
+void GameSession::buildScenesOverFrames(std::chrono::microseconds budget) {
+  engine_->scenes().setBuildBudget(budget);
+  workAhead_ = content::gamePlayWorkAhead();
+  workAheadDone_ = 0;
+}
+
+void GameSession::doWorkAhead() {
+  if (workAheadDone_ < workAhead_.size() && !engine_->scenes().building()) workAhead_[workAheadDone_++](*engine_);
+}
+
+void GameSession::showBuildProgress() {
+  platform::SceneManager& scenes = engine_->scenes();
+  if (scenes.building() && scenes.activeScene())
+    content::LoadingProgress::showOn(*scenes.activeScene(), scenes.buildProgress());
 }
 
 void GameSession::updateSound() {
@@ -163,7 +182,12 @@ void GameSession::updateSound() {
 }
 
 void GameSession::fixedFrame() {
+  const bool building = engine_->scenes().building();  // then the call builds on, and is no frame
   engine_->fixedFrame();
+  if (building) {
+    showBuildProgress();
+    return;
+  }
   if (!options_.hash || ++fixedFrames_ % 60 != 0) return;
   hashes_.push_back(stateHash(*engine_));
   engine_->log().info("State hash at frame " + std::to_string(fixedFrames_) + ": " + hashText(hashes_.back()));

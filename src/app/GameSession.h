@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ class GameSession {
   void updateSound();
   /// One fixed 1/60 s frame, as headless runs and screenshots step.
   void fixedFrame();
+  /// Scenes loaded from now on are built over the following drawn frames, about `budget` of
+  /// work each, behind the old scene's loading overlay, whose bar shows how far the build is;
+  /// the game's frames wait meanwhile, so it plays exactly as with a load at once. The drawn
+  /// frames also make, one piece a frame, what the next level load needs and the game does not
+  /// change (content::gamePlayWorkAhead). For the window and the page; headless runs load at once.
+  void buildScenesOverFrames(std::chrono::microseconds budget = kBuildBudget);
   /// Pauses the level being played through its own pause dialog; nothing when none is played.
   void pauseLevel();
   /// Where the game's web addresses go; headless runs and screenshots open none.
@@ -66,6 +74,8 @@ class GameSession {
   const std::vector<uint64_t>& hashes() const { return hashes_; }
 
   static constexpr double kMaxFrameSeconds = 0.1;
+  /// A drawn frame's share of a scene's build: well inside a frame even on a slow phone.
+  static constexpr std::chrono::milliseconds kBuildBudget{8};
 
  private:
   Options options_;
@@ -82,8 +92,12 @@ class GameSession {
   std::string replayError_;
   int64_t fixedFrames_ = 0;
   std::vector<uint64_t> hashes_;
+  std::vector<std::function<void(platform::Engine&)>> workAhead_;
+  size_t workAheadDone_ = 0;
 
   void loadReplay();
+  void showBuildProgress();
+  void doWorkAhead();
 };
 
 }  // namespace app

@@ -238,6 +238,8 @@ int startGame(const Options& options) {
   if (touchScreen() && !replaying) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
   if (!w.session->start()) return 1;
+  // A stepped page's test counts the game's frames itself: its loads happen at once.
+  if (!w.stepped) w.session->buildScenesOverFrames();
   w.lastMs = emscripten_get_now();
   emscripten_set_main_loop(frame, 0, false);
   if (replaying) return 0;

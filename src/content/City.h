@@ -14,6 +14,7 @@ namespace content {
 struct Street {
   glm::vec2 from;  ///< x, z in metres
   glm::vec2 to;
+  friend bool operator==(const Street&, const Street&) = default;
 };
 
 /// The places the levels' objectives name.
@@ -29,6 +30,7 @@ struct Landmark {
   /// The road graph's lanes run through it.
   glm::vec2 frontage{0.0f};
   glm::vec2 door{0.0f};         ///< on the ground just outside the front door, where one waits
+  friend bool operator==(const Landmark&, const Landmark&) = default;
 };
 
 /// The city's street grid: what level content needs to put zones, paths and people on streets.
@@ -60,6 +62,8 @@ struct CityLayout {
   std::vector<glm::vec2> junctions;  ///< x, z of every crossing of two streets
   glm::vec4 river{0.0f};             ///< water as x0, z0, x1, z1; runs across the whole map
   std::vector<Landmark> landmarks;   ///< one of each kind, in the order of LandmarkKind
+
+  friend bool operator==(const CityLayout&, const CityLayout&) = default;
 
   /// The landmark of `kind`.
   const Landmark& landmark(LandmarkKind kind) const;

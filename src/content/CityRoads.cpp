@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+
 namespace content {
+
+namespace {
+
+/// The engine's last city graph and the layout it was cut from (no frame work of its own).
+class CityRoadsKeeper : public platform::EngineSystem {
+ public:
+  CityLayout layout;
+  std::shared_ptr<const platform::RoadGraph> graph;
+};
+
+}  // namespace
 
 platform::RoadNetwork cityRoadNetwork(const CityLayout& layout) {
   platform::RoadNetwork net;
@@ -23,6 +37,15 @@ platform::RoadGraph cityRoads(const CityLayout& layout) {
   s.sidewalkWidth = CityLayout::kSidewalkWidth;
   s.junctionHalf = CityLayout::kRoadWidth / 2 + CityLayout::kSidewalkWidth;
   return platform::RoadGraph::build(cityRoadNetwork(layout), s);
+}
+
+std::shared_ptr<const platform::RoadGraph> sharedCityRoads(platform::Engine& engine, const CityLayout& layout) {
+  auto& keeper = engine.ensureSystem<CityRoadsKeeper>();
+  if (!keeper.graph || keeper.layout != layout) {
+    keeper.graph = std::make_shared<const platform::RoadGraph>(cityRoads(layout));
+    keeper.layout = layout;
+  }
+  return keeper.graph;
 }
 
 }  // namespace content

@@ -1,6 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "content/City.h"
 #include "platform/kits/RoadGraph.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace content {
 
@@ -8,6 +14,10 @@ namespace content {
 /// street, connectors through every junction (turning back at the avenues' far ends), the
 /// sidewalks round the blocks and the zebras at the junctions inside the ring road.
 platform::RoadGraph cityRoads(const CityLayout& layout);
+
+/// The same graph, built once for `layout` and kept by `engine` for every later scene of the same
+/// city, so that a level load does not build it again. Built anew when the layout differs.
+std::shared_ptr<const platform::RoadGraph> sharedCityRoads(platform::Engine& engine, const CityLayout& layout);
 
 /// The network the graph is cut from, for tests that build it with other settings.
 platform::RoadNetwork cityRoadNetwork(const CityLayout& layout);

@@ -1,10 +1,14 @@
 // The GamePlay scene: the world and the level files, the cameras, the traffic, the HUD and the
-// level end, then the vehicles, the family and the missions, each from its own builder.
+// level end, then the vehicles, the family and the missions, each from its own builder, in
+// pieces that a load may spread over several frames.
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "ads/MaxManager.h"
 #include "audio/SoundManagerScript.h"
+#include "content/CityRoads.h"
 #include "content/DialogTouchStick.h"
 #include "content/FamilyContent.h"
 #include "content/GamePlayHud.h"
@@ -48,17 +52,30 @@ void placeBehind(GameObject& camera, const GameObject& spawn, float distance, fl
   camera.lookAt(at + glm::vec3(0, 1.5f, 0));
 }
 
-}  // namespace
+/// What the pieces of one GamePlay build hand on to the later ones.
+struct GamePlayParts {
+  GamePlayScript* gameplay = nullptr;
+  GameOverScript* gameOver = nullptr;
+  Countdown* countdown = nullptr;
+  SoundManagerScript* sound = nullptr;
+  LevelWorld world;
+  GameObject* mainCamera = nullptr;
+  IntelligentDistanceCalculator* driving = nullptr;
+  CityTraffic traffic;
+};
 
-void buildGamePlay(Scene& scene) {
+void buildScriptsAndCity(Scene& scene, GamePlayParts& p) {
   scene.createObject("MaxManager").addComponent<MaxManager>();
-  auto& gameplay = scene.createObject("GamePlayScript").addComponent<GamePlayScript>();
-  auto& gameOver = scene.createObject("GameOverScript").addComponent<GameOverScript>();
-  auto& countdown = scene.createObject("Countdown").addComponent<Countdown>();
-  SoundManagerScript& sound = buildSoundManager(scene, "gamePlayMusic");
+  p.gameplay = &scene.createObject("GamePlayScript").addComponent<GamePlayScript>();
+  p.gameOver = &scene.createObject("GameOverScript").addComponent<GameOverScript>();
+  p.countdown = &scene.createObject("Countdown").addComponent<Countdown>();
+  p.sound = &buildSoundManager(scene, "gamePlayMusic");
+  buildWorldCity(scene, p.world);
+}
 
-  const LevelWorld world = buildLevelWorld(scene, gameplay);
-  const std::vector<LevelData>& levels = world.levels;
+void buildLevelsAndCameras(Scene& scene, GamePlayParts& p) {
+  GamePlayScript& gameplay = *p.gameplay;
+  buildLevelsAndActors(scene, gameplay, p.world);
 
   auto& mainCamera = scene.createObject("MainCamera");
   mainCamera.addComponent<platform::Camera>();
@@ -69,6 +86,7 @@ void buildGamePlay(Scene& scene) {
   follow.rotationDamping = 3.0f;
   follow.heightDamping = 2.0f;
   placeBehind(mainCamera, *gameplay.LevelSpawnPoint[levelIndexToBuildFor()], follow.distance, follow.height);
+  p.mainCamera = &mainCamera;
 
   // The driving camera and its indicator are switched on by boarding a vehicle.
   auto& vehicleCamera = scene.createObject("VehicleCamera");
@@ -76,14 +94,25 @@ void buildGamePlay(Scene& scene) {
   auto& driving = vehicleCamera.addComponent<IntelligentDistanceCalculator>();
   driving.playerCamera = &vehicleCamera;
   driving.setEnabled(false);
+  p.driving = &driving;
+}
 
-  const CityTraffic traffic = buildTraffic(scene, world.layout, levels[levelIndexToBuildFor()].traffic,
-                                            *gameplay.currentHero, &mainCamera, gameplay.car);
+void buildCityTraffic(Scene& scene, GamePlayParts& p) {
+  p.traffic = buildTraffic(scene, p.world.layout, p.world.levels[levelIndexToBuildFor()].traffic,
+                           *p.gameplay->currentHero, p.mainCamera, p.gameplay->car);
+}
+
+void buildHudAndLevelEnd(Scene& scene, GamePlayParts& p) {
+  GamePlayScript& gameplay = *p.gameplay;
+  GameOverScript& gameOver = *p.gameOver;
+  Countdown& countdown = *p.countdown;
+  IntelligentDistanceCalculator& driving = *p.driving;
+  const LevelWorld& world = p.world;
 
   auto& onFoot = scene.createObject("PlayerIndicator").addComponent<IntelligentDistanceCalculator>();
-  onFoot.playerCamera = &mainCamera;
+  onFoot.playerCamera = p.mainCamera;
   const GamePlayHud hud = buildGamePlayHud(scene, gameplay, onFoot, driving);
-  buildRouteGuidance(scene, *traffic.roads, *gameplay.currentHero, onFoot, driving);
+  buildRouteGuidance(scene, *p.traffic.roads, *gameplay.currentHero, onFoot, driving);
   buildLevelEnd(scene, *hud.dialogs, gameOver);
   if (LevelConstants::IsLevel(GameConstants::levelNo) && !world.errors[levelIndexToBuildFor()].empty())
     buildLevelFileProblem(scene, *hud.dialogs, gameplay, GameConstants::levelNo, world.errors[levelIndexToBuildFor()]);
@@ -91,7 +120,7 @@ void buildGamePlay(Scene& scene) {
 
   gameplay.countDown = &countdown;
   gameplay.loadingimg = &loading;
-  gameplay.soundManager_Script = &sound;
+  gameplay.soundManager_Script = p.sound;
   gameplay.gameOverScript = &gameOver;
   gameplay.playerIntelligentDistanceCalculator = &onFoot;
   gameplay.vehicleIntelligentDistanceCalculator = &driving;
@@ -99,21 +128,53 @@ void buildGamePlay(Scene& scene) {
   gameplay.carcamera = &driving;
 
   gameOver.gamePlayScript = &gameplay;
-  gameOver.soundManager_Script = &sound;
+  gameOver.soundManager_Script = p.sound;
   gameOver.loading_Image = &loading;
   gameOver.gamePlay_UI = hud.controls;
   gameOver.timer = &countdown;
   gameOver.MiniMap = hud.miniMap;
 
   countdown.gameOverScript = &gameOver;
-  countdown.soundManager_Script = &sound;
+  countdown.soundManager_Script = p.sound;
   countdown.text = hud.timer;
   countdown.stratCountDown = true;
+}
 
-  buildVehicles(scene, gameplay, levels);  // first: the hero's animator is the one the family's sitting joins
-  buildFamilyContent(scene, gameplay, levels);
-  buildMissionContent(scene, gameplay, levels);
-  hideTouchStickUnderDialogs(scene);
+}  // namespace
+
+platform::ScenePieces gamePlayPieces() {
+  auto parts = std::make_shared<GamePlayParts>();
+  auto piece = [parts](void (*build)(Scene&, GamePlayParts&)) {
+    return [parts, build](Scene& scene) { build(scene, *parts); };
+  };
+  return {
+      piece(buildScriptsAndCity),
+      piece([](Scene& scene, GamePlayParts& p) { readLevelFiles(scene, p.world); }),
+      piece(buildLevelsAndCameras),
+      // The city's road graph, built once and kept for every later load of the city.
+      piece([](Scene& scene, GamePlayParts& p) { sharedCityRoads(scene.engine(), p.world.layout); }),
+      piece(buildCityTraffic),
+      piece(buildHudAndLevelEnd),
+      // Vehicles first: the hero's animator is the one the family's sitting joins.
+      piece([](Scene& scene, GamePlayParts& p) { buildVehicles(scene, *p.gameplay, p.world.levels); }),
+      piece([](Scene& scene, GamePlayParts& p) { buildFamilyContent(scene, *p.gameplay, p.world.levels); }),
+      piece([](Scene& scene, GamePlayParts& p) {
+        buildMissionContent(scene, *p.gameplay, p.world.levels);
+        hideTouchStickUnderDialogs(scene);
+      }),
+  };
+}
+
+std::vector<std::function<void(platform::Engine&)>> gamePlayWorkAhead() {
+  std::vector<std::function<void(platform::Engine&)>> work;
+  work.push_back([](platform::Engine& engine) { sharedCityRoads(engine, cityLayout()); });
+  for (int n = 1; n <= LevelConstants::kLevelCount; ++n)
+    work.push_back([n](platform::Engine& engine) { readLevelFileAhead(engine, n, cityLayout()); });
+  return work;
+}
+
+void buildGamePlay(Scene& scene) {
+  for (const platform::SceneBuilder& piece : gamePlayPieces()) piece(scene);
 }
 
 }  // namespace content

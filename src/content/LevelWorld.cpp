@@ -1,10 +1,13 @@
 #include "content/LevelWorld.h"
 
+#include <array>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/GamePlayScript.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -31,14 +34,45 @@ GameObject& point(Scene& scene, const std::string& name, GameObject& parent, glm
   return p;
 }
 
+/// The engine's last reading of each level file and what it was read against: the city, and
+/// the file put in the level's place, if any. No frame work of its own.
+class LevelFilesKeeper : public platform::EngineSystem {
+ public:
+  struct Reading {
+    bool done = false;
+    CityLayout city;
+    bool overridden = false;
+    std::string overrideFile, overrideText;
+    LevelLoad load;
+  };
+  std::array<Reading, LevelConstants::kLevelCount> readings;
+};
+
+/// Level `number` read against `city`, from the engine's keeper when it read the same before.
+const LevelLoad& keptLevel(platform::Engine& engine, int number, const CityLayout& city) {
+  LevelFilesKeeper::Reading& r = engine.ensureSystem<LevelFilesKeeper>().readings[size_t(number - 1)];
+  const bool overridden = LevelFileOverride::level == number;
+  const bool same = r.done && r.city == city && r.overridden == overridden &&
+                    (!overridden || (r.overrideFile == LevelFileOverride::file && r.overrideText == LevelFileOverride::text));
+  if (!same) {
+    r.load = loadLevel(number, city);
+    r.done = true;
+    r.city = city;
+    r.overridden = overridden;
+    r.overrideFile = overridden ? LevelFileOverride::file : std::string();
+    r.overrideText = overridden ? LevelFileOverride::text : std::string();
+  }
+  return r.load;
+}
+
 /// The ten levels from their files, with the mistakes of each; a faulty file is reported line
-/// by line and its level keeps the defaults (an empty level).
+/// by line (at every load) and its level keeps the defaults (an empty level).
 void loadLevels(Scene& scene, LevelWorld& world) {
   for (int n = 1; n <= LevelConstants::kLevelCount; ++n) {
-    LevelLoad load = loadLevel(n, world.layout);
+    const LevelLoad& load = keptLevel(scene.engine(), n, world.layout);
     for (const LevelError& e : load.errors) scene.log().error("Level file: " + e.text());
     world.levels.push_back(load.level);
-    world.errors.push_back(std::move(load.errors));
+    world.errors.push_back(load.errors);
   }
 }
 
@@ -85,12 +119,26 @@ void buildActors(Scene& scene, GamePlayScript& gameplay) {
 
 LevelWorld buildLevelWorld(Scene& scene, GamePlayScript& gameplay) {
   LevelWorld world;
+  buildWorldCity(scene, world);
+  readLevelFiles(scene, world);
+  buildLevelsAndActors(scene, gameplay, world);
+  return world;
+}
+
+void buildWorldCity(Scene& scene, LevelWorld& world) {
   scene.createObject("Environment").addComponent<platform::Environment>();
   world.layout = buildCity(scene);
-  loadLevels(scene, world);
+}
+
+void readLevelFiles(Scene& scene, LevelWorld& world) { loadLevels(scene, world); }
+
+void readLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city) {
+  if (LevelConstants::IsLevel(number)) keptLevel(engine, number, city);
+}
+
+void buildLevelsAndActors(Scene& scene, GamePlayScript& gameplay, const LevelWorld& world) {
   buildLevels(scene, gameplay, world.levels);
   buildActors(scene, gameplay);
-  return world;
 }
 
 }  // namespace content

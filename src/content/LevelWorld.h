@@ -5,6 +5,7 @@
 #include "content/LevelData.h"
 
 namespace platform {
+class Engine;
 class Scene;
 }
 class GamePlayScript;
@@ -21,5 +22,16 @@ struct LevelWorld {
 /// The sky and light, the city, the ten level roots (inactive) with their hero and car spawns and
 /// car camera points from the level files, and the hero and his car, set on `gameplay`.
 LevelWorld buildLevelWorld(platform::Scene& scene, GamePlayScript& gameplay);
+
+/// The same in three steps, for a scene built over several frames: the sky and the city (which
+/// sets the layout), the level files, then the level roots and the actors.
+void buildWorldCity(platform::Scene& scene, LevelWorld& world);
+void readLevelFiles(platform::Scene& scene, LevelWorld& world);
+void buildLevelsAndActors(platform::Scene& scene, GamePlayScript& gameplay, const LevelWorld& world);
+
+/// The level files are read once and kept by the engine for every later GamePlay load in the
+/// same city (read again when a file put in a level's place changes). This reads level
+/// `number`'s file ahead, while there is time, so that the next load finds it read.
+void readLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city);
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/LoadingOverlay.h"
 
+#include "content/LoadingProgress.h"
 #include "content/UiBuilder.h"
 #include "gameplay/LoadingScript.h"
 
@@ -9,6 +10,21 @@ namespace {
 constexpr platform::Color kAccent = platform::rgba32(232, 176, 48);
 constexpr platform::Color kWhite = platform::rgba32(255, 255, 255);
 constexpr platform::Color kBackground = platform::rgba32(10, 12, 18, 245);
+constexpr platform::Color kTrack = platform::rgba32(51, 64, 90);
+
+/// A thin bar under "Loading...", shown only while the next scene is built over several frames.
+void addProgressBar(platform::Scene& scene, platform::GameObject& bg) {
+  auto& progress = bg.addComponent<LoadingProgress>();
+  auto& track = ui::image(scene, "LoadingProgress", bg, {{0.5f, 0.5f}, {0, -150}, {320, 8}}, kTrack).gameObject();
+  auto& fill = ui::image(scene, "LoadingProgressFill", track, ui::kFill, kAccent);
+  fill.fillMethod = platform::FillMethod::Horizontal;
+  fill.fillOrigin = 0;
+  fill.setFillAmount(0.0f);
+  track.setActive(false);
+  progress.bar = &track;
+  progress.fill = &fill;
+}
+
 }  // namespace
 
 LoadingScript& buildLoadingOverlay(platform::Scene& scene, platform::GameObject& holder) {
@@ -27,6 +43,7 @@ LoadingScript& buildLoadingOverlay(platform::Scene& scene, platform::GameObject&
   // A hole in the middle turns the two discs into rings.
   ui::image(scene, "LoadingRingHole", bg, {{0.5f, 0.5f}, {0, 20}, {84, 84}}, platform::rgba32(10, 12, 18), "circle");
   ui::label(scene, "LoadingText", bg, {{0.5f, 0.5f}, {0, -110}, {400, 50}}, "Loading...", 34);
+  addProgressBar(scene, bg);
   bg.setActive(false);
   loading.loadingBg = &bg;
   return loading;

@@ -7,7 +7,7 @@ namespace content {
 void registerScenes(platform::SceneManager& scenes) {
   scenes.registerScene(kSplashScene, buildSplash);
   scenes.registerScene(kMainMenuScene, buildMainMenu);
-  scenes.registerScene(kGamePlayScene, buildGamePlay);
+  scenes.registerPiecedScene(kGamePlayScene, gamePlayPieces);
   registerSandboxes(scenes);
 }
 

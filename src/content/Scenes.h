@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "platform/core/SceneManager.h"
 #include "state/SceneNames.h"
 
@@ -14,5 +17,11 @@ void registerScenes(platform::SceneManager& scenes);
 void buildSplash(platform::Scene& scene);
 void buildMainMenu(platform::Scene& scene);
 void buildGamePlay(platform::Scene& scene);
+/// The GamePlay scene's build in pieces, in the order buildGamePlay runs them.
+platform::ScenePieces gamePlayPieces();
+/// What a GamePlay load would make that depends on nothing the game changes (the city's road
+/// graph, the level files), in pieces a drawn frame can take while the splash and the menu are
+/// shown; the engine keeps what they make, and the load finds it made.
+std::vector<std::function<void(platform::Engine&)>> gamePlayWorkAhead();
 
 }  // namespace content

@@ -98,7 +98,7 @@ void addWalkers(Scene& scene, platform::PedestrianCrowd& crowd, int count) {
 CityTraffic buildTraffic(Scene& scene, const CityLayout& layout, const TrafficPopulation& population,
                          GameObject& focus, GameObject* viewer, GameObject* playerCar) {
   auto& root = scene.createObject("Traffic");
-  const auto& roads = root.addComponent<platform::RoadMap>(cityRoads(layout)).graph;
+  const auto& roads = root.addComponent<platform::RoadMap>(sharedCityRoads(scene.engine(), layout)).graph;
 
   auto* obstacle = focus.getComponent<platform::NavigationObstacle>();
   if (!obstacle) {

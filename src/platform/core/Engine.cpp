@@ -16,6 +16,7 @@ Engine::~Engine() { shutdown(); }
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
 void Engine::frame(int64_t unscaledTicks) {
+  if (scenes_->continueBuild()) return;
   time_.beginFrame(unscaledTicks);
   input_.beginFrame();
   // Index loops over the systems: what they run may add one (a first collider makes the physics world).

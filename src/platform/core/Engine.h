@@ -69,11 +69,15 @@ class Engine {
   }
 
   /// One frame, the same for every target: input, queued service events, the due physics steps,
-  /// onFrame, due sequences, onLateFrame, destroys and scene loads, preference flush.
+  /// onFrame, due sequences, onLateFrame, destroys and scene loads, preference flush. While a
+  /// scene builds in pieces (SceneManager::setBuildBudget) a call builds on instead, and no time
+  /// passes for the game.
   void frame(int64_t unscaledTicks);
   void frameSeconds(double unscaledSeconds) { frame(Time::ticksFromSeconds(unscaledSeconds)); }
   /// One fixed 1/60 s frame; the engine counts them, so that every sixty add up to a second exactly.
-  void fixedFrame() { frame(fixedFrameTicks(fixedFrames_++)); }
+  void fixedFrame() {
+    if (!scenes_->continueBuild()) frame(fixedFrameTicks(fixedFrames_++));
+  }
   /// Steps fixed 1/60 s frames until `seconds` have passed.
   void runFor(double seconds);
   /// How many fixed frames make `seconds` (rounded; none for a count that is not positive).
