@@ -167,6 +167,20 @@ void PhysicsWorld::step(float seconds) {
   for (const Event& e : events_) raise(e);
 }
 
+void PhysicsWorld::provideSets(size_t triggers) {
+  // Each trigger keeps a set in this step's and the next step's sets: room and spares for all of
+  // them, made when the world grows, so a trigger's first overlap in play allocates nothing.
+  for (auto* sets : {&overlaps_, &nextOverlaps_})
+    if (float(sets->bucket_count()) * sets->max_load_factor() < float(triggers)) sets->reserve(triggers);
+  if (spareSets_.capacity() < 2 * triggers) spareSets_.reserve(2 * triggers);
+  if (triggers_.capacity() < 2 * triggers) triggers_.reserve(2 * triggers);
+  while (overlaps_.size() + nextOverlaps_.size() + spareSets_.size() < 2 * triggers) {
+    decltype(overlaps_) made;
+    made[0].reserve(16);
+    spareSets_.push_back(made.extract(0));
+  }
+}
+
 std::vector<uint64_t>& PhysicsWorld::nextSetOf(uint64_t trigger) {
   const auto it = nextOverlaps_.find(trigger);
   if (it != nextOverlaps_.end()) return it->second;
@@ -312,6 +326,7 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   }
   if (lastTested_.capacity() < colliders_.capacity()) lastTested_.reserve(colliders_.capacity());
   lastTested_.assign(triggerCount, -1);
+  provideSets(triggerCount);
   auto test = [&](int t, int o) {
     const Placed& trig = placed_[size_t(t)];
     const Placed& other = placed_[size_t(o)];
@@ -365,7 +380,10 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     }
     for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
   }
-  // Triggers and others both in the order of entry: the pairs come out sorted.
+  // Triggers and others both in the order of entry: the pairs come out sorted. Room for two
+  // triggers met by every collider, made when the world grows, so a busier step allocates nothing.
+  if (pairs.capacity() < 2 * colliders_.capacity()) pairs.reserve(2 * colliders_.capacity());
+  if (events_.capacity() < 2 * pairs.capacity()) events_.reserve(2 * pairs.capacity());  // this step's and the last one's
   for (size_t i = 0; i < placed_.size(); ++i)
     if (triggerSlot_[i] >= 0)
       for (int o : hits_[size_t(triggerSlot_[i])]) pairs.push_back({placed_[i].collider->serial_, placed_[size_t(o)].collider->serial_});

@@ -122,6 +122,7 @@ class PhysicsWorld : public EngineSystem {
   /// The step's new set of `trigger`, made from a spare entry when it has none.
   std::vector<uint64_t>& nextSetOf(uint64_t trigger);
   void dropSet(decltype(overlaps_)& sets, uint64_t trigger);
+  void provideSets(size_t triggers);
 
   // Scratch of step, kept to spare allocations.
   std::vector<std::pair<uint64_t, uint64_t>> pairs_;
