@@ -56,20 +56,38 @@ void ArcadeVehicle::step(float seconds, const VehicleInput& input, VehicleObstac
   if (!(seconds > 0.0f)) return;
   updateSteering(seconds, std::clamp(input.steering, -1.0f, 1.0f));
   updateSpeed(seconds, input);
-  // Sub-steps short enough that no obstacle can be skipped over.
-  const float reach = 0.5f * std::min(settings_.halfExtents.x, settings_.halfExtents.z);
-  const int steps = std::clamp(int(std::ceil(std::abs(speed) * seconds / std::max(reach, 0.05f))), 1, 64);
-  for (int i = 0; i < steps; ++i) move(seconds / float(steps), obstacles);
+  // Standing where nothing pushed it last time: nothing to move or to ask. Whatever moves into
+  // it is pushed out by its own step.
+  const bool standing = speed == 0.0f && clearAt_ && position == clearPosition_ && yaw == clearYaw_;
+  if (standing) {
+    keepWithinLimits();
+  } else {
+    // Sub-steps short enough that no obstacle can be skipped over.
+    const float reach = 0.5f * std::min(settings_.halfExtents.x, settings_.halfExtents.z);
+    const int steps = std::clamp(int(std::ceil(std::abs(speed) * seconds / std::max(reach, 0.05f))), 1, 64);
+    for (int i = 0; i < steps; ++i) move(seconds / float(steps), obstacles);
+  }
+  clearAt_ = speed == 0.0f && !hit_;
+  clearPosition_ = position;
+  clearYaw_ = yaw;
 
   const float curvature = std::tan(glm::radians(steerAngle_)) / settings_.wheelBase;
   const float wanted = glm::degrees(std::atan(speed * speed * curvature / kGravity));
   lean_ = std::clamp(wanted, -settings_.maxLean, settings_.maxLean);
 }
 
-void ArcadeVehicle::updateSteering(float seconds, float steering) {
+float ArcadeVehicle::widestSteer() const {
   const float fraction = std::clamp(std::abs(speed) / settings_.topSpeed, 0.0f, 1.0f);
-  const float maxAngle = settings_.maxSteerAngle + (settings_.steerAngleAtTopSpeed - settings_.maxSteerAngle) * fraction;
-  const float target = steering * maxAngle;
+  return settings_.maxSteerAngle + (settings_.steerAngleAtTopSpeed - settings_.maxSteerAngle) * fraction;
+}
+
+void ArcadeVehicle::setSteerAngle(float degrees) {
+  const float widest = std::abs(widestSteer());
+  steerAngle_ = std::isfinite(degrees) ? std::clamp(degrees, -widest, widest) : 0.0f;
+}
+
+void ArcadeVehicle::updateSteering(float seconds, float steering) {
+  const float target = steering * widestSteer();
   const float t = std::clamp(settings_.steerRate * seconds, 0.0f, 1.0f);
   steerAngle_ += (target - steerAngle_) * t;
 }

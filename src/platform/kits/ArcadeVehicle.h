@@ -58,7 +58,9 @@ class VehicleObstacles {
 /// pitches or rolls. Against obstacles it is pushed out along the shallowest axis and loses the
 /// speed into the obstacle (a little of it given back): a head-on crash stops it, a glancing
 /// one slides it along. It moves in sub-steps of at most half its narrowest half size, so it
-/// cannot pass through anything at any speed. The position stays within `limits`.
+/// cannot pass through anything at any speed. The position stays within `limits`. Standing still
+/// where nothing pushed it at its last step, it asks its obstacles nothing until it moves or is
+/// moved.
 class ArcadeVehicle {
  public:
   explicit ArcadeVehicle(const VehicleSettings& settings = {}) : settings_(settings) {}
@@ -73,6 +75,8 @@ class ArcadeVehicle {
   glm::vec4 limits{-1e9f, -1e9f, 1e9f, 1e9f};
 
   float steerAngle() const { return steerAngle_; }  ///< degrees of the front wheels, + right
+  /// Puts the front wheels at `degrees` (+ right), within the widest angle at today's speed.
+  void setSteerAngle(float degrees);
   /// Bikes: degrees of lean into the turn (+ to the right), from speed and steering.
   float lean() const { return lean_; }
   /// True when the last step touched an obstacle or a limit.
@@ -83,6 +87,8 @@ class ArcadeVehicle {
   void step(float seconds, const VehicleInput& input, VehicleObstacles* obstacles);
 
  private:
+  /// The front wheels' widest angle at today's speed, degrees.
+  float widestSteer() const;
   void updateSteering(float seconds, float steering);
   void updateSpeed(float seconds, const VehicleInput& input);
   void move(float seconds, VehicleObstacles* obstacles);
@@ -93,6 +99,10 @@ class ArcadeVehicle {
   float steerAngle_ = 0.0f;
   float lean_ = 0.0f;
   bool hit_ = false;
+  // Where it last stood still with nothing pushing it.
+  bool clearAt_ = false;
+  glm::vec3 clearPosition_{0.0f};
+  float clearYaw_ = 0.0f;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -17,6 +18,9 @@ constexpr float kFar = 1e9f;
 glm::vec2 leftOf(glm::vec2 d) { return {-d.y, d.x}; }
 glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 glm::vec2 headingOf(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
+
+/// Driven through its controller's pedals and steering this step.
+bool onWheels(const TrafficAI::Vehicle& v) { return v.controller && !v.resting; }
 
 float wrapAngle(float a) {
   while (a > glm::pi<float>()) a -= glm::two_pi<float>();
@@ -101,7 +105,7 @@ void TrafficAI::extendPlan(Vehicle& v) {
     if (v.plan[k] < 0 && v.plan[k - 1] >= 0) v.plan[k] = chooseNext(v.plan[k - 1]);
 }
 
-void TrafficAI::place(size_t i, int lane, float s, int turn) {
+void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   ensureControl();
   Vehicle& v = vehicles_[i];
   control_->release(int(i));
@@ -110,24 +114,66 @@ void TrafficAI::place(size_t i, int lane, float s, int turn) {
   v.plan = {lane, std::find(next.begin(), next.end(), turn) != next.end() ? turn : -1, -1};
   extendPlan(v);
   v.s = std::clamp(s, 0.0f, graph->lane(lane).length);
-  v.speed = 0;
+  v.speed = std::max(0.0f, speed);
   v.side = v.sideTarget = 0;
   v.passing = v.clearing = false;
   v.stillFor = v.stuckFor = 0;
+  v.sinceLook = 0;
+  v.room = -1;  // it looks at its first step
+  v.acceleration = 0;
   const glm::vec2 d = graph->lane(lane).directionAt(v.s);
-  v.yaw = std::atan2(d.x, d.y);
+  setYaw(v, std::atan2(d.x, d.y));
   v.object->setActive(true);
   if (v.controller) {
     v.agent->controlStatus = TrafficAgent::kAI;
     v.controller->input = {};
+    v.controller->rest();
   }
-  pose(v, 0);
-  if (v.controller) {
-    // Its controller takes the new place as it finds it; from here on it moves the vehicle.
-    const glm::vec2 d = graph->lane(lane).directionAt(v.s);
-    v.object->setPosition({v.position.x, 0.0f, v.position.y});
-    v.object->setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0, 1, 0)));
+  v.resting = true;  // placed along its lane, then handed to its controller if near
+  v.objectYaw = std::numeric_limits<float>::quiet_NaN();
+  pose(v, 0, true);
+  if (wantsModel(v)) wake(v);
+}
+
+bool TrafficAI::wantsModel(const Vehicle& v) const {
+  if (!focus) return true;
+  const glm::vec2 rel = v.position - flat(focus->position());
+  const float edge = v.resting ? settings.modelRadius : settings.modelRadius + settings.modelMargin;
+  return glm::dot(rel, rel) <= edge * edge;
+}
+
+void TrafficAI::wake(Vehicle& v) {
+  placeObject(v);  // it may have been left behind, out of sight
+  v.resting = false;
+  if (!v.controller) return;
+  // The wheels as the lane bends here, so that it carries on round a curve it is on.
+  const Lane& lane = graph->lane(v.plan[0]);
+  const float ahead = std::min(lane.length, v.s + 1.0f), behind = std::max(0.0f, ahead - 2.0f);
+  float steer = 0;
+  if (ahead - behind > 0.5f) {
+    const glm::vec2 a = lane.directionAt(behind), b = lane.directionAt(ahead);
+    const float bend = std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b)) / (ahead - behind);  // radians per metre, + left
+    steer = -glm::degrees(std::atan(v.controller->model().settings().wheelBase * bend));
   }
+  v.controller->resume(v.speed, steer);
+}
+
+void TrafficAI::chooseModel(Vehicle& v, size_t i) {
+  if (wantsModel(v) == !v.resting) return;
+  if (v.resting) {
+    wake(v);
+    return;
+  }
+  v.resting = true;
+  if (!v.controller) return;
+  track(v, i);  // where its controller has left it this step
+  v.objectYaw = std::numeric_limits<float>::quiet_NaN();  // its controller turned the object last
+  v.controller->rest();
+}
+
+void TrafficAI::setYaw(Vehicle& v, float yaw) {
+  v.yaw = yaw;
+  v.heading = headingOf(yaw);
 }
 
 void TrafficAI::remove(size_t i) {
@@ -148,7 +194,7 @@ float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* la
     if (sq < lane.length - 1e-3f || last) {
       const glm::vec2 q = lane.pointAt(sq);
       // Going round something, a vehicle on its wheels looks along the way it is steering to.
-      const float side = k == 0 ? (v.controller && v.passing ? v.sideTarget : v.side) : 0.0f;
+      const float side = k == 0 ? (onWheels(v) && v.passing ? v.sideTarget : v.side) : 0.0f;
       const float lat = glm::dot(p - q, leftOf(lane.directionAt(sq))) - side;
       const float along = offset + sq;
       if (std::fabs(lat) < reach && std::sqrt(d2) < reach + std::fabs(side) + 0.01f) {
@@ -164,7 +210,7 @@ float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* la
 
 TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   const Vehicle& v = vehicles_[i];
-  const glm::vec2 dir = headingOf(v.yaw);
+  const glm::vec2 dir = v.heading;
   Ahead best;
   auto consider = [&](float gap, float speed, bool obstacle, bool stuck, bool yield) {
     if (gap < best.gap) best = {gap, speed, obstacle, stuck, yield};
@@ -246,7 +292,7 @@ float TrafficAI::idm(const Vehicle& v, float want, const Ahead& a) const {
 }
 
 bool TrafficAI::yieldBehind(const Vehicle& v) const {
-  const glm::vec2 dir = headingOf(v.yaw);
+  const glm::vec2 dir = v.heading;
   for (size_t k = 0; k < obstacles.size(); ++k) {
     if (!obstacles[k].yieldTo) continue;
     const VehicleFootprint& f = footprints_[vehicles_.size() + k];
@@ -274,6 +320,7 @@ void TrafficAI::handOverReleased() {
     Vehicle& v = vehicles_[i];
     if (!v.active || !v.agent || v.agent->controlStatus == TrafficAgent::kAI) continue;
     // Boarded, or left standing: it stays where it is and is traffic's no more.
+    if (v.resting) wake(v);  // from where the AI has it, at its speed
     control_->release(int(i));
     v.active = false;
     v.handedOver = true;
@@ -284,7 +331,7 @@ void TrafficAI::handOverReleased() {
 
 void TrafficAI::track(Vehicle& v, size_t i) {
   v.position = flat(v.object->position());
-  v.yaw = glm::radians(v.controller->model().yaw);
+  setYaw(v, glm::radians(v.controller->model().yaw));
   v.speed = v.controller->speed();
   for (;;) {
     const Lane& here = graph->lane(v.plan[0]);
@@ -334,7 +381,7 @@ void TrafficAI::steer(Vehicle& v, float speed, float dt) {
   }
   const Lane& aimLane = graph->lane(aim.lane);
   const glm::vec2 target = aimLane.pointAt(aim.s) + leftOf(aimLane.directionAt(aim.s)) * (k == 0 ? v.sideTarget : 0.0f);
-  const glm::vec2 heading = headingOf(v.yaw);
+  const glm::vec2 heading = v.heading;
   const glm::vec2 to = target - v.position;
   const float distance = std::max(glm::length(to), 1.0f);
   const float sinAlpha = glm::dot(to, glm::vec2(heading.y, -heading.x)) / distance;  // + to the right
@@ -347,7 +394,9 @@ void TrafficAI::steer(Vehicle& v, float speed, float dt) {
 
 void TrafficAI::drive(size_t i, float dt) {
   Vehicle& v = vehicles_[i];
-  if (v.controller) track(v, i);
+  const float elapsed = v.sinceLook;  // since it last looked: what its timers count
+  v.sinceLook = 0;
+  if (onWheels(v)) track(v, i);
   extendPlan(v);
   const Lane& here = graph->lane(v.plan[0]);
   Ahead a = lookAhead(i);
@@ -355,7 +404,7 @@ void TrafficAI::drive(size_t i, float dt) {
 
   // Going round a standing obstacle: into the oncoming lane once it is clear, back when past.
   const bool stuckBehind = a.obstacle && a.gap < 12.0f && v.speed < 0.3f;
-  v.stuckFor = stuckBehind ? v.stuckFor + dt : 0.0f;
+  v.stuckFor = stuckBehind ? v.stuckFor + elapsed : 0.0f;
   const float laneLeft = here.length - v.s;
   if (!v.passing && v.stuckFor > settings.passAfter && here.kind == LaneKind::Driving && laneLeft > 25.0f &&
       oncomingClear(i))
@@ -365,14 +414,17 @@ void TrafficAI::drive(size_t i, float dt) {
   // Pulled over to the kerb for a vehicle to yield to; past the centre line to go round.
   const float kerbSide = graph->settings().roadWidth / 2 - graph->settings().laneWidth / 2 - v.halfSize.x - 0.4f;
   const float targetSide = v.passing ? graph->settings().laneWidth : yielding ? -kerbSide : 0.0f;
-  if (v.controller) v.sideTarget = targetSide;  // its steering takes it there; track() measures it
-  else v.side += std::clamp(targetSide - v.side, -1.5f * dt, 1.5f * dt);
+  // On its wheels its steering takes it there and track() measures it; else it slides over.
+  v.sideTarget = targetSide;
+  if (!onWheels(v)) slide(v, dt);
   if (v.side > 0.5f) a = lookAhead(i);  // what stands in our own lane is beside us now
 
   float acc = idm(v, wantedSpeed(v), a);
   if (yielding) acc = std::min(acc, -settings.comfortableBraking);
+  v.acceleration = acc;
   float speed = std::max(0.0f, v.speed + acc * dt);
   float distance = speed * dt;
+  v.room = kFar;
   if (a.gap < kFar) {
     // Never into what is ahead, whatever the model says.
     const float room = std::max(0.0f, a.gap - 0.2f);
@@ -380,9 +432,10 @@ void TrafficAI::drive(size_t i, float dt) {
       distance = room;
       speed = std::min(speed, room / dt);
     }
+    v.room = room - distance;  // what it may roll on until it looks again
   }
-  if (!v.controller) v.speed = speed;
-  v.stillFor = v.speed < 0.1f ? v.stillFor + dt : 0.0f;
+  if (!onWheels(v)) v.speed = speed;
+  v.stillFor = v.speed < 0.1f ? v.stillFor + elapsed : 0.0f;
   v.stoppedByObstacle = v.speed < 0.1f && (a.obstacle || a.stuck || a.yield || yielding);
 
   // Ask for the junction ahead in time, unless the vehicle to yield to is about.
@@ -390,8 +443,25 @@ void TrafficAI::drive(size_t i, float dt) {
       here.length - v.s - v.halfSize.y < settings.requestDistance && !yielding &&
       !yieldNear(graph->junctions()[size_t(graph->lane(v.plan[1]).junction)].centre))
     control_->request(int(i), v.plan[1], 2 * v.halfSize.y + settings.minGap, clock_);
-  if (v.controller) steer(v, speed, dt);
+  if (onWheels(v)) steer(v, speed, dt);
   else advance(v, i, distance);
+}
+
+void TrafficAI::roll(Vehicle& v, size_t i, float seconds) {
+  v.speed = std::max(0.0f, v.speed + v.acceleration * seconds);
+  float distance = v.speed * seconds;
+  if (distance > v.room) {
+    distance = v.room;
+    v.speed = std::min(v.speed, v.room / seconds);
+  }
+  v.room -= distance;
+  v.stillFor = v.speed < 0.1f ? v.stillFor : 0.0f;  // counted on when it looks
+  slide(v, seconds);
+  advance(v, i, distance);
+}
+
+void TrafficAI::slide(Vehicle& v, float seconds) {
+  v.side += std::clamp(v.sideTarget - v.side, -1.5f * seconds, 1.5f * seconds);
 }
 
 void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
@@ -400,7 +470,9 @@ void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
     const bool leavingJunction = graph->lane(v.plan[0]).kind == LaneKind::Turn;
     v.s -= graph->lane(v.plan[0]).length;
     v.plan = {v.plan[1], v.plan[2], -1};
-    v.side = 0;
+    // One with a controller, resting, slides back from where its steering had it; one with none
+    // is put back on the line.
+    if (!v.controller) v.side = 0;
     extendPlan(v);
     if (leavingJunction) v.clearing = true;
   }
@@ -416,17 +488,14 @@ void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
   }
 }
 
-void TrafficAI::pose(Vehicle& v, float dt) {
+void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
   const Lane& here = graph->lane(v.plan[0]);
-  if (!v.controller || dt <= 0) {
+  if (!onWheels(v) || dt <= 0) {
     const glm::vec2 dir = here.directionAt(v.s);
     v.position = here.pointAt(v.s) + leftOf(dir) * v.side;
     const float want = std::atan2(dir.x, dir.y);
-    v.yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
-    if (!v.controller) {
-      v.object->setPosition({v.position.x, 0.0f, v.position.y});
-      v.object->setRotation(glm::angleAxis(v.yaw, glm::vec3(0, 1, 0)));
-    }
+    setYaw(v, dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want);
+    if (!onWheels(v) && moveObject) placeObject(v);
   }
   v.indicator = 0;
   const Lane* turn = here.kind == LaneKind::Turn ? &here : nullptr;
@@ -436,12 +505,20 @@ void TrafficAI::pose(Vehicle& v, float dt) {
   if (v.visual) v.visual->indicator = v.indicator;
 }
 
+void TrafficAI::placeObject(Vehicle& v) {
+  // A vehicle standing still is left alone: its collider keeps its place.
+  const glm::vec3 at(v.position.x, 0.0f, v.position.y);
+  if (v.object->position() != at) v.object->setPosition(at);
+  if (v.objectYaw != v.yaw) v.object->setRotation(glm::angleAxis(v.yaw, glm::vec3(0, 1, 0)));
+  v.objectYaw = v.yaw;
+}
+
 void TrafficAI::refreshFootprints(float dt) {
   footprints_.clear();
   for (const Vehicle& v : vehicles_) {
     VehicleFootprint f;
     f.centre = v.active ? v.position : glm::vec2(kFar);
-    f.forward = headingOf(v.yaw);
+    f.forward = v.heading;
     f.halfSize = v.halfSize;
     f.speed = v.active ? v.speed : 0.0f;
     if (v.handedOver && v.object->activeInHierarchy()) {
@@ -498,7 +575,7 @@ bool TrafficAI::oncomingClear(size_t i) const {
 }
 
 bool TrafficAI::besideObstacle(const Vehicle& v) const {
-  const glm::vec2 dir = headingOf(v.yaw);
+  const glm::vec2 dir = v.heading;
   for (size_t j = 0; j < footprints_.size(); ++j) {
     if (!notTraffic(j)) continue;
     const glm::vec2 rel = footprints_[j].centre - v.position;
@@ -546,8 +623,7 @@ bool TrafficAI::spawnOne(glm::vec2 at, float nearest, bool unseen) {
     for (size_t j = 0; j < footprints_.size(); ++j)
       free = free && (!notTraffic(j) || glm::length(footprints_[j].centre - p) > 16.0f);
     if (!free) continue;
-    place(slot, laneId, s);
-    vehicles_[slot].speed = settings.desiredSpeed * 0.5f;
+    place(slot, laneId, s, -1, settings.desiredSpeed * 0.5f);
     return true;
   }
   return false;
@@ -585,10 +661,28 @@ void TrafficAI::step(float seconds) {
   refreshFootprints(seconds);
   fillCells();
   control_->update(clock_, [this](int lane) { return roomOnLane(lane); });
-  for (size_t i = 0; i < vehicles_.size(); ++i)
-    if (vehicles_[i].active) drive(i, seconds);
-  for (Vehicle& v : vehicles_)
-    if (v.active) pose(v, seconds);
+  // A resting vehicle, and one standing a while, looks ahead every few steps, in turn with the
+  // others; in between a resting one rolls on. Out of sight its object moves only when it looks.
+  ++steps_;
+  const uint32_t every = uint32_t(std::clamp(std::lround(settings.restingLookEvery / seconds), 1l, 1000l));
+  const glm::vec2 at = focus ? flat(focus->position()) : glm::vec2(0.0f);
+  for (size_t i = 0; i < vehicles_.size(); ++i) {
+    Vehicle& v = vehicles_[i];
+    if (!v.active) continue;
+    const bool wasResting = v.resting;
+    chooseModel(v, i);
+    v.sinceLook += seconds;
+    const bool quiet = v.room >= 0 && (v.resting ? wasResting : v.speed < 0.05f && v.stillFor >= settings.restingLookEvery);
+    const uint32_t phase = uint32_t((steps_ + i) % every);
+    v.looked = !quiet || phase == 0;
+    if (v.looked) drive(i, seconds);
+    else if (!onWheels(v)) roll(v, i, seconds);
+  }
+  for (Vehicle& v : vehicles_) {
+    if (!v.active) continue;
+    const glm::vec2 rel = v.position - at;
+    pose(v, seconds, v.looked || !focus || glm::dot(rel, rel) < settings.sightDistance * settings.sightDistance);
+  }
   populationTimer_ += seconds;
   if (populationTimer_ >= 0.25f || !filled_) {
     populationTimer_ = 0;

@@ -41,6 +41,16 @@ struct TrafficSettings {
   float spawnFar = 170.0f;        ///< farthest spawn
   float despawnFar = 220.0f;      ///< beyond this from the focus a vehicle goes
   float sightDistance = 120.0f;   ///< nothing farther is in sight (the fog)
+  // Level of detail. Near the focus a vehicle with a controller drives on its vehicle model
+  // (steering, contacts); farther out, where the fog (from 60 m) has already blurred it, it is
+  // moved along its lanes directly, keeping its gap the same way, and its controller rests.
+  // Place, heading and speed carry over both ways.
+  float modelRadius = 60.0f;      ///< from the focus: within it, on the vehicle model
+  float modelMargin = 15.0f;      ///< off the model only beyond modelRadius + modelMargin: no flip-flopping at the edge
+  /// Seconds between a resting vehicle's looks ahead; in between it rolls on with the
+  /// acceleration it chose, never beyond the room it saw. Beyond sightDistance its object moves only when it
+  /// looks. A vehicle standing this long looks as seldom, near or far.
+  float restingLookEvery = 0.1f;
 };
 
 /// Something AI traffic stops for and does not drive: the hero on foot, the player's car, a
@@ -61,8 +71,8 @@ struct TrafficObstacle {
 /// A vehicle with a VehicleController and a TrafficAgent is driven through the controller's
 /// pedals and steering at control status 2 (the AI sets it when it puts the vehicle on the
 /// road); once anyone else sets another status (the player boards it, or leaves it standing),
-/// the AI lets it go for good and treats it as a standing obstacle. A vehicle without them is
-/// moved along its lane directly.
+/// the AI lets it go for good and treats it as a standing obstacle. A vehicle without them, and
+/// one far from the focus (see TrafficSettings::modelRadius), is moved along its lane directly.
 class TrafficAI : public Component {
  public:
   enum class Kind : uint8_t { Car, Bike };
@@ -79,10 +89,17 @@ class TrafficAI : public Component {
     float s = 0;              ///< metres along plan[0], its centre
     float speed = 0;
     float side = 0;           ///< metres left of its lane: going round something
-    float sideTarget = 0;     ///< where a controller-driven one steers to; its `side` is measured
+    float sideTarget = 0;     ///< where it goes over to; a controller-driven one's `side` is measured
     bool passing = false;     ///< going round a standing obstacle
     bool clearing = false;    ///< out of a junction's turn, its tail still in the box
     float yaw = 0;            ///< radians, 0 facing +z
+    glm::vec2 heading{0, 1};  ///< the unit vector of `yaw`
+    bool resting = false;     ///< far from the focus: looks ahead every few steps; its controller, if any, rests
+    float room = 1e9f;        ///< metres it may still roll before it looks ahead again
+    float acceleration = 0;   ///< what it chose when it last looked
+    bool looked = false;      ///< looked ahead in this step
+    float sinceLook = 0;      ///< seconds since it last looked ahead
+    float objectYaw = 0;      ///< the yaw its object was last turned to by the AI
     int indicator = 0;        ///< -1 left, 1 right
     float stillFor = 0;       ///< seconds standing
     float stuckFor = 0;       ///< seconds standing behind a standing obstacle
@@ -106,9 +123,10 @@ class TrafficAI : public Component {
   /// Gives the AI a vehicle to drive; off the road (its object inactive) from the first step
   /// until it is put on the road.
   size_t add(GameObject& object, Kind kind, glm::vec2 halfSize);
-  /// Puts a vehicle on a lane at `s` metres, standing; it drives off at the next step. At the
-  /// lane's end it takes `turn` if that is one of the lane's next, else one at random.
-  void place(size_t vehicle, int lane, float s, int turn = -1);
+  /// Puts a vehicle on a lane at `s` metres, at `speed` m/s (standing by default); it drives off
+  /// at the next step. At the lane's end it takes `turn` if that is one of the lane's next, else
+  /// one at random.
+  void place(size_t vehicle, int lane, float s, int turn = -1, float speed = 0);
   /// Takes a vehicle off the road (object inactive), its junction released.
   void remove(size_t vehicle);
 
@@ -145,7 +163,20 @@ class TrafficAI : public Component {
   bool yieldBehind(const Vehicle& v) const;
   /// A vehicle to yield to is moving near p: junctions there are left to it.
   bool yieldNear(glm::vec2 p) const;
+  /// Looks ahead and drives one step of `seconds`.
   void drive(size_t i, float seconds);
+  /// A resting vehicle between its looks: on with the acceleration it chose, within the room it saw.
+  void roll(Vehicle& v, size_t i, float seconds);
+  /// Moves `side` toward `sideTarget`, as fast as a driver changes lanes.
+  void slide(Vehicle& v, float seconds);
+  /// Near the focus a vehicle drives on its controller, if it has one, and looks ahead every
+  /// step; far out it rests (see modelRadius).
+  void chooseModel(Vehicle& v, size_t i);
+  /// Brings a resting vehicle back where it is, to its controller with its speed and heading.
+  void wake(Vehicle& v);
+  /// Whether the vehicle is to be near now, from how far it is from the focus.
+  bool wantsModel(const Vehicle& v) const;
+  void setYaw(Vehicle& v, float yaw);
   /// Where a controller left the vehicle: its place on its lanes, moving on to the next lane.
   void track(Vehicle& v, size_t i);
   /// Pedals and steering for the controller, to reach `speed` and stay on the plan.
@@ -154,7 +185,9 @@ class TrafficAI : public Component {
   /// A footprint that stands for a vehicle the AI does not drive: an obstacle or a handed-over one.
   bool notTraffic(size_t footprint) const;
   void advance(Vehicle& v, size_t i, float distance);
-  void pose(Vehicle& v, float seconds);
+  void pose(Vehicle& v, float seconds, bool moveObject);
+  /// Its object where the AI has it, unless it is there already.
+  void placeObject(Vehicle& v);
   void refreshFootprints(float seconds);
   /// Bins this step's footprints and walkers, for lookAhead.
   void fillCells();
@@ -178,6 +211,7 @@ class TrafficAI : public Component {
   double clock_ = 0;
   uint32_t rng_ = 0;
   float populationTimer_ = 0;
+  uint64_t steps_ = 0;
   bool parked_ = false;
   bool filled_ = false;
 };

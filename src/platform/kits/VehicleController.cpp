@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -40,6 +41,7 @@ void VehicleController::syncFromObject() {
   model_.yaw = yawOf(o);
   placedAt_ = o.position();
   placedRotation_ = o.rotation();
+  movedTo_ = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // the next step places it as the model says
 }
 
 VehicleInput VehicleController::playerInput() const {
@@ -51,7 +53,15 @@ VehicleInput VehicleController::playerInput() const {
   return v;
 }
 
+void VehicleController::resume(float speed, float steerAngle) {
+  resting_ = false;
+  syncFromObject();
+  model_.speed = speed;
+  model_.setSteerAngle(steerAngle);
+}
+
 void VehicleController::onPhysicsStep() {
+  if (resting_) return;
   GameObject& o = gameObject();
   if (o.position() != placedAt_ || o.rotation() != placedRotation_) syncFromObject();
   model_.limits = limits;
@@ -62,8 +72,13 @@ void VehicleController::onPhysicsStep() {
     default: lastInput_ = {}; lastInput_.handbrake = true; break;
   }
   model_.step(time().deltaTime(), lastInput_, this);
+  // Left alone when the model has not moved: its collider keeps its place.
+  const glm::quat turn = bodyRotation();
+  if (model_.position == movedTo_ && turn == turnedTo_) return;
   o.setPosition(model_.position);
-  o.setRotation(bodyRotation());
+  o.setRotation(turn);
+  movedTo_ = model_.position;
+  turnedTo_ = turn;
   placedAt_ = o.position();
   placedRotation_ = o.rotation();
 }

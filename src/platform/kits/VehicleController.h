@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ class VehicleController : public Component, private VehicleObstacles {
   const VehicleInput& lastInput() const { return lastInput_; }
   int controlStatus() const;
 
+  /// Someone else moves the vehicle for a while (the traffic AI, far from the player): the
+  /// controller leaves the object and its model alone, and steps nothing, until `resume`.
+  void rest() { resting_ = true; }
+  /// Drives on from where the object now is and the way it faces, at `speed` m/s with the
+  /// front wheels at `steerAngle` degrees (+ right), as if it had driven there itself.
+  void resume(float speed, float steerAngle);
+  bool resting() const { return resting_; }
+
  protected:
   void onStart() override;
   void onPhysicsStep() override;
@@ -66,7 +75,10 @@ class VehicleController : public Component, private VehicleObstacles {
   TrafficAgent* agent_ = nullptr;
   glm::vec3 placedAt_{0.0f};
   glm::quat placedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 movedTo_{std::numeric_limits<float>::quiet_NaN()};  // what the last step set: position
+  glm::quat turnedTo_{1.0f, 0.0f, 0.0f, 0.0f};                  // and rotation
   std::vector<PhysicsWorld::BoxContact> contacts_;
+  bool resting_ = false;
 };
 
 }  // namespace platform

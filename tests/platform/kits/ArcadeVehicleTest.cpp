@@ -104,6 +104,67 @@ TEST(ArcadeVehicle, BackwardPedalBrakesThenReversesAndTheHandbrakeHoldsStill) {
   EXPECT_EQ(car.position, at);
 }
 
+/// Obstacles that count the questions and push back while `depth` > 0.
+struct CountingObstacles : VehicleObstacles {
+  int asked = 0;
+  float depth = 0.0f;
+  int pushesFor(glm::vec3, float, glm::vec3, Push* out, int capacity) override {
+    ++asked;
+    if (depth <= 0.0f || capacity < 1) return 0;
+    out[0] = {{1, 0, 0}, depth};
+    depth = 0.0f;  // pushed clear
+    return 1;
+  }
+};
+
+// A vehicle standing where nothing pushed it has nothing to ask its obstacles; it asks again as
+// soon as it moves, is moved, or was pushed at its last step.
+TEST(ArcadeVehicle, AStandingVehicleAsksItsObstaclesAgainOnlyOnceItMovesOrIsMoved) {
+  struct Case {
+    const char* name;
+    void (*change)(ArcadeVehicle&, CountingObstacles&, VehicleInput&);
+    bool asks;  // at the step after the change
+  };
+  const Case cases[] = {
+      {"nothing", [](ArcadeVehicle&, CountingObstacles&, VehicleInput&) {}, false},
+      {"steering alone", [](ArcadeVehicle&, CountingObstacles&, VehicleInput& in) { in.steering = 1.0f; }, false},
+      {"throttle", [](ArcadeVehicle&, CountingObstacles&, VehicleInput& in) { in.handbrake = false, in.throttle = 1.0f; }, true},
+      {"placed elsewhere", [](ArcadeVehicle& car, CountingObstacles&, VehicleInput&) { car.position.x += 0.5f; }, true},
+      {"turned", [](ArcadeVehicle& car, CountingObstacles&, VehicleInput&) { car.yaw += 10.0f; }, true},
+      {"given speed", [](ArcadeVehicle& car, CountingObstacles&, VehicleInput&) { car.speed = 3.0f; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArcadeVehicle car;
+    CountingObstacles obstacles;
+    VehicleInput held;
+    held.handbrake = true;
+    car.step(kStep, held, &obstacles);
+    ASSERT_EQ(obstacles.asked, 1) << "it looks where it stands once";
+    for (int i = 0; i < 10; ++i) car.step(kStep, held, &obstacles);
+    ASSERT_EQ(obstacles.asked, 1);
+    c.change(car, obstacles, held);
+    car.step(kStep, held, &obstacles);
+    EXPECT_EQ(obstacles.asked > 1, c.asks);
+  }
+  // Pushed while it stands: it looks again at the next step, and is still once it is clear.
+  ArcadeVehicle car;
+  CountingObstacles obstacles;
+  VehicleInput held;
+  held.handbrake = true;
+  obstacles.depth = 0.3f;
+  car.step(kStep, held, &obstacles);
+  EXPECT_TRUE(car.hit());
+  EXPECT_NEAR(car.position.x, 0.3f, 0.01f);
+  const int asked = obstacles.asked;
+  car.step(kStep, held, &obstacles);
+  EXPECT_GT(obstacles.asked, asked);
+  EXPECT_FALSE(car.hit());
+  const int clear = obstacles.asked;
+  for (int i = 0; i < 10; ++i) car.step(kStep, held, &obstacles);
+  EXPECT_EQ(obstacles.asked, clear);
+}
+
 TEST(ArcadeVehicle, SteeringTurnsLessAtSpeed) {
   auto turnRadius = [](float speed) {
     ArcadeVehicle car;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/kits/PedestrianCrowd.h"
 #include "platform/kits/RoadGraph.h"
 #include "platform/kits/TrafficAI.h"
+#include "platform/kits/TrafficAgent.h"
+#include "platform/kits/VehicleController.h"
 
 using platform::GameObject;
 using platform::LaneKind;
@@ -223,5 +226,176 @@ INSTANTIATE_TEST_SUITE_P(
                       MeetCase{"FourLeft", {{kN, K::Left}, {kE, K::Left}, {kS, K::Left}, {kW, K::Left}}},
                       MeetCase{"FourMixed", {{kN, K::Right}, {kE, K::Left}, {kS, K::Straight}, {kW, K::Left}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+glm::vec2 flatOf(glm::vec3 p) { return {p.x, p.z}; }
+
+// The level of detail: cars driven through their controllers on two long streets crossing at
+// the origin; near the focus they drive on their vehicle model, far from it along their lanes.
+class TrafficLevelOfDetailTest : public testing_support::EngineFixture {
+ protected:
+  platform::RoadGraph graph = [] {
+    platform::RoadNetwork net;
+    net.streets = {{{0, -500}, {0, 500}}, {{-500, 0}, {500, 0}}};
+    net.junctions = {{{0, 0}, false}};
+    return platform::RoadGraph::build(net);
+  }();
+  TrafficAI* traffic = nullptr;
+  GameObject* focus = nullptr;
+  GameObject* standing = nullptr;
+  std::vector<GameObject*> cars;
+
+  /// `count` cars on controllers, the focus at `focusAt`, optionally a car left standing.
+  void build(int count, glm::vec3 focusAt, const glm::vec3* standAt = nullptr) {
+    cars.clear();
+    loadScene("Traffic", [&](platform::Scene& scene) {
+      auto& root = scene.createObject("Traffic");
+      traffic = &root.addComponent<TrafficAI>();
+      traffic->graph = &graph;
+      focus = &scene.createObject("Focus");
+      focus->setPosition(focusAt);
+      traffic->focus = focus;
+      for (int k = 0; k < count; ++k) {
+        cars.push_back(&scene.createObject("Car" + std::to_string(k)));
+        cars.back()->addComponent<platform::TrafficAgent>();
+        cars.back()->addComponent<platform::VehicleController>();
+        traffic->add(*cars.back(), TrafficAI::Kind::Car, {0.9f, 2.2f});
+      }
+      if (standAt) {
+        standing = &scene.createObject("LeftCar");
+        standing->setPosition(*standAt);
+        traffic->obstacles.push_back({standing, {0.9f, 2.2f}, false});
+      }
+    });
+  }
+  int northbound() const { return graph.nearest({1.75f, -300}, platform::kRoadLanes).lane; }
+  const TrafficAI::Vehicle& car(size_t k) const { return traffic->vehicles()[k]; }
+  float distanceToFocus(size_t k) const { return glm::length(car(k).position - flatOf(focus->position())); }
+  float yawOf(size_t k) const {
+    const glm::vec3 f = cars[k]->forward();
+    return std::atan2(f.x, f.z);
+  }
+  /// What the car's own controller says when it drives, else the AI.
+  float speedOf(size_t k) const {
+    const auto* controller = cars[k]->getComponent<platform::VehicleController>();
+    return controller->resting() ? car(k).speed : controller->speed();
+  }
+};
+
+TEST_F(TrafficLevelOfDetailTest, AFarQueueKeepsItsLaneAndItsGapsAndNeverRunsIntoTheCarAhead) {
+  const glm::vec3 stand{1.75f, 0, -250};  // far down the street from the focus
+  for (float speed : {0.0f, 6.0f, 12.5f}) {
+    SCOPED_TRACE(speed);
+    build(4, {0, 0, 300}, &stand);
+    traffic->settings.passAfter = 1000;  // they wait behind it for good
+    for (size_t k = 0; k < 4; ++k) traffic->place(k, northbound(), 190.0f - 15.0f * float(k), -1, speed);
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 25; ++f) {
+      step();
+      for (size_t k = 0; k < 4; ++k) {
+        ASSERT_TRUE(car(k).resting) << k << " at " << f;
+        ASSERT_TRUE(cars[k]->getComponent<platform::VehicleController>()->resting());
+        ASSERT_NEAR(car(k).position.x, 1.75f, 1e-3f) << k << " left its lane at " << f;
+        // Out of sight its object is moved only when it looks, so it trails a little at most.
+        ASSERT_LT(glm::length(flatOf(cars[k]->position()) - car(k).position), 12.5f * 0.1f + 0.05f) << k;
+        const glm::vec2 ahead = k == 0 ? glm::vec2(stand.x, stand.z) : car(k - 1).position;
+        closest = std::min(closest, glm::length(ahead - car(k).position) - 4.4f);
+      }
+    }
+    EXPECT_GT(closest, 0.5f);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_LT(car(k).speed, 0.05f) << k;
+      const glm::vec2 ahead = k == 0 ? glm::vec2(stand.x, stand.z) : car(k - 1).position;
+      // The first keeps room to steer round the standing car, as it would near the focus.
+      const float keepBack = k == 0 ? 5.0f : 0.0f;
+      EXPECT_LT(glm::length(ahead - car(k).position) - 4.4f, traffic->settings.minGap + keepBack + 1.5f) << k << " closed up";
+    }
+  }
+}
+
+struct PassCase {
+  const char* name;
+  glm::vec3 focus;
+  TurnKind turn;  // at the junction
+};
+
+class TrafficPassingTheFocusTest : public TrafficLevelOfDetailTest, public ::testing::WithParamInterface<PassCase> {};
+
+// Whether it comes onto its vehicle model or leaves it, a car goes on where it was, the way it
+// was facing, at the speed it had; it switches where the distance says, with the margin between.
+TEST_P(TrafficPassingTheFocusTest, ACarSwitchesModelWithoutAJumpInPlaceHeadingOrSpeed) {
+  build(1, GetParam().focus);
+  traffic->settings.sightDistance = 1e4f;  // its object moves at every step, near or far
+  const int lane = northbound();
+  traffic->place(0, lane, 250, [&] {
+    for (int t : graph.lane(lane).next)
+      if (graph.lane(t).turn == GetParam().turn) return t;
+    return -1;
+  }(), 12.0f);
+  const float near = traffic->settings.modelRadius, far = near + traffic->settings.modelMargin;
+  step();
+  glm::vec2 lastAt = flatOf(cars[0]->position());
+  float lastYaw = yawOf(0), lastSpeed = speedOf(0);
+  bool lastResting = car(0).resting;
+  int switches = 0;
+  for (int f = 0; f < 60 * 45; ++f) {
+    step();
+    const glm::vec2 at = flatOf(cars[0]->position());
+    const float speed = speedOf(0), yaw = yawOf(0);
+    // One physics step at most per frame.
+    ASSERT_LT(glm::length(at - lastAt), std::max(speed, lastSpeed) * 0.02f + 0.02f) << "jumped at " << f;
+    ASSERT_LT(std::fabs(std::remainder(yaw - lastYaw, glm::two_pi<float>())), glm::radians(2.5f)) << "turned at " << f;
+    ASSERT_LT(std::fabs(speed - lastSpeed), traffic->settings.maxBraking * 0.02f + 0.05f) << "speed at " << f;
+    if (car(0).resting != lastResting) {
+      ++switches;
+      const float d = distanceToFocus(0);
+      // Decided at the start of a step, from where the step before left it.
+      if (car(0).resting) EXPECT_TRUE(d > far && d < far + 1.0f) << "left its model at " << d << " m";
+      else EXPECT_TRUE(d <= near && d > near - 1.0f) << "took its model at " << d << " m";
+    }
+    ASSERT_EQ(cars[0]->getComponent<platform::VehicleController>()->resting(), car(0).resting);
+    lastAt = at, lastYaw = yaw, lastSpeed = speed, lastResting = car(0).resting;
+  }
+  EXPECT_EQ(switches, 2);  // onto its model as it came near, off it again as it went
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TrafficPassingTheFocusTest,
+    ::testing::Values(PassCase{"StraightBy", {12, 0, -150}, TurnKind::Straight},
+                      PassCase{"ThroughTheJunction", {-20, 0, 20}, TurnKind::Straight},
+                      // The edge of the model's reach crosses the turn.
+                      PassCase{"RoundARightTurn", {66, 0, 6}, TurnKind::Right},
+                      PassCase{"RoundALeftTurn", {-64, 0, -6}, TurnKind::Left}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Between the two distances a car keeps what it drives on, whichever side it came from.
+TEST_F(TrafficLevelOfDetailTest, TheSwitchFollowsTheDistanceWithAMarginBetween) {
+  struct Case {
+    float from, to;  // metres from the focus, across the street
+    bool resting;
+  };
+  const float near = 60.0f, far = 75.0f;
+  for (const Case c : {Case{30, near + 2, false}, Case{30, far - 1, false}, Case{30, far + 1, true},
+                       Case{100, far - 1, true}, Case{100, near + 1, true}, Case{100, near - 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    const glm::vec3 stand{1.75f, 0, -190};  // right ahead: the car stands where it is put
+    build(1, {1.75f + c.from, 0, -200}, &stand);
+    traffic->settings.modelRadius = near;
+    traffic->settings.modelMargin = far - near;
+    traffic->settings.passAfter = 1000;
+    traffic->place(0, northbound(), 300);
+    step(6);
+    ASSERT_EQ(car(0).resting, c.from > far);
+    focus->setPosition({1.75f + c.to, 0, -200});
+    step(2);  // a physics step
+    for (int f = 0; f < 30; ++f) {
+      step();
+      ASSERT_EQ(car(0).resting, c.resting) << "at frame " << f;
+    }
+  }
+}
 
 }  // namespace
