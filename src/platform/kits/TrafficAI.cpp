@@ -53,16 +53,11 @@ void TrafficAI::ensureControl() {
   control_ = std::make_unique<JunctionControl>(*graph, junctionSettings);
   for (size_t i = 0; i < graph->lanes().size(); ++i)
     if (graph->lanes()[i].kind == LaneKind::Driving && graph->lanes()[i].length > 20) drivingLanes_.push_back(int(i));
-  glm::vec2 low(kFar), high(-kFar);
   for (const Lane& lane : graph->lanes()) {
     glm::vec4 box(kFar, kFar, -kFar, -kFar);
     for (glm::vec2 p : lane.points) box = {std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y)};
     laneBoxes_.push_back(box);
-    low = glm::min(low, glm::vec2(box.x, box.y));
-    high = glm::max(high, glm::vec2(box.z, box.w));
   }
-  // Cells a little smaller than a block's side: a look along a lane meets a few of them.
-  if (low.x <= high.x) cells_.reset(low - 20.0f, high + 20.0f, 16.0f);
   rng_ = seed * 2654435761u | 1u;
   footprints_.reserve(vehicles_.size() + obstacles.size());
   obstacleLast_.assign(obstacles.size(), glm::vec2(0.0f));
@@ -220,26 +215,28 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
       !control_->granted(int(i)))
     consider(here.length - v.s - v.halfSize.y - 0.3f, 0, false, false, false);
   const float range = settings.lookAhead + 6.0f;
-  // Only what lies near the lanes of its plan can be found along them: the footprints and
-  // walkers binned near each lane, in the order of a walk over all of them.
+  // Only what lies near the lanes of its plan can be found along them: within their boxes,
+  // grown by the most alongPlan accepts and clipped to the range.
   const float reach = std::max(1.2f + widestFootprint_, 1.5f) + std::max(std::fabs(v.side), std::fabs(v.sideTarget)) + 1.0f;
-  near_.clear();
+  std::array<glm::vec4, 3> boxes;
+  size_t boxCount = 0;
   for (size_t k = 0; k < v.plan.size() && v.plan[k] >= 0; ++k) {
     const glm::vec4& box = laneBoxes_[size_t(v.plan[k])];
     const glm::vec2 low = glm::max(glm::vec2(box.x, box.y) - reach, v.position - (range + 1.0f));
     const glm::vec2 high = glm::min(glm::vec2(box.z, box.w) + reach, v.position + (range + 1.0f));
-    if (!(low.x > high.x || low.y > high.y)) cells_.query(low, high, near_);
+    if (!(low.x > high.x || low.y > high.y)) boxes[boxCount++] = {low, high};
   }
-  std::sort(near_.begin(), near_.end());
-  near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
-  const size_t walkersFrom = footprints_.size();
-  for (const int found : near_) {
-    const size_t j = size_t(found);
-    if (j >= walkersFrom) break;
+  auto nearPlan = [&](glm::vec2 p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;  // at no definite place: looked at in full
+    for (size_t k = 0; k < boxCount; ++k)
+      if (p.x >= boxes[k].x && p.y >= boxes[k].y && p.x <= boxes[k].z && p.y <= boxes[k].w) return true;
+    return false;
+  };
+  for (size_t j = 0; j < footprints_.size(); ++j) {
     if (j == i) continue;
     const VehicleFootprint& f = footprints_[j];
     const glm::vec2 rel = f.centre - v.position;
-    if (glm::dot(rel, rel) > range * range || glm::dot(rel, dir) < -6.0f) continue;
+    if (glm::dot(rel, rel) > range * range || !nearPlan(f.centre) || glm::dot(rel, dir) < -6.0f) continue;
     const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
     if (along <= 0) continue;
     const bool isObstacle = notTraffic(j);
@@ -252,10 +249,9 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
              leaderStuck, yield);
   }
   if (crowd)
-    for (auto it = std::lower_bound(near_.begin(), near_.end(), int(walkersFrom)); it != near_.end(); ++it) {
-      const PedestrianCrowd::Walker& w = crowd->walkers()[size_t(*it) - walkersFrom];
+    for (const PedestrianCrowd::Walker& w : crowd->walkers()) {
       const glm::vec2 rel = w.position - v.position;
-      if (glm::dot(rel, rel) > range * range || glm::dot(rel, dir) < -6.0f) continue;
+      if (glm::dot(rel, rel) > range * range || !nearPlan(w.position) || glm::dot(rel, dir) < -6.0f) continue;
       const float along = alongPlan(v, w.position, 1.5f, nullptr);
       if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, false, false, false);
     }
@@ -544,18 +540,8 @@ void TrafficAI::refreshFootprints(float dt) {
     obstacleLast_[k] = f.centre;
     footprints_.push_back(f);
   }
-}
-
-void TrafficAI::fillCells() {
-  cells_.clear();
   widestFootprint_ = 0;
-  for (size_t j = 0; j < footprints_.size(); ++j) {
-    cells_.insert(int(j), footprints_[j].centre);
-    widestFootprint_ = std::max(widestFootprint_, footprints_[j].halfSize.x);
-  }
-  if (crowd)
-    for (size_t w = 0; w < crowd->walkers().size(); ++w) cells_.insert(int(footprints_.size() + w), crowd->walkers()[w].position);
-  near_.reserve(3 * cells_.mostFound());  // a plan's three lanes
+  for (const VehicleFootprint& f : footprints_) widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {
@@ -659,7 +645,6 @@ void TrafficAI::step(float seconds) {
   handOverReleased();
   clock_ += seconds;
   refreshFootprints(seconds);
-  fillCells();
   control_->update(clock_, [this](int lane) { return roomOnLane(lane); });
   // A resting vehicle, and one standing a while, looks ahead every few steps, in turn with the
   // others; in between a resting one rolls on. Out of sight its object moves only when it looks.

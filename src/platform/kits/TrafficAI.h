@@ -10,7 +10,6 @@
 #include "platform/kits/JunctionControl.h"
 #include "platform/kits/PedestrianCrowd.h"
 #include "platform/kits/RoadGraph.h"
-#include "platform/physics/CellGrid.h"
 
 namespace platform {
 
@@ -189,8 +188,6 @@ class TrafficAI : public Component {
   /// Its object where the AI has it, unless it is there already.
   void placeObject(Vehicle& v);
   void refreshFootprints(float seconds);
-  /// Bins this step's footprints and walkers, for lookAhead.
-  void fillCells();
   void keepPopulation();
   /// One vehicle at a free lane point between `nearest` and spawnFar from `at`; false if none.
   bool spawnOne(glm::vec2 at, float nearest, bool unseen);
@@ -204,9 +201,7 @@ class TrafficAI : public Component {
   std::vector<glm::vec2> obstacleLast_;
   std::vector<int> drivingLanes_;
   std::vector<glm::vec4> laneBoxes_;  // each lane's points: min x, min z, max x, max z
-  CellGrid cells_;  // footprints, then walkers after them (index footprints_.size() + walker)
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
-  mutable std::vector<int> near_;  // lookAhead's scratch
   std::unique_ptr<JunctionControl> control_;
   double clock_ = 0;
   uint32_t rng_ = 0;
