@@ -7,25 +7,34 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/kits/RoadGraph.h"
+#include "platform/kits/TrafficAI.h"
 
 namespace {
 
 // The city's traffic on its own: 40 cars, 4 bikes and 40 walkers round a hero on a sidewalk,
-// one fixed frame (about one physics step) each.
-void BM_TrafficFrameOfFortyCarsFourBikesFortyWalkers(benchmark::State& state) {
+// one fixed frame (about one physics step) each. The argument is how far from the hero the cars
+// drive on their vehicle models (metres); the game's own radius, and every car on its model.
+void trafficFrames(benchmark::State& state, float modelRadius) {
   platform::Engine engine;
   const content::CityLayout layout = content::cityLayout();
   engine.scenes().registerScene("Traffic", [&](platform::Scene& scene) {
     auto& hero = scene.createObject("Hero");
     hero.setPosition({68, 0, 84});
-    content::buildTraffic(scene, layout, {}, hero, nullptr, nullptr);
+    content::buildTraffic(scene, layout, {}, hero, nullptr, nullptr).traffic->settings.modelRadius = modelRadius;
   });
   engine.scenes().loadNow("Traffic");
   engine.runFor(10.0);  // streets filled, everyone on the move
   for (auto _ : state) engine.fixedFrame();
   engine.scenes().unloadAll();
 }
+
+void BM_TrafficFrameOfFortyCarsFourBikesFortyWalkers(benchmark::State& state) {
+  trafficFrames(state, platform::TrafficSettings{}.modelRadius);
+}
 BENCHMARK(BM_TrafficFrameOfFortyCarsFourBikesFortyWalkers)->Unit(benchmark::kMicrosecond);
+
+void BM_TrafficFrameWithEveryCarOnItsModel(benchmark::State& state) { trafficFrames(state, 1e6f); }
+BENCHMARK(BM_TrafficFrameWithEveryCarOnItsModel)->Unit(benchmark::kMicrosecond);
 
 // Route guidance works a route out when the target changes or the player strays.
 void BM_RouteAcrossTheCity(benchmark::State& state) {

@@ -60,6 +60,11 @@ void TrafficAI::ensureControl() {
   }
   rng_ = seed * 2654435761u | 1u;
   footprints_.reserve(vehicles_.size() + obstacles.size());
+  // Walkers are all added before the scene starts.
+  const size_t seen = footprints_.capacity() + (crowd ? crowd->walkers().size() : 0);
+  seenX_.reserve(seen);
+  seenZ_.reserve(seen);
+  withinRange_.resize(seen);
   obstacleLast_.assign(obstacles.size(), glm::vec2(0.0f));
   for (size_t k = 0; k < obstacles.size(); ++k)
     if (obstacles[k].object) obstacleLast_[k] = flat(obstacles[k].object->position());
@@ -232,11 +237,24 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
       if (p.x >= boxes[k].x && p.y >= boxes[k].y && p.x <= boxes[k].z && p.y <= boxes[k].w) return true;
     return false;
   };
-  for (size_t j = 0; j < footprints_.size(); ++j) {
+  // Footprints, then walkers, within range: a quick pass over their places side by side.
+  const size_t count = seenX_.size();
+  int* const within = withinRange_.data();
+  size_t found = 0;
+  const float range2 = range * range;
+  for (size_t j = 0; j < count; ++j) {
+    const float dx = seenX_[j] - v.position.x, dz = seenZ_[j] - v.position.y;
+    within[found] = int(j);
+    found += !(dx * dx + dz * dz > range2);  // an undefined place is looked at in full
+  }
+  const size_t walkersFrom = footprints_.size();
+  size_t n = 0;
+  for (; n < found && size_t(within[n]) < walkersFrom; ++n) {
+    const size_t j = size_t(within[n]);
     if (j == i) continue;
     const VehicleFootprint& f = footprints_[j];
     const glm::vec2 rel = f.centre - v.position;
-    if (glm::dot(rel, rel) > range * range || !nearPlan(f.centre) || glm::dot(rel, dir) < -6.0f) continue;
+    if (!nearPlan(f.centre) || glm::dot(rel, dir) < -6.0f) continue;
     const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
     if (along <= 0) continue;
     const bool isObstacle = notTraffic(j);
@@ -249,9 +267,10 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
              leaderStuck, yield);
   }
   if (crowd)
-    for (const PedestrianCrowd::Walker& w : crowd->walkers()) {
+    for (; n < found; ++n) {
+      const PedestrianCrowd::Walker& w = crowd->walkers()[size_t(within[n]) - walkersFrom];
       const glm::vec2 rel = w.position - v.position;
-      if (glm::dot(rel, rel) > range * range || !nearPlan(w.position) || glm::dot(rel, dir) < -6.0f) continue;
+      if (!nearPlan(w.position) || glm::dot(rel, dir) < -6.0f) continue;
       const float along = alongPlan(v, w.position, 1.5f, nullptr);
       if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, false, false, false);
     }
@@ -486,13 +505,19 @@ void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
 
 void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
   const Lane& here = graph->lane(v.plan[0]);
-  if (!onWheels(v) || dt <= 0) {
+  // Standing where it was, facing along its lane: nothing to work out again.
+  const bool posed = v.plan[0] == v.posedLane && v.s == v.posedS && v.side == v.posedSide && v.yaw == v.posedYaw && dt > 0;
+  if ((!onWheels(v) || dt <= 0) && !posed) {
     const glm::vec2 dir = here.directionAt(v.s);
     v.position = here.pointAt(v.s) + leftOf(dir) * v.side;
-    const float want = std::atan2(dir.x, dir.y);
-    setYaw(v, dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want);
-    if (!onWheels(v) && moveObject) placeObject(v);
+    if (dir != v.posedDir || v.posedLane < 0) v.posedWant = std::atan2(dir.x, dir.y);  // the same on the whole segment
+    const float want = v.posedWant;
+    const float yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
+    if (yaw != v.yaw) setYaw(v, yaw);
+    v.posedLane = v.plan[0], v.posedS = v.s, v.posedSide = v.side, v.posedDir = dir;
+    v.posedYaw = v.yaw == want ? v.yaw : std::numeric_limits<float>::quiet_NaN();
   }
+  if (!onWheels(v) && moveObject) placeObject(v);
   v.indicator = 0;
   const Lane* turn = here.kind == LaneKind::Turn ? &here : nullptr;
   if (!turn && v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance) turn = &graph->lane(v.plan[1]);
@@ -542,6 +567,13 @@ void TrafficAI::refreshFootprints(float dt) {
   }
   widestFootprint_ = 0;
   for (const VehicleFootprint& f : footprints_) widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
+  // Where everything is that traffic looks out for, side by side: footprints, then walkers.
+  seenX_.clear();
+  seenZ_.clear();
+  for (const VehicleFootprint& f : footprints_) seenX_.push_back(f.centre.x), seenZ_.push_back(f.centre.y);
+  if (crowd)
+    for (const PedestrianCrowd::Walker& w : crowd->walkers()) seenX_.push_back(w.position.x), seenZ_.push_back(w.position.y);
+  if (withinRange_.size() < seenX_.size()) withinRange_.resize(seenX_.size());
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {

@@ -99,6 +99,10 @@ class TrafficAI : public Component {
     bool looked = false;      ///< looked ahead in this step
     float sinceLook = 0;      ///< seconds since it last looked ahead
     float objectYaw = 0;      ///< the yaw its object was last turned to by the AI
+    // Where the AI last posed it along its lane, to spare posing a standing one again.
+    int posedLane = -1;
+    float posedS = 0, posedSide = 0, posedYaw = 0, posedWant = 0;
+    glm::vec2 posedDir{0.0f};
     int indicator = 0;        ///< -1 left, 1 right
     float stillFor = 0;       ///< seconds standing
     float stuckFor = 0;       ///< seconds standing behind a standing obstacle
@@ -202,6 +206,8 @@ class TrafficAI : public Component {
   std::vector<int> drivingLanes_;
   std::vector<glm::vec4> laneBoxes_;  // each lane's points: min x, min z, max x, max z
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
+  std::vector<float> seenX_, seenZ_;     // this step's footprint centres, then walkers: x and z
+  mutable std::vector<int> withinRange_;  // lookAhead's scratch: those of them in range
   std::unique_ptr<JunctionControl> control_;
   double clock_ = 0;
   uint32_t rng_ = 0;
