@@ -641,7 +641,10 @@ bool TrafficAI::spawnOne(glm::vec2 at, float nearest, bool unseen) {
     for (size_t j = 0; j < footprints_.size(); ++j)
       free = free && (!notTraffic(j) || glm::length(footprints_[j].centre - p) > 16.0f);
     if (!free) continue;
-    place(slot, laneId, s, -1, settings.desiredSpeed * 0.5f);
+    // One on a controller comes back at the speed its model has (standing when the streets are
+    // first filled), near or far, so that the cars coming into sight are where they would be.
+    const Vehicle& v = vehicles_[slot];
+    place(slot, laneId, s, -1, v.controller ? v.controller->speed() : settings.desiredSpeed * 0.5f);
     return true;
   }
   return false;

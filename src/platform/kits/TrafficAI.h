@@ -41,10 +41,10 @@ struct TrafficSettings {
   float despawnFar = 220.0f;      ///< beyond this from the focus a vehicle goes
   float sightDistance = 120.0f;   ///< nothing farther is in sight (the fog)
   // Level of detail. Near the focus a vehicle with a controller drives on its vehicle model
-  // (steering, contacts); farther out, where the fog (from 60 m) has already blurred it, it is
-  // moved along its lanes directly, keeping its gap the same way, and its controller rests.
-  // Place, heading and speed carry over both ways.
-  float modelRadius = 60.0f;      ///< from the focus: within it, on the vehicle model
+  // (steering, contacts); farther out, well into the fog (which starts at 60 m), it is moved
+  // along its lanes directly, keeping its gap the same way, and its controller rests. Place,
+  // heading and speed carry over both ways.
+  float modelRadius = 90.0f;      ///< from the focus: within it, on the vehicle model
   float modelMargin = 15.0f;      ///< off the model only beyond modelRadius + modelMargin: no flip-flopping at the edge
   /// Seconds between a resting vehicle's looks ahead; in between it rolls on with the
   /// acceleration it chose, never beyond the room it saw. Beyond sightDistance its object moves only when it

@@ -328,6 +328,7 @@ class TrafficPassingTheFocusTest : public TrafficLevelOfDetailTest, public ::tes
 // was facing, at the speed it had; it switches where the distance says, with the margin between.
 TEST_P(TrafficPassingTheFocusTest, ACarSwitchesModelWithoutAJumpInPlaceHeadingOrSpeed) {
   build(1, GetParam().focus);
+  traffic->settings.modelRadius = 60;       // the places above are for this reach
   traffic->settings.sightDistance = 1e4f;  // its object moves at every step, near or far
   const int lane = northbound();
   traffic->place(0, lane, 250, [&] {
