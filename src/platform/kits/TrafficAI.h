@@ -49,7 +49,7 @@ struct TrafficSettings {
   /// Seconds between a resting vehicle's looks ahead; in between it rolls on with the
   /// acceleration it chose, never beyond the room it saw. Beyond sightDistance its object moves only when it
   /// looks. A vehicle standing this long looks as seldom, near or far.
-  float restingLookEvery = 0.1f;
+  float restingLookEvery = 0.12f;
 };
 
 /// Something AI traffic stops for and does not drive: the hero on foot, the player's car, a

@@ -300,7 +300,8 @@ TEST_F(TrafficLevelOfDetailTest, AFarQueueKeepsItsLaneAndItsGapsAndNeverRunsInto
         ASSERT_TRUE(cars[k]->getComponent<platform::VehicleController>()->resting());
         ASSERT_NEAR(car(k).position.x, 1.75f, 1e-3f) << k << " left its lane at " << f;
         // Out of sight its object is moved only when it looks, so it trails a little at most.
-        ASSERT_LT(glm::length(flatOf(cars[k]->position()) - car(k).position), 12.5f * 0.1f + 0.05f) << k;
+        ASSERT_LT(glm::length(flatOf(cars[k]->position()) - car(k).position),
+                  12.5f * traffic->settings.restingLookEvery + 0.05f) << k;
         const glm::vec2 ahead = k == 0 ? glm::vec2(stand.x, stand.z) : car(k - 1).position;
         closest = std::min(closest, glm::length(ahead - car(k).position) - 4.4f);
       }
