@@ -79,15 +79,44 @@ void BM_RenderGamePlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGamePlayFrame)->Unit(benchmark::kMillisecond);
 
+// The renderer's walk over level 1's city for what to draw, without the drawing. The index of
+// drawn components is kept while the scene's structure stands, so a frame asks no component
+// what it is; `anew` finds every one again each frame, as frames did before the index was kept
+// (and as the frame after a change of structure does).
+void collectLevelOne(benchmark::State& state, bool anew) {
+  DrawnGame game;
+  if (!game.start(state)) return;
+  const platform::Scene& scene = *game.engine.scenes().activeScene();
+  render::DrawableIndex index;
+  render::WorldBatch batch;
+  for (auto _ : state) {
+    if (anew) index.clear();
+    index.update(scene);
+    render::collectWorld(index, batch);
+    benchmark::DoNotOptimize(batch.meshes.data());
+  }
+  state.counters["objects"] = double(scene.objects().size());
+  state.counters["drawn_components"] = double(index.drawables().size());
+  state.counters["instances"] = double(batch.instanceCount());
+}
+void BM_CollectWorldLevelOne(benchmark::State& state) { collectLevelOne(state, false); }
+BENCHMARK(BM_CollectWorldLevelOne)->Unit(benchmark::kMicrosecond);
+void BM_CollectWorldLevelOneAskingEveryComponent(benchmark::State& state) { collectLevelOne(state, true); }
+BENCHMARK(BM_CollectWorldLevelOneAskingEveryComponent)->Unit(benchmark::kMicrosecond);
+
 // What a player waits for each frame: the game's frame and its drawing together.
 void BM_GameAndRenderFrame(benchmark::State& state) {
   DrawnGame game;
   if (!game.start(state)) return;
+  const uint64_t walksBefore = game.renderer.drawables().walks();
   for (auto _ : state) {
     game.step();
     game.draw();
   }
   report(state, game.renderer);
+  // Steady play changes no structure: the index of drawn components is walked for nearly none.
+  state.counters["scene_walks_per_frame"] =
+      benchmark::Counter(double(game.renderer.drawables().walks() - walksBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameAndRenderFrame)->Unit(benchmark::kMillisecond);
 

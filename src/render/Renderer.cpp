@@ -29,10 +29,12 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const platform::Scene* scene = engine.scenes().activeScene();
-  std::optional<View> view = scene ? findView(*scene) : std::nullopt;
+  if (scene) drawables_.update(*scene);
+  else drawables_.clear();
+  std::optional<View> view = scene ? findView(drawables_) : std::nullopt;
   if (view && !worldReady_ && !initWorld(worldError_)) view.reset();  // the interface is still drawn
   if (view) {
-    collectWorld(*scene, batch_);
+    collectWorld(drawables_, batch_);
     world_.draw(batch_, *view);
     stats_.world = true;
     stats_.drawCalls += world_.lastDrawCalls();
@@ -125,20 +127,23 @@ void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height
   ui_.draw(mapBatch_, width, height);
 }
 
-std::optional<View> findView(const platform::Scene& scene) {
+std::optional<View> findView(const DrawableIndex& index) {
   // The enabled camera drawn last (highest depth) is the one the player sees.
   const platform::Camera* best = nullptr;
-  for (const auto& object : scene.objects())
-    for (size_t i = 0; i < object->componentCount(); ++i) {
-      const auto* camera = dynamic_cast<const platform::Camera*>(&object->componentAt(i));
-      if (camera && camera->isActiveAndEnabled() && (!best || camera->depth >= best->depth)) best = camera;
-    }
+  for (const platform::Camera* camera : index.cameras())
+    if (camera->isActiveAndEnabled() && (!best || camera->depth >= best->depth)) best = camera;
   if (!best) return std::nullopt;
   View view;
   view.view = best->viewMatrix();
   view.projection = best->projectionMatrix();
   view.eye = best->gameObject().position();
   return view;
+}
+
+std::optional<View> findView(const platform::Scene& scene) {
+  DrawableIndex index;
+  index.update(scene);
+  return findView(index);
 }
 
 }  // namespace render

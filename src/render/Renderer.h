@@ -39,6 +39,8 @@ class Renderer {
   /// Draws into the bound framebuffer, `width` x `height` pixels.
   void drawFrame(platform::Engine& engine, int width, int height);
   const FrameStats& stats() const { return stats_; }
+  /// The drawn components of the scene last drawn.
+  const DrawableIndex& drawables() const { return drawables_; }
 
   /// The colour of a frame with nothing in it.
   static constexpr float kClearColor[3] = {0.11f, 0.14f, 0.20f};
@@ -55,6 +57,7 @@ class Renderer {
   bool worldReady_ = false;
   std::string worldError_;  // why the world's programs could not be made
   UiRenderer ui_;
+  DrawableIndex drawables_;  // of the scene last drawn
   WorldBatch batch_;
   UiBatch uiBatch_, mapBatch_;
   std::vector<MapSpot> maps_;
@@ -64,6 +67,8 @@ class Renderer {
 
 /// The view of the scene's enabled camera of highest depth (its projection follows the engine's
 /// screen); none when the scene has no camera.
+std::optional<View> findView(const DrawableIndex& index);
+/// The same from a walk over the whole scene, made for this call.
 std::optional<View> findView(const platform::Scene& scene);
 
 }  // namespace render

@@ -40,12 +40,6 @@ void addShadow(const glm::mat4& world, glm::vec2 size, float strength, WorldBatc
   out.shadows.push_back({m, glm::vec4(0, 0, 0, strength)});
 }
 
-bool ridesAVehicle(const platform::GameObject& o) {
-  for (const platform::GameObject* p = o.parent(); p; p = p->parent())
-    if (p->getComponent<platform::CarVisual>() || p->getComponent<platform::BikeVisual>()) return true;
-  return false;
-}
-
 }  // namespace
 
 void WorldBatch::clear() {
@@ -62,55 +56,82 @@ size_t WorldBatch::instanceCount() const {
   return n;
 }
 
-void collectWorld(const platform::Scene& scene, WorldBatch& out) {
+void collectWorld(const DrawableIndex& index, WorldBatch& out) {
   out.clear();
   std::vector<platform::VisualPart>& parts = out.parts;
   bool litByScene = false;
-  for (const auto& owned : scene.objects()) {
-    const platform::GameObject& o = *owned;
-    if (!o.activeInHierarchy() || o.componentCount() == 0) continue;
-    const glm::mat4 world = o.localToWorld();
-    for (size_t i = 0; i < o.componentCount(); ++i) {
-      const platform::Component& c = o.componentAt(i);
-      if (!c.enabled()) continue;
-      if (auto* mesh = dynamic_cast<const platform::MeshRenderer*>(&c)) {
-        out.meshes[size_t(mesh->shape)].push_back({world * mesh->localMatrix(), glm::vec4(mesh->color, 1.0f)});
-        if (mesh->castShadow) {
-          const glm::vec3 s = o.lossyScale() * mesh->size;
+  using Kind = DrawableIndex::Kind;
+  for (const DrawableIndex::Entry& e : index.drawables()) {
+    const platform::GameObject& o = *e.object;
+    if (!o.activeInHierarchy() || !e.component->enabled()) continue;
+    const glm::mat4& world = o.localToWorld();
+    switch (e.kind) {
+      case Kind::Mesh: {
+        const auto& mesh = static_cast<const platform::MeshRenderer&>(*e.component);
+        out.meshes[size_t(mesh.shape)].push_back({world * mesh.localMatrix(), glm::vec4(mesh.color, 1.0f)});
+        if (mesh.castShadow) {
+          const glm::vec3 s = o.lossyScale() * mesh.size;
           addShadow(world, glm::vec2(s.x, s.z) * 1.3f, 0.45f, out);
         }
-      } else if (auto* figure = dynamic_cast<const platform::Figure*>(&c)) {
-        parts.clear();
-        figure->appendParts(parts);
-        addParts(parts, world, out);
-        if (!ridesAVehicle(o)) addShadow(world, glm::vec2(0.75f, 0.6f) * figure->look.height / 1.8f, 0.45f, out);
-      } else if (auto* car = dynamic_cast<const platform::CarVisual*>(&c)) {
-        parts.clear();
-        car->appendParts(parts);
-        addParts(parts, world, out);
-        if (car->door && car->door->activeInHierarchy()) {
-          parts.clear();
-          car->appendDoorParts(parts);
-          addParts(parts, car->door->localToWorld(), out);
-        }
-        addShadow(world, {car->look.width * 1.25f, car->look.length * 1.1f}, 0.55f, out);
-      } else if (auto* bike = dynamic_cast<const platform::BikeVisual*>(&c)) {
-        parts.clear();
-        bike->appendParts(parts);
-        addParts(parts, world, out);
-        addShadow(world, {0.8f, bike->wheelBase + 0.9f}, 0.5f, out);
-      } else if (auto* route = dynamic_cast<const platform::MapRoute*>(&c); route && out.mapRoute.empty()) {
-        out.mapRoute.assign(route->points.begin(), route->points.end());
-        out.mapRouteColor = route->color;
-      } else if (auto* label = dynamic_cast<const platform::MapLabel*>(&c)) {
-        out.mapLabels.push_back({glm::vec3(world[3]), &label->text, label->color});
-      } else if (auto* env = dynamic_cast<const platform::Environment*>(&c); env && !litByScene) {
-        litByScene = true;
-        out.lighting = {glm::normalize(env->sunDirection), env->sunColor, env->skyColor, env->horizonColor,
-                        env->groundColor, env->fogStart, env->fogEnd};
+        break;
       }
+      case Kind::Figure: {
+        const auto& figure = static_cast<const platform::Figure&>(*e.component);
+        parts.clear();
+        figure.appendParts(parts);
+        addParts(parts, world, out);
+        if (!e.ridesVehicle) addShadow(world, glm::vec2(0.75f, 0.6f) * figure.look.height / 1.8f, 0.45f, out);
+        break;
+      }
+      case Kind::Car: {
+        const auto& car = static_cast<const platform::CarVisual&>(*e.component);
+        parts.clear();
+        car.appendParts(parts);
+        addParts(parts, world, out);
+        if (car.door && car.door->activeInHierarchy()) {
+          parts.clear();
+          car.appendDoorParts(parts);
+          addParts(parts, car.door->localToWorld(), out);
+        }
+        addShadow(world, {car.look.width * 1.25f, car.look.length * 1.1f}, 0.55f, out);
+        break;
+      }
+      case Kind::Bike: {
+        const auto& bike = static_cast<const platform::BikeVisual&>(*e.component);
+        parts.clear();
+        bike.appendParts(parts);
+        addParts(parts, world, out);
+        addShadow(world, {0.8f, bike.wheelBase + 0.9f}, 0.5f, out);
+        break;
+      }
+      case Kind::MapRoute:
+        if (out.mapRoute.empty()) {
+          const auto& route = static_cast<const platform::MapRoute&>(*e.component);
+          out.mapRoute.assign(route.points.begin(), route.points.end());
+          out.mapRouteColor = route.color;
+        }
+        break;
+      case Kind::MapLabel:
+        out.mapLabels.push_back(
+            {glm::vec3(world[3]), &static_cast<const platform::MapLabel&>(*e.component).text,
+             static_cast<const platform::MapLabel&>(*e.component).color});
+        break;
+      case Kind::Environment:
+        if (!litByScene) {
+          const auto& env = static_cast<const platform::Environment&>(*e.component);
+          litByScene = true;
+          out.lighting = {glm::normalize(env.sunDirection), env.sunColor, env.skyColor, env.horizonColor,
+                          env.groundColor, env.fogStart, env.fogEnd};
+        }
+        break;
     }
   }
+}
+
+void collectWorld(const platform::Scene& scene, WorldBatch& out) {
+  DrawableIndex index;
+  index.update(scene);
+  collectWorld(index, out);
 }
 
 }  // namespace render

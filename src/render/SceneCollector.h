@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/visual/VisualPart.h"
+#include "render/DrawableIndex.h"
 #include "render/MapLabels.h"
 
 namespace platform {
@@ -45,8 +46,11 @@ struct WorldBatch {
   size_t instanceCount() const;
 };
 
-/// Reads the active objects of `scene` (meshes, figures, cars, bikes, its Environment) into
-/// `out`. Reads only: the scene is the same after it as before.
+/// Reads the active and enabled components of the index (meshes, figures, cars, bikes, the
+/// map's route and labels, the first Environment) into `out`, in the scene's order. Reads only:
+/// the scene is the same after it as before.
+void collectWorld(const DrawableIndex& index, WorldBatch& out);
+/// The same from a walk over the whole scene, made for this call.
 void collectWorld(const platform::Scene& scene, WorldBatch& out);
 
 }  // namespace render

@@ -42,6 +42,12 @@ class MainMenuFixture : public GamePlayFixture {
     ASSERT_TRUE(click("PlayButton"));
     step();
   }
+  /// Main menu, then Settings: the settings dialog after its first frame.
+  void openSettings() {
+    openMenu();
+    ASSERT_TRUE(click("SettingsButton"));
+    step();
+  }
   /// Level selection, then the choose-car button for the selected level.
   void openCars() {
     openLevels();

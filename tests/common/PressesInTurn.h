@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
@@ -22,6 +24,13 @@ struct Press {
 inline Press keyPress(platform::Input& input, platform::Key key) {
   return {"key " + std::to_string(int(key)), [&input, key] { input.setKey(key, true); }, {},
           [&input, key] { input.setKey(key, false); }};
+}
+
+/// Each key pressed and released in turn.
+inline std::vector<Press> keyPresses(platform::Input& input, std::initializer_list<platform::Key> keys) {
+  std::vector<Press> out;
+  for (platform::Key key : keys) out.push_back(keyPress(input, key));
+  return out;
 }
 
 /// A finger (or the mouse, id 0) down at `at`, sliding by `slide` pixels a frame, then lifted.
@@ -50,6 +59,17 @@ inline Press tapOn(platform::Input& input, const platform::UiSystem& ui, int id,
           {}, [&input, id, place] { input.pointerUp(id, *place); }};
 }
 
+/// Which child of `parent` is shown (the last active one; -1 when none), as a figure to watch:
+/// the page of a set of pages.
+inline std::function<float()> shownChildOf(const platform::GameObject& parent) {
+  return [&parent] {
+    float shown = -1;
+    for (size_t i = 0; i < parent.children().size(); ++i)
+      if (parent.children()[i]->activeSelf()) shown = float(i);
+    return shown;
+  };
+}
+
 /// Steps `frames` frames through the presses in turn, over and over: each one goes down, is held
 /// for half of `framesEach` and is let go for the other half.
 template <class Frame>
@@ -62,6 +82,26 @@ void pressInTurn(const std::vector<Press>& presses, int frames, int framesEach, 
     else if (phase < framesEach / 2 && p.held) p.held();
     frame();
   }
+}
+
+/// What a test presses, and a figure of the game that the presses change.
+struct PressScenario {
+  std::vector<Press> presses;
+  std::function<float()> observed;  // read after every frame
+};
+
+/// pressInTurn, counting the frames after which the scenario's figure had changed.
+template <class Frame>
+int pressInTurnWatching(const PressScenario& scenario, int frames, int framesEach, Frame&& frame) {
+  int changes = 0;
+  float last = scenario.observed();
+  pressInTurn(scenario.presses, frames, framesEach, [&] {
+    frame();
+    const float now = scenario.observed();
+    changes += now != last;
+    last = now;
+  });
+  return changes;
 }
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CountingMixer.h"
 #include "common/LevelOneDrive.h"
 #include "common/MainMenuFixture.h"
 #include "common/PressesInTurn.h"
@@ -133,39 +134,20 @@ class SteadyPressFrameTest : public SteadyFrameAllocationTest {
     engine->scenes().unloadAll();
     engine->services().audio = &mixer;
   }
-  struct CountingMixer : platform::AudioMixer {
-    void play(const platform::AudioVoice&) override { ++started; }
-    void playOneShot(const platform::AudioVoice&) override { ++started; }
-    void stop(const platform::AudioVoice&) override {}
-    int started = 0;
-  } sounds;
+  testing_support::CountingMixer sounds;
 
-  /// What a case presses, and a figure of the game that the presses change (read every frame).
-  struct Scenario {
-    std::vector<testing_support::Press> presses;
-    std::function<float()> observed;
-  };
+  using Scenario = testing_support::PressScenario;
 
   void expectNoAllocationWhilePressing(const Scenario& scenario) {
-    int changes = 0;
-    float last = scenario.observed();
-    auto frame = [&] {
-      step();
-      const float now = scenario.observed();
-      changes += now != last;
-      last = now;
-    };
+    auto frame = [this] { step(); };
     testing_support::pressInTurn(scenario.presses, kWarmUpFrames, kFramesEachPress, frame);
-    changes = 0;
     AllocationCounter counter;
-    testing_support::pressInTurn(scenario.presses, kCountedFrames, kFramesEachPress, frame);
+    const int changes = testing_support::pressInTurnWatching(scenario, kCountedFrames, kFramesEachPress, frame);
     EXPECT_EQ(counter.count(), 0u) << counter.bytes() << " bytes over " << kCountedFrames << " frames";
     EXPECT_GE(changes, 4) << "the presses reached the game";
   }
   std::vector<testing_support::Press> keys(std::initializer_list<platform::Key> keys) {
-    std::vector<testing_support::Press> out;
-    for (platform::Key key : keys) out.push_back(testing_support::keyPress(engine->input(), key));
-    return out;
+    return testing_support::keyPresses(engine->input(), keys);
   }
   testing_support::Press tap(int finger, const std::string& control) {
     return testing_support::tapOn(engine->input(), ui, finger, control);
@@ -283,18 +265,11 @@ const PressCase kPressCases[] = {
      }},
     {"TheSettingsPages",
      [](SteadyPressFrameTest& t) {
-       t.openMenu();
-       EXPECT_TRUE(t.click("SettingsButton"));
-       t.step();
+       t.openSettings();
        const platform::GameObject* pages = &t.object("SettingsPages");
        return SteadyPressFrameTest::Scenario{{t.tap(0, "DisplayTab"), t.tap(0, "ControlsTab"), t.tap(0, "TouchTab"),
                                               t.tap(0, "SoundTab"), t.slide(0, {300, 300}, {8, -3})},
-                                             [pages] {
-                                               float shownPage = -1;
-                                               for (size_t i = 0; i < pages->children().size(); ++i)
-                                                 if (pages->children()[i]->activeSelf()) shownPage = float(i);
-                                               return shownPage;
-                                             }};
+                                             testing_support::shownChildOf(*pages)};
      }},
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,10 +58,13 @@ class Engine {
   }
   void removeSystem(EngineSystem& system);
 
-  /// Changes whenever an object of its scenes changes parent or gains a component, so that
-  /// what is found by walking up a hierarchy (a collider's rigid body) can be kept until then.
+  /// Changes whenever an object of its scenes changes parent or gains a component, or objects
+  /// come or go (destroyed, unloaded, moved between scenes), so that what is found by walking a
+  /// hierarchy or a scene (a collider's rigid body, the components the renderer draws) can be
+  /// kept until then. No version is given twice in the program, by this engine or another, so
+  /// a kept answer is never taken for that of a scene made since at the same address.
   uint64_t structureVersion() const { return structureVersion_; }
-  void structureChanged() { ++structureVersion_; }
+  void structureChanged() { structureVersion_ = ++lastStructureVersion_; }
   template <class T>
   T* system() const {
     for (auto* s : systems_)
@@ -103,7 +107,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
   int64_t fixedFrames_ = 0;
-  uint64_t structureVersion_ = 1;  // 0 is never current: "not looked up yet"
+  static inline std::atomic<uint64_t> lastStructureVersion_{0};
+  uint64_t structureVersion_ = ++lastStructureVersion_;  // 0 is never current: "not looked up yet"
   bool shutDown_ = false;
 };
 

@@ -191,6 +191,7 @@ void Scene::applyDestroys() {
     list->holes = false;
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending(); });
+  engine_.structureChanged();
 }
 
 void Scene::unload() {
@@ -202,6 +203,7 @@ void Scene::unload() {
   }
   live_ = false;
   objects_.clear();
+  engine_.structureChanged();
 }
 
 std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root) {
@@ -219,6 +221,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root)
   }
   std::erase(objects_, nullptr);
   std::erase_if(pendingStarts_, [&](Component* c) { return inSubtree(&c->gameObject()); });
+  engine_.structureChanged();
   return moved;
 }
 
@@ -236,6 +239,7 @@ void Scene::adopt(std::vector<std::unique_ptr<GameObject>> subtree) {
       if (c.started_) listHooks(c);
     }
   }
+  engine_.structureChanged();
   for (GameObject* root : roots) root->refreshActive();
 }
 

@@ -1,0 +1,73 @@
+#include "render/DrawableIndex.h"
+
+#include <optional>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/visual/BikeVisual.h"
+#include "platform/visual/CarVisual.h"
+#include "platform/visual/Environment.h"
+#include "platform/visual/Figure.h"
+#include "platform/visual/MapLabel.h"
+#include "platform/visual/MapRoute.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace render {
+
+namespace {
+
+// The first kind the component is, in the order the collector has always asked.
+std::optional<DrawableIndex::Kind> kindOf(const platform::Component& c) {
+  using Kind = DrawableIndex::Kind;
+  if (dynamic_cast<const platform::MeshRenderer*>(&c)) return Kind::Mesh;
+  if (dynamic_cast<const platform::Figure*>(&c)) return Kind::Figure;
+  if (dynamic_cast<const platform::CarVisual*>(&c)) return Kind::Car;
+  if (dynamic_cast<const platform::BikeVisual*>(&c)) return Kind::Bike;
+  if (dynamic_cast<const platform::MapRoute*>(&c)) return Kind::MapRoute;
+  if (dynamic_cast<const platform::MapLabel*>(&c)) return Kind::MapLabel;
+  if (dynamic_cast<const platform::Environment*>(&c)) return Kind::Environment;
+  return std::nullopt;
+}
+
+bool ridesAVehicle(const platform::GameObject& o) {
+  for (const platform::GameObject* p = o.parent(); p; p = p->parent())
+    if (p->getComponent<platform::CarVisual>() || p->getComponent<platform::BikeVisual>()) return true;
+  return false;
+}
+
+}  // namespace
+
+void DrawableIndex::update(const platform::Scene& scene) {
+  const uint64_t version = scene.engine().structureVersion();
+  if (&scene == scene_ && version == version_) return;
+  rebuild(scene);
+  scene_ = &scene;
+  version_ = version;
+}
+
+void DrawableIndex::clear() {
+  scene_ = nullptr;
+  version_ = 0;
+  drawables_.clear();
+  cameras_.clear();
+}
+
+// Kept vectors: a rebuild allocates only when the scene has more drawn components than ever.
+void DrawableIndex::rebuild(const platform::Scene& scene) {
+  ++walks_;
+  drawables_.clear();
+  cameras_.clear();
+  for (const auto& owned : scene.objects()) {
+    const platform::GameObject& o = *owned;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+      const platform::Component& c = o.componentAt(i);
+      const std::optional<Kind> kind = kindOf(c);
+      if (kind) drawables_.push_back({&o, &c, *kind, *kind == Kind::Figure && ridesAVehicle(o)});
+      else if (auto* camera = dynamic_cast<const platform::Camera*>(&c)) cameras_.push_back(camera);
+    }
+  }
+}
+
+}  // namespace render
