@@ -65,6 +65,12 @@ void Figure::onLateFrame() {
   ++lateFrames_;
   const glm::vec3 now = gameObject().position();
   const float dt = time().deltaTime();
+  if (hasLastPosition_ && now == lastPosition_) {
+    // Standing where it stood (most frames of a walker far off, who moves now and then): no
+    // ground covered, as the sums below would find.
+    if (dt > 0.0f) speed_ = 0.0f;
+    return;
+  }
   if (!hasLastPosition_) lastPosition_ = now;
   glm::vec3 moved = now - lastPosition_;
   moved.y = 0.0f;

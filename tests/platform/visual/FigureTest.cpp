@@ -134,12 +134,14 @@ TEST_F(FigureTest, APoseAskedForAfterFramesUnaskedIsTheLastFramesPose) {
     int standFrames;  // then frames standing, unasked
     const char* state;  // then the animator plays this state ("" leaves it idle)
     FigureAction expected;
+    int walkAgain = 0;  // then frames walking again, unasked
   };
   const Case cases[] = {
       {"walked and still walking", 90, 0, "", FigureAction::Walk},
       {"walked, then stood a frame", 90, 1, "", FigureAction::Idle},
       {"walked, then sat down", 90, 30, "Sit", FigureAction::Sit},
       {"stood, then got into a car", 0, 40, "Drive Car", FigureAction::GetIn},
+      {"walked, stood a while and walked on", 70, 45, "", FigureAction::Walk, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,11 +164,15 @@ TEST_F(FigureTest, APoseAskedForAfterFramesUnaskedIsTheLastFramesPose) {
     }
     if (*c.state) walker->getComponent<platform::Animator>()->play(c.state);
     step(c.standFrames);
+    for (int i = 0; i < c.walkAgain; ++i) {
+      walker->translate({0, 0, 0.025f});
+      step();
+    }
     EXPECT_EQ(figure->action(), c.expected);
     EXPECT_EQ(figure->action(), c.expected);  // asked again in the same frame
     if (c.expected == FigureAction::Walk) {
       // The walk cycle counts every frame's ground, asked for or not.
-      const float covered = 0.025f * float(c.walkFrames);
+      const float covered = 0.025f * float(c.walkFrames + c.walkAgain);
       EXPECT_NEAR(figure->phase(), covered / figure->strideLength - std::floor(covered / figure->strideLength), 1e-3f);
     }
   }
