@@ -106,9 +106,11 @@ void GameObject::updateWorld() const {
 }
 
 void GameObject::moved() {
+  // Its own version counts every move, whether or not its world was worked out since (a root's
+  // position and rotation are read without it).
+  ++transformVersion_;
   if (!worldValid_) return;
   worldValid_ = false;
-  ++transformVersion_;
   for (GameObject* c : children_) c->moved();
 }
 

@@ -67,6 +67,8 @@ class GameObject {
   }
   /// Changes whenever the world transform may have changed (this object or an ancestor moved,
   /// turned, scaled or changed parents), so that what is placed from it can be kept until then.
+  /// An ancestor's move reaches it once its world transform has been read since its last change
+  /// (localToWorld(), as what is placed from it does); its own moves always do.
   uint32_t transformVersion() const { return transformVersion_; }
 
   glm::vec3 position() const;

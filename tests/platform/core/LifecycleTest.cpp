@@ -338,6 +338,23 @@ TEST(TransformTest, EveryMoveOfAnAncestorReachesTheKeptWorldPoseOfItsDescendants
           glm::scale(glm::mat4(1.0f), p->localScale()) * m;
     return m;
   };
+  // An object's own moves change its version even when nothing has read its world since: a
+  // root's position and rotation are read without it.
+  for (const Move& move : moves) {
+    SCOPED_TRACE(std::string(move.title) + ", unread");
+    platform::Engine engine;
+    Scene scene("s", engine);
+    auto& root = scene.createObject("Root");
+    auto& middle = scene.createObject("Middle", &root);
+    auto& other = scene.createObject("Other");
+    const uint32_t rootVersion = root.transformVersion(), middleVersion = middle.transformVersion();
+    move.apply(root, middle, other);
+    EXPECT_TRUE(root.transformVersion() != rootVersion || middle.transformVersion() != middleVersion);
+    // And again, its world still unread since the last move.
+    const uint32_t after = root.transformVersion();
+    root.translate({0, 0, 1});
+    EXPECT_NE(root.transformVersion(), after);
+  }
   for (const Move& move : moves) {
     SCOPED_TRACE(move.title);
     platform::Engine engine;
