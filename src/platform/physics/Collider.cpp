@@ -11,12 +11,9 @@
 
 namespace platform {
 
-const Collider::Placed& Collider::placed() const {
+const Collider::Placed& Collider::place() const {
   const GameObject& o = gameObject();
   const LocalFigures figures = localFigures();
-  if (placed_.valid && placed_.transformVersion == o.transformVersion() && placed_.center == center &&
-      placed_.figures == figures)
-    return placed_;
   const Placement p{o.localToWorld(), glm::mat3_cast(o.rotation()), glm::abs(o.lossyScale())};
   WorldShape out;
   out.kind = shape_;

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 
@@ -88,7 +89,14 @@ class Collider : public Component {
     uint64_t stamp = 0;  ///< a new one each time the shape placed anew comes out other than it was
     bool valid = false;
   };
-  const Placed& placed() const;
+  /// Asked a few hundred times a step, mostly of colliders that stand still: the check is inline.
+  const Placed& placed() const {
+    if (placed_.valid && placed_.transformVersion == gameObject().transformVersion() && placed_.center == center &&
+        placed_.figures == localFigures())
+      return placed_;
+    return place();
+  }
+  const Placed& place() const;
   /// attachedRigidBody() for the engine's current structure version, as the world knows it.
   RigidBody* bodyAt(uint64_t structureVersion) const {
     if (bodyVersion_ != structureVersion) findBody(structureVersion);
