@@ -117,6 +117,15 @@ unsigned OpenAlMixer::freeOneShot() {
   return unsigned(oldest - oneShots_.begin());
 }
 
+namespace {
+
+AudioVoice nameless(AudioVoice voice) {
+  voice.sourceName = {};
+  return voice;
+}
+
+}  // namespace
+
 bool OpenAlMixer::startsNow(const AudioClip& clip) {
   if (clip.made()) return true;
   if (clip.length() > kMakeAtOnceSeconds) return false;
@@ -157,7 +166,7 @@ void OpenAlMixer::play(const AudioVoice& voice) {
     return;
   }
   if (auto it = voices_.find(voice.sourceId); it != voices_.end()) alSourceStop(it->second);
-  waiting_.push_back({voice, false});
+  waiting_.push_back({nameless(voice), false});
 }
 
 void OpenAlMixer::playOneShot(const AudioVoice& voice) {
@@ -165,7 +174,7 @@ void OpenAlMixer::playOneShot(const AudioVoice& voice) {
   if (startsNow(*voice.clip))
     startOneShot(voice);
   else
-    waiting_.push_back({voice, true});
+    waiting_.push_back({nameless(voice), true});
 }
 
 void OpenAlMixer::stop(const AudioVoice& voice) {

@@ -52,7 +52,8 @@ class OpenAlMixer : public AudioMixer {
     uint64_t owner = 0;
     uint64_t started = 0;  // order of starting, to find the oldest
   };
-  /// A voice asked for before its clip's samples were made.
+  /// A voice asked for before its clip's samples were made; without its source's name, which
+  /// is lent for the call only.
   struct Waiting {
     AudioVoice voice;
     bool oneShot = false;
