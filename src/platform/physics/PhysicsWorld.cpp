@@ -354,12 +354,16 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   // A small trigger and a collider that are both unchanged since the pass before overlap as
   // they did then. A changed collider looks for the unchanged triggers in its cells; a changed
   // trigger (few are) is tried against every collider; the unchanged pairs are kept.
+  // Many changed triggers (all on the move) are met through the cells like the rest.
+  int changedSmall = 0;
+  for (int t : small) changedSmall += changed_[size_t(t)] ? 1 : 0;
+  const bool fewChanged = changedSmall <= 3;
   auto testIfStill = [&](int t, int o) {
-    if (!changed_[size_t(t)]) test(t, o);
+    if (!fewChanged ? changed_[size_t(o)] || changed_[size_t(t)] : !changed_[size_t(t)]) test(t, o);
   };
   for (int o = 0; o < int(placed_.size()); ++o) {
     for (int t : large) testLarge(t, o);
-    if (small.empty() || !changed_[size_t(o)]) continue;
+    if (small.empty() || (fewChanged && !changed_[size_t(o)])) continue;
     const Bounds& b = placed_[size_t(o)].bounds();
     int x0, x1, z0, z1;
     if (!grid.range(b, x0, x1, z0, z1)) continue;
@@ -376,9 +380,9 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   for (int t : small) {
     if (!changed_[size_t(t)]) {
       keepUnchanged(t, pass);
-      continue;
+    } else if (fewChanged) {
+      for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
     }
-    for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
   }
   // Triggers and others both in the order of entry: the pairs come out sorted. Room for two
   // triggers met by every collider, made when the world grows, so a busier step allocates nothing.
