@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -52,14 +53,17 @@ bool onLandmarkWay(const CityLayout& city, glm::vec3 p) {
 }
 
 // Built up in steps: gcc 12's optimiser takes "(" + number() for an overlapping copy (-Wrestrict).
-std::string at(glm::vec2 p) {
+std::string coordinates(std::initializer_list<float> values) {
   std::string s = "(";
-  s += number(p.x);
-  s += ", ";
-  s += number(p.y);
+  for (float v : values) {
+    if (s.size() > 1) s += ", ";
+    s += number(v);
+  }
   s += ")";
   return s;
 }
+
+std::string at(glm::vec2 p) { return coordinates({p.x, p.y}); }
 
 std::string range(float lo, float hi, const char* unit) {
   return std::string("a number of ") + unit + " from " + number(lo) + " to " + number(hi);
@@ -397,17 +401,7 @@ void readParked(Reader& r, const json& doc, std::optional<std::vector<ParkedVehi
 
 // ---- The family meal ----------------------------------------------------------------------
 
-// Appended piece by piece, as at() is: GCC 12 at -O3 takes "(" + std::string for an overlapping copy.
-std::string localAt(glm::vec3 p) {
-  std::string s = "(";
-  s += number(p.x);
-  s += ", ";
-  s += number(p.y);
-  s += ", ";
-  s += number(p.z);
-  s += ")";
-  return s;
-}
+std::string localAt(glm::vec3 p) { return coordinates({p.x, p.y, p.z}); }
 
 // A point [x, y, z] inside a building, in its own frame.
 bool localPoint(Reader& r, const json& v, const std::string& where, glm::vec3& out) {

@@ -65,17 +65,6 @@ const LevelLoad& keptLevel(platform::Engine& engine, int number, const CityLayou
   return r.load;
 }
 
-/// The ten levels from their files, with the mistakes of each; a faulty file is reported line
-/// by line (at every load) and its level keeps the defaults (an empty level).
-void loadLevels(Scene& scene, LevelWorld& world) {
-  for (int n = 1; n <= LevelConstants::kLevelCount; ++n) {
-    const LevelLoad& load = keptLevel(scene.engine(), n, world.layout);
-    for (const LevelError& e : load.errors) scene.log().error("Level file: " + e.text());
-    world.levels.push_back(load.level);
-    world.errors.push_back(load.errors);
-  }
-}
-
 /// The ten level roots, inactive: level start turns on the one being played.
 void buildLevels(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& data) {
   auto& levels = scene.createObject("Levels");
@@ -117,6 +106,17 @@ void buildActors(Scene& scene, GamePlayScript& gameplay) {
 
 }  // namespace
 
+/// The ten levels from their files, with the mistakes of each; a faulty file is reported line
+/// by line (at every load) and its level keeps the defaults (an empty level).
+void readLevelFiles(Scene& scene, LevelWorld& world) {
+  for (int n = 1; n <= LevelConstants::kLevelCount; ++n) {
+    const LevelLoad& load = keptLevel(scene.engine(), n, world.layout);
+    for (const LevelError& e : load.errors) scene.log().error("Level file: " + e.text());
+    world.levels.push_back(load.level);
+    world.errors.push_back(load.errors);
+  }
+}
+
 LevelWorld buildLevelWorld(Scene& scene, GamePlayScript& gameplay) {
   LevelWorld world;
   buildWorldCity(scene, world);
@@ -129,8 +129,6 @@ void buildWorldCity(Scene& scene, LevelWorld& world) {
   scene.createObject("Environment").addComponent<platform::Environment>();
   world.layout = buildCity(scene);
 }
-
-void readLevelFiles(Scene& scene, LevelWorld& world) { loadLevels(scene, world); }
 
 void readLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city) {
   if (LevelConstants::IsLevel(number)) keptLevel(engine, number, city);
