@@ -14,7 +14,6 @@
 
 namespace platform {
 
-Scene& Component::scene() const { return gameObject_->scene(); }
 Time& Component::time() const { return scene().time(); }
 Log& Component::log() const { return scene().log(); }
 

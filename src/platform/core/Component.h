@@ -34,7 +34,7 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Scene& scene() const;
+  inline Scene& scene() const;  // defined with GameObject
   Time& time() const;
   Log& log() const;
 
@@ -110,3 +110,6 @@ class Component {
 };
 
 }  // namespace platform
+
+// Component's inline accessors that need the whole GameObject are defined there.
+#include "platform/core/GameObject.h"

@@ -13,7 +13,10 @@ Engine::Engine(std::unique_ptr<PreferencesBackend> prefsBackend) {
 
 Engine::~Engine() { shutdown(); }
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+  std::erase(systems_, &system);
+  foundSystems_.clear();
+}
 
 void Engine::frame(int64_t unscaledTicks) {
   if (scenes_->continueBuild()) return;

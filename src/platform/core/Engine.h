@@ -42,19 +42,28 @@ class Engine {
   Screen& screen() { return screen_; }
 
   /// Systems run in the order added; the engine does not own them.
-  void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+  void addSystem(EngineSystem& system) {
+    systems_.push_back(&system);
+    foundSystems_.clear();
+  }
   /// The system of type T, made, owned and added on first use (the physics world, for one).
   /// Only owned systems are searched: components call this as they are torn down, when a
-  /// system that someone else owns may already be gone.
+  /// system that someone else owns may already be gone. Owned systems are only ever added
+  /// after the others, so the answer for a type, once found, stays the answer.
   template <class T>
   T& ensureSystem() {
+    if (const KeptSystem* kept = findKept(ownedFound_, typeKey<T>())) return *static_cast<T*>(kept->system);
+    T* found = nullptr;
     for (auto& s : ownedSystems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    ownedSystems_.push_back(std::move(owned));
-    addSystem(ref);
-    return ref;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (!found) {
+      auto owned = std::make_unique<T>();
+      found = owned.get();
+      ownedSystems_.push_back(std::move(owned));
+      addSystem(*found);
+    }
+    keep(ownedFound_, typeKey<T>(), found);
+    return *found;
   }
   void removeSystem(EngineSystem& system);
 
@@ -65,11 +74,16 @@ class Engine {
   /// a kept answer is never taken for that of a scene made since at the same address.
   uint64_t structureVersion() const { return structureVersion_; }
   void structureChanged() { structureVersion_ = ++lastStructureVersion_; }
+  /// The first added system of type T, or nullptr; the answer is kept per type until systems
+  /// come or go, so that components may ask every frame.
   template <class T>
   T* system() const {
+    if (const KeptSystem* kept = findKept(foundSystems_, typeKey<T>())) return static_cast<T*>(kept->system);
+    T* found = nullptr;
     for (auto* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s))) break;
+    keep(foundSystems_, typeKey<T>(), found);
+    return found;
   }
 
   /// One frame, the same for every target: input, queued service events, the due physics steps,
@@ -95,6 +109,26 @@ class Engine {
  private:
   void physicsSteps();
 
+  /// A system found for a type, or none found (nullptr), keyed by the type's tag.
+  struct KeptSystem {
+    const void* type;
+    void* system;
+  };
+  template <class T>
+  static const void* typeKey() {
+    return &typeTag<T>;
+  }
+  template <class T>
+  static inline char typeTag = 0;  // one object per type: its address is the type's key
+  static const KeptSystem* findKept(const std::vector<KeptSystem>& kept, const void* type) {
+    for (const KeptSystem& k : kept)
+      if (k.type == type) return &k;
+    return nullptr;
+  }
+  static void keep(std::vector<KeptSystem>& kept, const void* type, void* system) {
+    kept.push_back({type, system});
+  }
+
   Log log_;
   Time time_;
   SequenceScheduler sequences_{time_};
@@ -106,6 +140,8 @@ class Engine {
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
+  mutable std::vector<KeptSystem> foundSystems_;  // system<T>() answers, until systems change
+  std::vector<KeptSystem> ownedFound_;           // ensureSystem<T>() answers, for good
   int64_t fixedFrames_ = 0;
   static inline std::atomic<uint64_t> lastStructureVersion_{0};
   uint64_t structureVersion_ = ++lastStructureVersion_;  // 0 is never current: "not looked up yet"

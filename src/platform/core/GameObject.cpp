@@ -116,17 +116,10 @@ void GameObject::moved() {
 
 glm::mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-glm::vec3 GameObject::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
 void GameObject::setPosition(glm::vec3 world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
   moved();
 }
-
-// A root's world rotation and scale are its own: no need to work out its matrix for them.
-glm::quat GameObject::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void GameObject::setRotation(glm::quat world) {
   world = glm::normalize(world);
@@ -151,12 +144,6 @@ void GameObject::rotate(glm::vec3 degrees) {
   const glm::vec3 r = glm::radians(degrees);
   setLocalRotation(localRotation_ * glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
 }
-
-glm::vec3 GameObject::lossyScale() const { return parent_ ? world().scale : localScale_; }
-
-glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 GameObject::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 GameObject::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 GameObject::transformPoint(glm::vec3 local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));

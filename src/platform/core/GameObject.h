@@ -71,18 +71,21 @@ class GameObject {
   /// (localToWorld(), as what is placed from it does); its own moves always do.
   uint32_t transformVersion() const { return transformVersion_; }
 
-  glm::vec3 position() const;
+  glm::vec3 position() const {
+    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  }
   void setPosition(glm::vec3 world);
-  glm::quat rotation() const;
+  /// A root's world rotation and scale are its own: no need to work out its matrix for them.
+  glm::quat rotation() const { return parent_ ? world().rotation : localRotation_; }
   void setRotation(glm::quat world);
   /// Euler angles in degrees, applied in the order Z, X, Y (yaw last) like most editors show them.
   glm::vec3 eulerAngles() const;
   void setEulerAngles(glm::vec3 degrees);
-  glm::vec3 lossyScale() const;
+  glm::vec3 lossyScale() const { return parent_ ? world().scale : localScale_; }
 
-  glm::vec3 forward() const;  ///< +Z in world space
-  glm::vec3 right() const;    ///< +X
-  glm::vec3 up() const;       ///< +Y
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }  ///< +Z in world space
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }    ///< +X
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }       ///< +Y
   /// Kept until this object or an ancestor moves.
   const glm::mat4& localToWorld() const { return world().matrix; }
   glm::mat4 worldToLocal() const;
@@ -173,5 +176,11 @@ class GameObject {
   mutable bool worldValid_ = false;
   uint32_t transformVersion_ = 0;
 };
+
+}  // namespace platform
+
+namespace platform {
+
+inline Scene& Component::scene() const { return gameObject_->scene(); }
 
 }  // namespace platform

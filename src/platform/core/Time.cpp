@@ -16,11 +16,6 @@ int64_t Time::addTicks(int64_t a, int64_t b) {
   return b > kMax - a ? kMax : a + b;
 }
 
-float Time::deltaTime() const {
-  if (inPhysicsStep_) return fixedDeltaTime();
-  return float(secondsFromTicks(scaledFrameTicks_));
-}
-
 void Time::beginFrame(int64_t unscaledFrameTicks) {
   ++frameCount_;
   unscaledFrameTicks_ = unscaledFrameTicks > 0 ? unscaledFrameTicks : 0;

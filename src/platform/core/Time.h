@@ -16,7 +16,9 @@ class Time {
   static double secondsFromTicks(int64_t ticks) { return double(ticks) / kTicksPerSecond; }
 
   /// Seconds of scaled time of this frame; inside a physics step, the physics step.
-  float deltaTime() const;
+  float deltaTime() const {
+    return inPhysicsStep_ ? fixedDeltaTime() : float(secondsFromTicks(scaledFrameTicks_));
+  }
   float unscaledDeltaTime() const { return float(secondsFromTicks(unscaledFrameTicks_)); }
   float fixedDeltaTime() const { return float(secondsFromTicks(kPhysicsStepTicks)); }
 
