@@ -103,17 +103,9 @@ class Collider : public Component {
     return body_;
   }
   void findBody(uint64_t structureVersion) const;
-  /// The last test against a large trigger, kept while neither shape is placed anew.
-  struct OverlapMemo {
-    uint64_t trigger = 0;  ///< serial
-    uint64_t triggerStamp = 0, stamp = 0;
-    bool overlap = false;
-  };
-
   ColliderShape shape_;
   mutable Placed placed_;
   mutable uint64_t placements_ = 0;
-  OverlapMemo memo_;
   // The trigger pass that last placed the collider (its place in that pass, its stamp and
   // whether it was a trigger then): one unchanged since the pass before keeps its overlaps
   // with the triggers that are unchanged too.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,28 +18,27 @@ namespace {
 
 constexpr int64_t kMaxGridCells = 1 << 16;
 
-/// Cells of a grid over x and z (the city is flat) from `origin` with square cells.
-struct Grid {
-  glm::vec2 origin{0.0f};
-  float cell = 1.0f;
-  int nx = 0, nz = 0;
+}  // namespace
 
-  /// Cells that b covers; in double, as far-off bounds give counts no integer holds.
-  double span(const Bounds& b) const {
-    const double c = cell;
-    return (std::floor(b.max.x / c) - std::floor(b.min.x / c) + 1.0) *
-           (std::floor(b.max.z / c) - std::floor(b.min.z / c) + 1.0);
-  }
-  int index(float v, float o, int n) const { return int(std::clamp(std::floor((v - o) / cell), 0.0f, float(n - 1))); }
-  /// The cells that b meets, as x0, x1, z0, z1; false when it misses the grid.
-  bool range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const {
-    const float maxX = origin.x + float(nx) * cell, maxZ = origin.y + float(nz) * cell;
-    if (b.max.x < origin.x || b.max.z < origin.y || b.min.x > maxX || b.min.z > maxZ) return false;
-    x0 = index(b.min.x, origin.x, nx), x1 = index(b.max.x, origin.x, nx);
-    z0 = index(b.min.z, origin.y, nz), z1 = index(b.max.z, origin.y, nz);
-    return true;
-  }
-};
+double PhysicsWorld::Grid::span(const Bounds& b) const {
+  const double c = cell;
+  return (std::floor(b.max.x / c) - std::floor(b.min.x / c) + 1.0) * (std::floor(b.max.z / c) - std::floor(b.min.z / c) + 1.0);
+}
+
+int PhysicsWorld::Grid::index(float v, float o, int n) const {
+  return int(std::clamp(std::floor((v - o) / cell), 0.0f, float(n - 1)));
+}
+
+bool PhysicsWorld::Grid::range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const {
+  if (nx == 0 || nz == 0) return false;  // no cells: nothing binned
+  const float maxX = origin.x + float(nx) * cell, maxZ = origin.y + float(nz) * cell;
+  if (b.max.x < origin.x || b.max.z < origin.y || b.min.x > maxX || b.min.z > maxZ) return false;
+  x0 = index(b.min.x, origin.x, nx), x1 = index(b.max.x, origin.x, nx);
+  z0 = index(b.min.z, origin.y, nz), z1 = index(b.max.z, origin.y, nz);
+  return true;
+}
+
+namespace {
 
 bool finite(const Bounds& b) {
   for (int i = 0; i < 3; ++i)
@@ -83,10 +83,11 @@ void PhysicsWorld::remove(Collider& collider) {
   const uint64_t serial = collider.serial_;
   if (auto entry = bySerial_.extract(serial)) spareSerials_.push_back(std::move(entry));
   std::erase(colliders_, &collider);
-  dropSet(overlaps_, serial);
-  for (auto& [trigger, others] : overlaps_) {
-    const auto it = std::lower_bound(others.begin(), others.end(), serial);
-    if (it != others.end() && *it == serial) others.erase(it);
+  dropSet(serial);
+  for (auto& [trigger, set] : overlaps_) {
+    auto& others = set.others;
+    const auto it = std::lower_bound(others.begin(), others.end(), serial, [](const Member& m, uint64_t s) { return m.serial < s; });
+    if (it != others.end() && it->serial == serial) others.erase(it);
   }
 }
 
@@ -100,107 +101,55 @@ void PhysicsWorld::physicsStep(Engine& engine) { step(engine.time().fixedDeltaTi
 
 void PhysicsWorld::step(float seconds) {
   moveBodies(seconds);
-
-  pairs_.clear();
-  findOverlaps(pairs_);
-
-  // New overlap sets replace the old ones before any handler runs, so that a handler that takes
-  // a collider out of the world finds it gone from them. The sets are emptied, not dropped, so a
-  // steady step allocates nothing.
-  for (auto& [trigger, others] : nextOverlaps_) others.clear();
-  // The pairs come sorted by trigger: one look-up per trigger.
-  std::vector<uint64_t>* set = nullptr;
-  uint64_t setOf = 0;
-  for (const auto& [trigger, other] : pairs_) {
-    if (!set || setOf != trigger) set = &nextSetOf(setOf = trigger);
-    set->push_back(other);
-  }
-  triggers_.clear();
-  for (const auto* sets : {&nextOverlaps_, &overlaps_})
-    for (const auto& [trigger, others] : *sets)
-      if (!others.empty()) triggers_.push_back(trigger);
-  std::sort(triggers_.begin(), triggers_.end());
-  triggers_.erase(std::unique(triggers_.begin(), triggers_.end()), triggers_.end());
-
-  events_.clear();
+  // The sets are replaced before any handler runs, so that a handler that takes a collider out
+  // of the world finds it gone from them.
+  findOverlaps();
   eventsVersion_ = structureVersion();
-  for (uint64_t trigger : triggers_) {
-    const Collider* t = bySerial(trigger);
-    if (!t || t->gameObject().destroyPending()) continue;
-    const bool quiet = !anyMayHandleStay(*t);
-    static const std::vector<uint64_t> kNone;
-    const auto oldIt = overlaps_.find(trigger);
-    const auto newIt = nextOverlaps_.find(trigger);
-    const std::vector<uint64_t>& before = oldIt != overlaps_.end() ? oldIt->second : kNone;
-    const std::vector<uint64_t>& now = newIt != nextOverlaps_.end() ? newIt->second : kNone;
-    // Both sets are sorted: whether each of one is in the other, by walking them side by side.
-    auto eachWithMembership = [](const std::vector<uint64_t>& of, const std::vector<uint64_t>& in, auto visit) {
-      size_t k = 0;
-      for (uint64_t o : of) {
-        while (k < in.size() && in[k] < o) ++k;
-        visit(o, k < in.size() && in[k] == o);
-      }
-    };
-    eachWithMembership(now, before, [&](uint64_t o, bool was) {
-      if (!was) events_.push_back({trigger, o, Event::Enter});
-    });
-    eachWithMembership(now, before, [&](uint64_t o, bool was) {
-      if (was) events_.push_back({trigger, o, Event::Stay, quiet});
-    });
-    eachWithMembership(before, now, [&](uint64_t o, bool still) {
-      if (still) return;
-      const Collider* other = bySerial(o);
-      // Gone with its destroyed object: dropped silently, as a disabled one is.
-      if (other && !other->gameObject().destroyPending()) events_.push_back({trigger, o, Event::Exit});
-    });
-  }
-  // Only triggers in the world keep a set.
-  triggers_.clear();
-  for (const auto& [trigger, others] : nextOverlaps_) {
-    const Collider* t = bySerial(trigger);
-    if (!t || !t->isTrigger) triggers_.push_back(trigger);
-  }
-  for (uint64_t trigger : triggers_) dropSet(nextOverlaps_, trigger);
-  std::swap(overlaps_, nextOverlaps_);
-
   ++stepCount_;
-  for (const Event& e : events_) raise(e);
+  for (const Event& e : events_) {
+    // Most triggers only mind enters and exits: a quiet stay is dropped here unless a component
+    // added since (the structure changes) may have brought a handler.
+    if (e.kind == Event::Stay && e.quiet && structureVersion() == eventsVersion_) continue;
+    raise(e);
+  }
 }
 
 void PhysicsWorld::provideSets(size_t triggers) {
-  // Each trigger keeps a set in this step's and the next step's sets: room and spares for all of
-  // them, made when the world grows, so a trigger's first overlap in play allocates nothing.
-  for (auto* sets : {&overlaps_, &nextOverlaps_})
-    if (float(sets->bucket_count()) * sets->max_load_factor() < float(triggers)) sets->reserve(triggers);
-  if (spareSets_.capacity() < 2 * triggers) spareSets_.reserve(2 * triggers);
-  if (triggers_.capacity() < 2 * triggers) triggers_.reserve(2 * triggers);
-  while (overlaps_.size() + nextOverlaps_.size() + spareSets_.size() < 2 * triggers) {
+  // Each trigger keeps a set: room and spares for all of them, made when the world grows, so a
+  // trigger's first overlap in play allocates nothing.
+  if (float(overlaps_.bucket_count()) * overlaps_.max_load_factor() < float(triggers)) overlaps_.reserve(triggers);
+  if (spareSets_.capacity() < triggers) spareSets_.reserve(triggers);
+  if (triggerOrder_.capacity() < 2 * triggers) triggerOrder_.reserve(2 * triggers);
+  while (overlaps_.size() + spareSets_.size() < triggers) {
     decltype(overlaps_) made;
-    made[0].reserve(16);
+    made[0].others.reserve(16);
     spareSets_.push_back(made.extract(0));
   }
 }
 
-std::vector<uint64_t>& PhysicsWorld::nextSetOf(uint64_t trigger) {
-  const auto it = nextOverlaps_.find(trigger);
-  if (it != nextOverlaps_.end()) return it->second;
-  if (spareSets_.empty()) return nextOverlaps_[trigger];
-  auto entry = std::move(spareSets_.back());
-  spareSets_.pop_back();
-  entry.key() = trigger;
-  entry.mapped().clear();
-  return nextOverlaps_.insert(std::move(entry)).position->second;
+PhysicsWorld::OverlapSet& PhysicsWorld::setOf(Collider& trigger) {
+  const auto it = overlaps_.find(trigger.serial_);
+  if (it != overlaps_.end()) return it->second;
+  OverlapSet* set;
+  if (spareSets_.empty()) {
+    set = &overlaps_[trigger.serial_];
+  } else {
+    auto entry = std::move(spareSets_.back());
+    spareSets_.pop_back();
+    entry.key() = trigger.serial_;
+    entry.mapped().others.clear();
+    set = &overlaps_.insert(std::move(entry)).position->second;
+  }
+  set->trigger = &trigger;
+  return *set;
 }
 
-void PhysicsWorld::dropSet(decltype(overlaps_)& sets, uint64_t trigger) {
-  if (auto entry = sets.extract(trigger)) spareSets_.push_back(std::move(entry));
+void PhysicsWorld::dropSet(uint64_t trigger) {
+  if (auto entry = overlaps_.extract(trigger)) spareSets_.push_back(std::move(entry));
 }
 
 void PhysicsWorld::raise(const Event& e) {
-  // Most triggers only mind enters and exits. Only a component added since (the structure
-  // changes) can have brought a stay handler to a trigger that had none.
-  if (e.kind == Event::Stay && ((e.quiet && structureVersion() == eventsVersion_) || !anyMayHandleStay(e.trigger)))
-    return;
+  if (e.kind == Event::Stay && !anyMayHandleStay(e.trigger)) return;
   Collider* trigger = bySerial(e.trigger);
   if (!trigger) return;
   GameObject& object = trigger->gameObject();
@@ -233,24 +182,92 @@ bool PhysicsWorld::anyMayHandleStay(const Collider& trigger) const {
   return false;
 }
 
-void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs) {
-  placed_.clear();
+void PhysicsWorld::findOverlaps() {
+  events_.clear();
   const uint64_t pass = ++overlapPass_;
+  placed_.clear();
   // With no trigger in the world there is nothing to find: the colliders are not even placed.
-  if (std::none_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
+  if (std::any_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
         return c->isTrigger && !c->gameObject().destroyPending();
       }))
-    return;
+    findHits(pass);
+  // The triggers to hear of it, by serial: those in this pass, and those that met something
+  // the step before (gone quiet, no triggers any more, or out of the pass).
+  triggerOrder_.clear();
+  for (size_t i = 0; i < placed_.size(); ++i)
+    if (triggerSlot_[i] >= 0) triggerOrder_.push_back({placed_[i].collider->serial_, int(i)});
+  const size_t inPass = triggerOrder_.size();
+  for (auto& [serial, set] : overlaps_)
+    if (!set.others.empty() && !(set.trigger->overlapPass_ == pass && triggerSlot_[size_t(set.trigger->overlapIndex_)] >= 0))
+      triggerOrder_.push_back({serial, -1});
+  if (triggerOrder_.size() > inPass) std::sort(triggerOrder_.begin(), triggerOrder_.end());
+  // Room for four triggers met by every collider, and for every collider in one trigger's
+  // lists, made when the world grows, so a busier step allocates nothing.
+  if (events_.capacity() < 4 * colliders_.capacity()) events_.reserve(4 * colliders_.capacity());
+  for (auto* list : {&stays_, &exits_})
+    if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
+  if (nextMembers_.capacity() < colliders_.capacity()) nextMembers_.reserve(colliders_.capacity());
+  for (auto [serial, at] : triggerOrder_) {
+    const auto old = overlaps_.find(serial);
+    Collider& t = at >= 0 ? *placed_[size_t(at)].collider : *old->second.trigger;
+    static const std::vector<int> kNoHits;
+    const std::vector<int>& hits = at >= 0 ? hits_[size_t(triggerSlot_[size_t(at)])] : kNoHits;
+    nextMembers_.clear();
+    for (int o : hits) nextMembers_.push_back({placed_[size_t(o)].collider->serial_, placed_[size_t(o)].collider});
+    if (!t.gameObject().destroyPending())
+      addEvents(t, old != overlaps_.end() ? std::span<const Member>(old->second.others) : std::span<const Member>(), nextMembers_);
+    // Only triggers in the world keep a set.
+    if (!t.isTrigger) {
+      dropSet(serial);
+    } else if (old != overlaps_.end() || !nextMembers_.empty()) {
+      std::vector<Member>& others = setOf(t).others;
+      others.assign(nextMembers_.begin(), nextMembers_.end());
+    }
+  }
+}
+
+void PhysicsWorld::addEvents(const Collider& trigger, std::span<const Member> before, std::span<const Member> now) {
+  // Both sets are in serial order: walked side by side, each of them once. Enters go first,
+  // then stays, then exits, each in serial order.
+  stays_.clear();
+  exits_.clear();
+  const uint64_t t = trigger.serial_;
+  bool quiet = true, quietKnown = false;
+  auto exit = [&](const Member& m) {
+    // Gone with its destroyed object: dropped silently, as a disabled one is.
+    if (!m.collider->gameObject().destroyPending()) exits_.push_back({t, m.serial, Event::Exit});
+  };
+  size_t k = 0;
+  for (const Member& m : now) {
+    while (k < before.size() && before[k].serial < m.serial) exit(before[k++]);
+    if (k < before.size() && before[k].serial == m.serial) {
+      ++k;
+      if (!quietKnown) quiet = !anyMayHandleStay(trigger), quietKnown = true;
+      stays_.push_back({t, m.serial, Event::Stay, quiet});
+    } else {
+      events_.push_back({t, m.serial, Event::Enter});
+    }
+  }
+  while (k < before.size()) exit(before[k++]);
+  events_.insert(events_.end(), stays_.begin(), stays_.end());
+  events_.insert(events_.end(), exits_.begin(), exits_.end());
+}
+
+void PhysicsWorld::findHits(uint64_t pass) {
   std::vector<int>& small = smallTriggers_;
   std::vector<int>& large = largeTriggers_;
   small.clear();
   large.clear();
+  if (triggerSlot_.capacity() < colliders_.capacity()) triggerSlot_.reserve(colliders_.capacity());
+  triggerSlot_.clear();
+  size_t triggerCount = 0;
   for (Collider* c : colliders_) {
     if (c->gameObject().destroyPending()) continue;
     const Collider::Placed& p = c->placed();
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
     if (!finite(p.bounds)) continue;
     if (c->isTrigger) small.push_back(int(placed_.size()));
+    triggerSlot_.push_back(c->isTrigger ? int(triggerCount++) : -1);
     c->overlapIndex_ = int(placed_.size());
     placed_.push_back({c, &p});
   }
@@ -265,58 +282,24 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
   }
   if (small.empty()) return;
 
-  // Triggers too large for cells are tested against everything; the grid covers the others,
-  // its cells grown until it has at most kMaxGridCells.
-  Grid grid;
-  grid.cell = std::max(cellSize, 1e-3f);
+  // Triggers too large for cells are tested against everything; the grid covers the others.
+  const float cellSize = std::max(this->cellSize, 1e-3f);
   std::erase_if(small, [&](int t) {
-    const bool isLarge = grid.span(placed_[size_t(t)].bounds()) > kMaxCellsPerTrigger;
+    const bool isLarge = Grid{{}, cellSize}.span(placed_[size_t(t)].bounds()) > kMaxCellsPerTrigger;
     if (isLarge) large.push_back(t);
     return isLarge;
   });
-  if (!small.empty()) {
-    Bounds area = placed_[size_t(small.front())].bounds();
-    for (int t : small) {
-      area.min = glm::min(area.min, placed_[size_t(t)].bounds().min);
-      area.max = glm::max(area.max, placed_[size_t(t)].bounds().max);
-    }
-    grid.origin = {area.min.x, area.min.z};
-    for (;;) {
-      const double nx = std::floor((double(area.max.x) - area.min.x) / grid.cell) + 1.0;
-      const double nz = std::floor((double(area.max.z) - area.min.z) / grid.cell) + 1.0;
-      if (nx * nz <= double(kMaxGridCells)) {
-        grid.nx = int(nx), grid.nz = int(nz);
-        break;
-      }
-      grid.cell *= 2.0f;
-    }
-    // Each cell's triggers, as ranges of one array.
-    // Room for the most the grid and its entries can take, so that a grid that spreads as
-    // things move about allocates nothing.
-    cellStart_.reserve(size_t(kMaxGridCells) + 1);
-    cellFill_.reserve(size_t(kMaxGridCells) + 1);
-    cellEntries_.reserve(small.size() * size_t(kMaxCellsPerTrigger));
-    cellStart_.assign(size_t(grid.nx) * size_t(grid.nz) + 1, 0);
-    auto eachCell = [&](int t, auto visit) {
-      int x0, x1, z0, z1;
-      if (!grid.range(placed_[size_t(t)].bounds(), x0, x1, z0, z1)) return;
-      for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) visit(size_t(z) * size_t(grid.nx) + size_t(x));
-    };
-    for (int t : small) eachCell(t, [&](size_t cell) { ++cellStart_[cell + 1]; });
-    for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-    cellEntries_.resize(size_t(cellStart_.back()));
-    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (int t : small) eachCell(t, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = t; });
-  }
+  // A small trigger and a collider that are both unchanged since the pass before overlap as
+  // they did then. A changed collider looks for the unchanged triggers in its cells; a changed
+  // trigger (few are) is tried against every collider; the unchanged pairs are kept.
+  // Many changed triggers (all on the move) are met through the cells like the rest.
+  int changedSmall = 0;
+  for (int t : small) changedSmall += changed_[size_t(t)] ? 1 : 0;
+  const bool fewChanged = changedSmall <= 3;
+  const Grid grid = binTriggers(fewChanged, cellSize);
 
   // Each trigger's overlaps, in the order of the others: a pair may share several cells, but
   // all of them are visited for one collider before the next, so its shapes are tested once.
-  size_t triggerCount = 0;
-  if (triggerSlot_.capacity() < colliders_.capacity()) triggerSlot_.reserve(colliders_.capacity());
-  triggerSlot_.assign(placed_.size(), -1);
-  for (size_t i = 0; i < placed_.size(); ++i)
-    if (placed_[i].collider->isTrigger) triggerSlot_[i] = int(triggerCount++);
   // Room for every collider in each list, made when the world grows: a step in play never
   // allocates, whatever overlaps and whichever slot a trigger has.
   if (hits_.size() < triggerCount) hits_.resize(triggerCount);
@@ -336,33 +319,14 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     if (&trig.collider->gameObject() == &other.collider->gameObject()) return;
     if (trig.bounds().intersects(other.bounds()) && shapesOverlap(trig.shape(), other.shape())) hits_[size_t(slot)].push_back(o);
   };
-
-  // A large trigger (a zone round the whole level) meets most colliders; the ones that stand
-  // still, as it does, keep their answer from the step before.
-  auto testLarge = [&](int t, int o) {
-    const Placed& trig = placed_[size_t(t)];
-    Collider& other = *placed_[size_t(o)].collider;
-    if (&trig.collider->gameObject() == &other.gameObject()) return;
-    if (!trig.bounds().intersects(placed_[size_t(o)].bounds())) return;
-    Collider::OverlapMemo& memo = other.memo_;
-    const uint64_t triggerStamp = trig.collider->placed_.stamp, stamp = other.placed_.stamp;
-    if (memo.trigger != trig.collider->serial_ || memo.triggerStamp != triggerStamp || memo.stamp != stamp)
-      memo = {trig.collider->serial_, triggerStamp, stamp, shapesOverlap(trig.shape(), placed_[size_t(o)].shape())};
-    if (memo.overlap) hits_[size_t(triggerSlot_[size_t(t)])].push_back(o);
-  };
-
-  // A small trigger and a collider that are both unchanged since the pass before overlap as
-  // they did then. A changed collider looks for the unchanged triggers in its cells; a changed
-  // trigger (few are) is tried against every collider; the unchanged pairs are kept.
-  // Many changed triggers (all on the move) are met through the cells like the rest.
-  int changedSmall = 0;
-  for (int t : small) changedSmall += changed_[size_t(t)] ? 1 : 0;
-  const bool fewChanged = changedSmall <= 3;
   auto testIfStill = [&](int t, int o) {
     if (!fewChanged ? changed_[size_t(o)] || changed_[size_t(t)] : !changed_[size_t(t)]) test(t, o);
   };
   for (int o = 0; o < int(placed_.size()); ++o) {
-    for (int t : large) testLarge(t, o);
+    // A large trigger (a zone round the whole level) meets most colliders: the pairs that stand
+    // still, as it does, are kept from the pass before.
+    for (int t : large)
+      if (changed_[size_t(o)] || changed_[size_t(t)]) test(t, o);
     if (small.empty() || (fewChanged && !changed_[size_t(o)])) continue;
     const Bounds& b = placed_[size_t(o)].bounds();
     int x0, x1, z0, z1;
@@ -374,9 +338,11 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const size_t cell = size_t(z) * size_t(grid.nx) + size_t(x);
-        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) testIfStill(cellEntries_[size_t(e)], o);
+        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) testIfStill(cellEntries_[size_t(e)]->overlapIndex_, o);
       }
   }
+  for (int t : large)
+    if (!changed_[size_t(t)]) keepUnchanged(t, pass);
   for (int t : small) {
     if (!changed_[size_t(t)]) {
       keepUnchanged(t, pass);
@@ -384,25 +350,70 @@ void PhysicsWorld::findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pair
       for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
     }
   }
-  // Triggers and others both in the order of entry: the pairs come out sorted. Room for two
-  // triggers met by every collider, made when the world grows, so a busier step allocates nothing.
-  if (pairs.capacity() < 2 * colliders_.capacity()) pairs.reserve(2 * colliders_.capacity());
-  if (events_.capacity() < 2 * pairs.capacity()) events_.reserve(2 * pairs.capacity());  // this step's and the last one's
-  for (size_t i = 0; i < placed_.size(); ++i)
-    if (triggerSlot_[i] >= 0)
-      for (int o : hits_[size_t(triggerSlot_[i])]) pairs.push_back({placed_[i].collider->serial_, placed_[size_t(o)].collider->serial_});
+}
+
+PhysicsWorld::Grid PhysicsWorld::binTriggers(bool fewChanged, float cellSize) {
+  // With few triggers on the move only the unchanged ones are met through the cells: the same
+  // ones as in the pass before keep their cells.
+  for (auto* list : {&gridded_, &griddedNow_})
+    if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
+  griddedNow_.clear();
+  for (int t : smallTriggers_)
+    if (!fewChanged || !changed_[size_t(t)]) griddedNow_.push_back({placed_[size_t(t)].collider, placed_[size_t(t)].collider->placed_.stamp});
+  if (fewChanged && gridKept_ && griddedNow_ == gridded_ && gridCellSize_ == cellSize) return grid_;
+  gridded_.swap(griddedNow_);
+  gridKept_ = fewChanged;
+  gridCellSize_ = cellSize;
+  Grid grid;
+  grid.cell = cellSize;
+  if (gridded_.empty()) return grid_ = grid;
+  Bounds area = gridded_.front().first->placed_.bounds;
+  for (const auto& entry : gridded_) {
+    area.min = glm::min(area.min, entry.first->placed_.bounds.min);
+    area.max = glm::max(area.max, entry.first->placed_.bounds.max);
+  }
+  grid.origin = {area.min.x, area.min.z};
+  // Its cells grown until it has at most kMaxGridCells.
+  for (;;) {
+    const double nx = std::floor((double(area.max.x) - area.min.x) / grid.cell) + 1.0;
+    const double nz = std::floor((double(area.max.z) - area.min.z) / grid.cell) + 1.0;
+    if (nx * nz <= double(kMaxGridCells)) {
+      grid.nx = int(nx), grid.nz = int(nz);
+      break;
+    }
+    grid.cell *= 2.0f;
+  }
+  // Each cell's triggers, as ranges of one array.
+  // Room for the most the grid and its entries can take, so that a grid that spreads as
+  // things move about allocates nothing.
+  cellStart_.reserve(size_t(kMaxGridCells) + 1);
+  cellFill_.reserve(size_t(kMaxGridCells) + 1);
+  cellEntries_.reserve(smallTriggers_.size() * size_t(kMaxCellsPerTrigger));
+  cellStart_.assign(size_t(grid.nx) * size_t(grid.nz) + 1, 0);
+  auto eachCell = [&](const Collider* t, auto visit) {
+    int x0, x1, z0, z1;
+    if (!grid.range(t->placed_.bounds, x0, x1, z0, z1)) return;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) visit(size_t(z) * size_t(grid.nx) + size_t(x));
+  };
+  for (const auto& entry : gridded_) eachCell(entry.first, [&](size_t cell) { ++cellStart_[cell + 1]; });
+  for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+  cellEntries_.resize(size_t(cellStart_.back()));
+  cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (const auto& entry : gridded_) eachCell(entry.first, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = entry.first; });
+  return grid_ = grid;
 }
 
 void PhysicsWorld::keepUnchanged(int t, uint64_t pass) {
   const auto old = overlaps_.find(placed_[size_t(t)].collider->serial_);
-  if (old == overlaps_.end() || old->second.empty()) return;
+  if (old == overlaps_.end() || old->second.others.empty()) return;
   for (std::vector<int>* list : {&kept_, &merged_})
     if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
   kept_.clear();
-  for (uint64_t serial : old->second) {
-    const Collider* o = bySerial(serial);
+  for (const Member& m : old->second.others) {
+    const Collider& o = *m.collider;
     // Still in this pass, and unchanged: the same overlap as before.
-    if (o && o->overlapPass_ == pass && !changed_[size_t(o->overlapIndex_)]) kept_.push_back(o->overlapIndex_);
+    if (o.overlapPass_ == pass && !changed_[size_t(o.overlapIndex_)]) kept_.push_back(o.overlapIndex_);
   }
   // Both in the order of the places: merged, the trigger's list stays in order.
   std::vector<int>& hits = hits_[size_t(triggerSlot_[size_t(t)])];

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -97,9 +98,32 @@ class PhysicsWorld : public EngineSystem {
   void eachSolidNear(const Bounds& area, Visit visit) const;
   /// Those of them whose bounds meet `area`, `except`'s own left out.
   void solidShapesIn(const Bounds& area, const RigidBody* except, std::vector<WorldShape>& out) const;
-  void findOverlaps(std::vector<std::pair<uint64_t, uint64_t>>& pairs);
-  /// Adds to small trigger t's list the others it met in the pass before that are unchanged.
+  /// Cells of a grid over x and z (the city is flat) from `origin` with square cells.
+  struct Grid {
+    glm::vec2 origin{0.0f};
+    float cell = 1.0f;
+    int nx = 0, nz = 0;
+    /// Cells that b covers; in double, as far-off bounds give counts no integer holds.
+    double span(const Bounds& b) const;
+    int index(float v, float o, int n) const;
+    /// The cells that b meets, as x0, x1, z0, z1; false when it misses the grid.
+    bool range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const;
+  };
+  /// Places the colliders, finds what overlaps each trigger now, replaces the sets with it and
+  /// writes the step's events.
+  void findOverlaps();
+  /// Fills hits_ for each trigger of this pass.
+  void findHits(uint64_t pass);
+  /// The small triggers' cells, binned anew unless they are the same as in the pass before.
+  Grid binTriggers(bool fewChanged, float cellSize);
+  /// Adds to trigger t's list the others it met in the pass before that are unchanged.
   void keepUnchanged(int t, uint64_t pass);
+  struct Member {
+    uint64_t serial;
+    Collider* collider;  // in the world while in a set: one that leaves is taken out of them
+  };
+  /// The trigger's enters, stays and exits from `before` to `now`, both in serial order.
+  void addEvents(const Collider& trigger, std::span<const Member> before, std::span<const Member> now);
   void raise(const Event& e);
   /// Whether a component of the trigger's object may have a stay handler of its own.
   bool anyMayHandleStay(uint64_t trigger) const;
@@ -113,21 +137,24 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> colliders_;  // in the world, in order of first entry
   std::unordered_map<uint64_t, Collider*> bySerial_;  // those in the world only, so it never grows with reloads
   std::vector<RigidBody*> bodies_;
-  std::unordered_map<uint64_t, std::vector<uint64_t>> overlaps_;  // trigger -> sorted others
-  std::unordered_map<uint64_t, std::vector<uint64_t>> nextOverlaps_;  // the step's new sets, swapped in
+  struct OverlapSet {
+    Collider* trigger = nullptr;
+    std::vector<Member> others;  // by serial
+  };
+  std::unordered_map<uint64_t, OverlapSet> overlaps_;  // trigger's serial -> what overlaps it
   // Map entries of colliders that left the world, kept for the next to enter: traffic that
   // leaves the road and comes back, door handles that pass, cost no allocation.
   std::vector<decltype(bySerial_)::node_type> spareSerials_;
   std::vector<decltype(overlaps_)::node_type> spareSets_;
-  /// The step's new set of `trigger`, made from a spare entry when it has none.
-  std::vector<uint64_t>& nextSetOf(uint64_t trigger);
-  void dropSet(decltype(overlaps_)& sets, uint64_t trigger);
+  /// The trigger's set, made from a spare entry when it has none.
+  OverlapSet& setOf(Collider& trigger);
+  void dropSet(uint64_t trigger);
   void provideSets(size_t triggers);
 
   // Scratch of step, kept to spare allocations.
-  std::vector<std::pair<uint64_t, uint64_t>> pairs_;
-  std::vector<uint64_t> triggers_;
-  std::vector<Event> events_;
+  std::vector<std::pair<uint64_t, int>> triggerOrder_;  // serial, place in placed_ or -1
+  std::vector<Member> nextMembers_;
+  std::vector<Event> events_, stays_, exits_;
 
   // Scratch of findOverlaps, kept to spare allocations.
   struct Placed {
@@ -137,7 +164,14 @@ class PhysicsWorld : public EngineSystem {
     const Bounds& bounds() const { return at->bounds; }
   };
   std::vector<Placed> placed_;
-  std::vector<int> cellStart_, cellFill_, cellEntries_;
+  std::vector<int> cellStart_, cellFill_;
+  std::vector<Collider*> cellEntries_;
+  // The small triggers binned in the cells, with their stamps: while the same stand still,
+  // the cells are kept.
+  std::vector<std::pair<Collider*, uint64_t>> gridded_, griddedNow_;
+  Grid grid_;
+  float gridCellSize_ = 0.0f;
+  bool gridKept_ = false;
   std::vector<int> smallTriggers_, largeTriggers_;
   std::vector<int> triggerSlot_;  // per place in placed_: the trigger's slot in hits_, or -1
   std::vector<std::vector<int>> hits_;  // per trigger: places in placed_ of what it overlaps
