@@ -61,6 +61,7 @@ void PhysicsWorld::add(Collider& collider) {
   engine_ = &collider.gameObject().scene().engine();
   collider.inWorld_ = true;
   solidsStep_ = ~uint64_t(0);
+  candidatesValid_ = false;
   if (spareSerials_.empty()) {
     bySerial_[collider.serial_] = &collider;
   } else {
@@ -80,6 +81,7 @@ void PhysicsWorld::remove(Collider& collider) {
   collider.inWorld_ = false;
   collider.overlapPass_ = 0;  // out of the sets: tested afresh when it comes back
   solidsStep_ = ~uint64_t(0);
+  candidatesValid_ = false;
   const uint64_t serial = collider.serial_;
   if (auto entry = bySerial_.extract(serial)) spareSerials_.push_back(std::move(entry));
   std::erase(colliders_, &collider);
@@ -447,39 +449,64 @@ void PhysicsWorld::ensureSolids() {
   if (solidsStep_ != stepCount_) gatherSolids();
 }
 
-bool PhysicsWorld::keep(std::vector<Solid>& list, size_t at, const Collider& c, const RigidBody* owner) {
-  const Collider::Placed& p = c.placed();
-  if (at < list.size() && list[at].collider == &c && list[at].stamp == p.stamp && list[at].owner == owner) return false;
-  const Solid solid{p.bounds, p.shape, owner, &c, p.stamp};
-  if (at < list.size()) list[at] = solid;
-  else list.push_back(solid);
-  return true;
-}
-
 void PhysicsWorld::gatherSolids() {
   solidsStep_ = stepCount_;
   // Room for every collider, made when the world grows, so that a car that comes into the world
   // in play allocates nothing here.
+  const size_t room = colliders_.capacity();
   for (std::vector<Solid>* list : {&statics_, &movers_})
-    if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
+    if (list->capacity() < room) list->reserve(room);
+  for (std::vector<SolidKey>* list : {&staticKeys_, &moverKeys_})
+    if (list->capacity() < room) list->reserve(room);
+  if (moverBoxes_.capacity() < room) moverBoxes_.reserve(room);
+  const uint64_t version = structureVersion();
+  if (!candidatesValid_ || candidatesVersion_ != version) {
+    if (candidates_.capacity() < room) candidates_.reserve(room);
+    candidates_.clear();
+    for (Collider* c : colliders_) candidates_.push_back({c, c->bodyAt(version)});
+    candidatesVersion_ = version;
+    candidatesValid_ = true;
+  }
   size_t statics = 0, movers = 0;
   bool staticsChanged = false;
-  const uint64_t version = structureVersion();
-  for (const Collider* c : colliders_) {
-    if (c->isTrigger || c->gameObject().destroyPending()) continue;
-    const RigidBody* body = c->bodyAt(version);
-    if (body && !body->isKinematic) continue;
-    if (body) keep(movers_, movers++, *c, body);
-    else staticsChanged = keep(statics_, statics++, *c, nullptr) || staticsChanged;
+  // Copies the collider's placement into the list's place `at` unless it is there already.
+  auto keep = [](std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner) {
+    const Collider::Placed& p = c.placed();
+    const SolidKey key{&c, p.stamp, owner};
+    if (at < keys.size() && keys[at] == key) return false;
+    const Solid solid{p.bounds, p.shape, owner, &c};
+    if (at < keys.size()) {
+      keys[at] = key;
+      list[at] = solid;
+    } else {
+      keys.push_back(key);
+      list.push_back(solid);
+    }
+    return true;
+  };
+  for (const Candidate& k : candidates_) {
+    const Collider& c = *k.collider;
+    if (c.isTrigger || c.gameObject().destroyPending()) continue;
+    if (!k.body) {
+      staticsChanged = keep(statics_, staticKeys_, statics++, c, nullptr) || staticsChanged;
+    } else if (k.body->isKinematic) {
+      if (keep(movers_, moverKeys_, movers, c, k.body)) {
+        // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
+        const Bounds& b = movers_[movers].bounds;
+        const glm::vec4 box{b.min.x, b.min.z, b.max.x, b.max.z};
+        if (movers < moverBoxes_.size()) moverBoxes_[movers] = box;
+        else moverBoxes_.push_back(box);
+      }
+      ++movers;
+    }
   }
   staticsChanged = staticsChanged || statics != statics_.size();
   statics_.resize(statics);
+  staticKeys_.resize(statics);
   movers_.resize(movers);
+  moverKeys_.resize(movers);
+  moverBoxes_.resize(movers);
   if (staticsChanged) binStatics();
-  // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
-  if (moverBoxes_.capacity() < colliders_.capacity()) moverBoxes_.reserve(colliders_.capacity());
-  moverBoxes_.clear();
-  for (const Solid& m : movers_) moverBoxes_.push_back({m.bounds.min.x, m.bounds.min.z, m.bounds.max.x, m.bounds.max.z});
 }
 
 void PhysicsWorld::binStatics() {

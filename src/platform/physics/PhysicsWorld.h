@@ -80,7 +80,18 @@ class PhysicsWorld : public EngineSystem {
     WorldShape shape;
     const RigidBody* owner;
     const Collider* collider;
-    uint64_t stamp;  // of the collider's placement copied here
+  };
+  /// What a solid was copied from: the collider, its placement's stamp and its body.
+  struct SolidKey {
+    const Collider* collider;
+    uint64_t stamp;
+    const RigidBody* owner;
+    bool operator==(const SolidKey&) const = default;
+  };
+  /// A collider of the world with its rigid body, as found for the engine's structure version.
+  struct Candidate {
+    Collider* collider;
+    const RigidBody* body;
   };
 
   void moveBodies(float seconds);
@@ -91,8 +102,6 @@ class PhysicsWorld : public EngineSystem {
   void ensureSolids();
   /// Bins the solids with no body anew.
   void binStatics();
-  /// Keeps the solid at `at` of `list` a copy of the collider's placement; true when it changed.
-  static bool keep(std::vector<Solid>& list, size_t at, const Collider& c, const RigidBody* owner);
   /// Calls visit on each solid whose bounds may meet `area`, in the order of entry.
   template <class Visit>
   void eachSolidNear(const Bounds& area, Visit visit) const;
@@ -182,6 +191,12 @@ class PhysicsWorld : public EngineSystem {
   // The solids as gathered for this step: those with no body, binned in cells that are made
   // anew only when one of them moves, comes or goes; and those on kinematic bodies.
   std::vector<Solid> statics_, movers_;
+  std::vector<SolidKey> staticKeys_, moverKeys_;
+  // Every collider in the world with its body, found anew when the structure changes or a
+  // collider comes or goes.
+  std::vector<Candidate> candidates_;
+  uint64_t candidatesVersion_ = 0;
+  bool candidatesValid_ = false;
   CellGrid staticCells_;
   mutable std::vector<int> nearStatics_;
   std::vector<glm::vec4> moverBoxes_;  // the movers' bounds over x and z: min x, min z, max x, max z
