@@ -71,6 +71,10 @@ void ArcadeVehicle::step(float seconds, const VehicleInput& input, VehicleObstac
   clearPosition_ = position;
   clearYaw_ = yaw;
 
+  if (settings_.maxLean == 0.0f) {  // a car: it never leans
+    lean_ = 0.0f;
+    return;
+  }
   const float curvature = std::tan(glm::radians(steerAngle_)) / settings_.wheelBase;
   const float wanted = glm::degrees(std::atan(speed * speed * curvature / kGravity));
   lean_ = std::clamp(wanted, -settings_.maxLean, settings_.maxLean);

@@ -25,6 +25,13 @@ void measure(Lane& lane) {
   for (size_t i = 1; i < lane.points.size(); ++i)
     lane.distances[i] = lane.distances[i - 1] + glm::length(lane.points[i] - lane.points[i - 1]);
   lane.length = lane.distances.back();
+  // Worked out once: traffic asks for the way a lane runs many times a step.
+  lane.directions.clear();
+  for (size_t i = 1; i < lane.points.size(); ++i) {
+    const glm::vec2 d = lane.points[i] - lane.points[i - 1];
+    const float len = glm::length(d);
+    lane.directions.push_back(len > 0 ? d / len : glm::vec2(0, 1));
+  }
 }
 
 TurnKind turnOf(glm::vec2 in, glm::vec2 out) {
@@ -249,9 +256,19 @@ glm::vec2 Lane::directionAt(float s) const {
   size_t i = size_t(std::upper_bound(distances.begin(), distances.end(), std::clamp(s, 0.0f, length)) -
                     distances.begin());
   i = std::clamp<size_t>(i, 1, points.size() - 1);
-  const glm::vec2 d = points[i] - points[i - 1];
-  const float len = glm::length(d);
-  return len > 0 ? d / len : glm::vec2(0, 1);
+  return directions[i - 1];
+}
+
+Lane::Place Lane::placeAt(float s) const {
+  size_t i = size_t(std::upper_bound(distances.begin(), distances.end(), std::clamp(s, 0.0f, length)) -
+                    distances.begin());
+  i = std::clamp<size_t>(i, 1, points.size() - 1);
+  const glm::vec2 direction = directions[i - 1];
+  if (s <= 0) return {points.front(), direction};
+  if (s >= length) return {points.back(), direction};
+  const float seg = distances[i] - distances[i - 1];
+  const float t = seg > 0 ? (s - distances[i - 1]) / seg : 0.0f;
+  return {glm::mix(points[i - 1], points[i], t), direction};
 }
 
 float Lane::project(glm::vec2 p, float* distanceSquared) const {

@@ -60,6 +60,7 @@ struct Lane {
   TurnKind turn = TurnKind::Straight;
   std::vector<glm::vec2> points;
   std::vector<float> distances;  ///< from the first point to each point, metres
+  std::vector<glm::vec2> directions;  ///< unit, of each stretch between points (k to k + 1)
   float length = 0.0f;
   int junction = -1;       ///< Turn and Crossing lanes: the junction they belong to
   std::vector<int> next;   ///< Driving and Turn lanes that carry on from the end of this one
@@ -69,6 +70,12 @@ struct Lane {
 
   glm::vec2 pointAt(float s) const;
   glm::vec2 directionAt(float s) const;  ///< unit
+  struct Place {
+    glm::vec2 point;
+    glm::vec2 direction;  ///< unit
+  };
+  /// pointAt and directionAt together, the stretch looked up once.
+  Place placeAt(float s) const;
   /// The distance along the lane of the lane point nearest to p, and that distance squared.
   float project(glm::vec2 p, float* distanceSquared = nullptr) const;
 };

@@ -64,7 +64,10 @@ void TrafficAI::ensureControl() {
   const size_t seen = footprints_.capacity() + (crowd ? crowd->walkers().size() : 0);
   seenX_.reserve(seen);
   seenZ_.reserve(seen);
-  withinRange_.resize(seen);
+  seenByX_.reserve(seen);
+  seenByZ_.reserve(seen);
+  seenKey_.reserve(seen);
+  seenUnplaced_.reserve(seen);
   obstacleLast_.assign(obstacles.size(), glm::vec2(0.0f));
   for (size_t k = 0; k < obstacles.size(); ++k)
     if (obstacles[k].object) obstacleLast_[k] = flat(obstacles[k].object->position());
@@ -188,14 +191,25 @@ float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* la
   float offset = -v.s;
   for (size_t k = 0; k < v.plan.size() && v.plan[k] >= 0; ++k) {
     const Lane& lane = graph->lane(v.plan[k]);
+    // A lane after the first can only take p in if p lies within reach of it: none whose box is
+    // well beyond that needs projecting onto.
+    if (k > 0) {
+      const glm::vec4& box = laneBoxes_[size_t(v.plan[k])];
+      const glm::vec2 out = glm::max(glm::max(glm::vec2(box.x, box.y) - p, p - glm::vec2(box.z, box.w)), glm::vec2(0.0f));
+      const float beyond = reach + 0.11f;
+      if (glm::dot(out, out) > beyond * beyond) {
+        offset += lane.length;
+        continue;
+      }
+    }
     float d2 = 0;
     const float sq = lane.project(p, &d2);
     const bool last = k + 1 == v.plan.size() || v.plan[k + 1] < 0;
     if (sq < lane.length - 1e-3f || last) {
-      const glm::vec2 q = lane.pointAt(sq);
+      const Lane::Place q = lane.placeAt(sq);
       // Going round something, a vehicle on its wheels looks along the way it is steering to.
       const float side = k == 0 ? (onWheels(v) && v.passing ? v.sideTarget : v.side) : 0.0f;
-      const float lat = glm::dot(p - q, leftOf(lane.directionAt(sq))) - side;
+      const float lat = glm::dot(p - q.point, leftOf(q.direction)) - side;
       const float along = offset + sq;
       if (std::fabs(lat) < reach && std::sqrt(d2) < reach + std::fabs(side) + 0.01f) {
         if (lateral) *lateral = lat;
@@ -212,14 +226,21 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   const Vehicle& v = vehicles_[i];
   const glm::vec2 dir = v.heading;
   Ahead best;
-  auto consider = [&](float gap, float speed, bool obstacle, bool stuck, bool yield) {
-    if (gap < best.gap) best = {gap, speed, obstacle, stuck, yield};
+  // The nearest wins; of two as near, the one met first in the order of the footprints, then
+  // the walkers. So the answer does not hang on the order they are looked at in.
+  long bestOrder = -1;
+  auto consider = [&](long order, float gap, float speed, bool obstacle, bool stuck, bool yield) {
+    if (gap < best.gap || (gap == best.gap && order < bestOrder)) {
+      best = {gap, speed, obstacle, stuck, yield};
+      bestOrder = order;
+    }
   };
   const Lane& here = graph->lane(v.plan[0]);
   if (here.kind == LaneKind::Driving && v.plan[1] >= 0 && graph->lane(v.plan[1]).kind == LaneKind::Turn &&
       !control_->granted(int(i)))
-    consider(here.length - v.s - v.halfSize.y - 0.3f, 0, false, false, false);
+    consider(-1, here.length - v.s - v.halfSize.y - 0.3f, 0, false, false, false);
   const float range = settings.lookAhead + 6.0f;
+  const float range2 = range * range;
   // Only what lies near the lanes of its plan can be found along them: within their boxes,
   // grown by the most alongPlan accepts and clipped to the range.
   const float reach = std::max(1.2f + widestFootprint_, 1.5f) + std::max(std::fabs(v.side), std::fabs(v.sideTarget)) + 1.0f;
@@ -231,50 +252,82 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     const glm::vec2 high = glm::min(glm::vec2(box.z, box.w) + reach, v.position + (range + 1.0f));
     if (!(low.x > high.x || low.y > high.y)) boxes[boxCount++] = {low, high};
   }
-  auto nearPlan = [&](glm::vec2 p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;  // at no definite place: looked at in full
-    for (size_t k = 0; k < boxCount; ++k)
-      if (p.x >= boxes[k].x && p.y >= boxes[k].y && p.x <= boxes[k].z && p.y <= boxes[k].w) return true;
-    return false;
+  auto inBox = [&](glm::vec2 p, size_t k) {
+    return p.x >= boxes[k].x && p.y >= boxes[k].y && p.x <= boxes[k].z && p.y <= boxes[k].w;
   };
-  // Footprints, then walkers, within range: a quick pass over their places side by side.
-  const size_t count = seenX_.size();
-  int* const within = withinRange_.data();
-  size_t found = 0;
-  const float range2 = range * range;
-  for (size_t j = 0; j < count; ++j) {
-    const float dx = seenX_[j] - v.position.x, dz = seenZ_[j] - v.position.y;
-    within[found] = int(j);
-    found += !(dx * dx + dz * dz > range2);  // an undefined place is looked at in full
-  }
   const size_t walkersFrom = footprints_.size();
-  size_t n = 0;
-  for (; n < found && size_t(within[n]) < walkersFrom; ++n) {
-    const size_t j = size_t(within[n]);
-    if (j == i) continue;
+  auto look = [&](size_t j) {
+    const glm::vec2 p(seenX_[j], seenZ_[j]);
+    const glm::vec2 rel = p - v.position;
+    if (rel.x * rel.x + rel.y * rel.y > range2) return;  // out of range; one at no definite place (NaN) is not
+    if (glm::dot(rel, dir) < -6.0f) return;
+    if (j >= walkersFrom) {
+      const float along = alongPlan(v, p, 1.5f, nullptr);
+      if (along > 0) consider(long(j), along - v.halfSize.y - 0.4f, 0, false, false, false);
+      return;
+    }
+    if (j == i) return;
     const VehicleFootprint& f = footprints_[j];
-    const glm::vec2 rel = f.centre - v.position;
-    if (!nearPlan(f.centre) || glm::dot(rel, dir) < -6.0f) continue;
     const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
-    if (along <= 0) continue;
+    if (along <= 0) return;
     const bool isObstacle = notTraffic(j);
     const bool yield = j >= vehicles_.size() && obstacles[j - vehicles_.size()].yieldTo;
     const bool standing = isObstacle && f.speed < 0.3f;
     const bool leaderStuck = !isObstacle && vehicles_[j].stoppedByObstacle;
     // A vehicle on its wheels needs room to steer round a standing obstacle: it stops farther back.
     const float keepBack = standing && v.controller ? 5.0f : 0.0f;
-    consider(along - v.halfSize.y - reachAlong(f, dir) - keepBack, f.speed * glm::dot(f.forward, dir), standing,
+    consider(long(j), along - v.halfSize.y - reachAlong(f, dir) - keepBack, f.speed * glm::dot(f.forward, dir), standing,
              leaderStuck, yield);
-  }
-  if (crowd)
-    for (; n < found; ++n) {
-      const PedestrianCrowd::Walker& w = crowd->walkers()[size_t(within[n]) - walkersFrom];
-      const glm::vec2 rel = w.position - v.position;
-      if (!nearPlan(w.position) || glm::dot(rel, dir) < -6.0f) continue;
-      const float along = alongPlan(v, w.position, 1.5f, nullptr);
-      if (along > 0) consider(along - v.halfSize.y - 0.4f, 0, false, false, false);
+  };
+  // Footprints and walkers in each box, found through their places sorted along the box's
+  // narrower side; one in an earlier box has been looked at already.
+  for (size_t k = 0; k < boxCount; ++k) {
+    const glm::vec4& box = boxes[k];
+    const bool byX = box.z - box.x <= box.w - box.y;
+    const std::vector<int>& order = byX ? seenByX_ : seenByZ_;
+    const std::vector<float>& key = byX ? seenX_ : seenZ_;
+    const float from = byX ? box.x : box.y, to = byX ? box.z : box.w;
+    const auto end = order.begin() + std::ptrdiff_t(seenPlaced_);
+    auto it = std::lower_bound(order.begin(), end, from, [&](int j, float x) { return key[size_t(j)] < x; });
+    for (; it != end && key[size_t(*it)] <= to; ++it) {
+      const size_t j = size_t(*it);
+      const glm::vec2 p(seenX_[j], seenZ_[j]);
+      if (!inBox(p, k)) continue;
+      bool earlier = false;
+      for (size_t m = 0; m < k && !earlier; ++m) earlier = inBox(p, m);
+      if (!earlier) look(j);
     }
+  }
+  // At no definite place: looked at in full.
+  for (int j : seenUnplaced_) look(size_t(j));
   return best;
+}
+
+void TrafficAI::sortSeen() {
+  const size_t count = seenX_.size();
+  seenUnplaced_.clear();
+  for (size_t j = 0; j < count; ++j)
+    if (!std::isfinite(seenX_[j]) || !std::isfinite(seenZ_[j])) seenUnplaced_.push_back(int(j));
+  seenPlaced_ = count - seenUnplaced_.size();
+  // Kept from the step before: things move little, so the order is nearly right already.
+  auto sortBy = [&](std::vector<int>& order, const std::vector<float>& key) {
+    if (order.size() != count) {
+      order.clear();
+      for (size_t j = 0; j < count; ++j) order.push_back(int(j));
+    }
+    // Those at no definite place go last, beyond every search.
+    seenKey_.assign(key.begin(), key.end());
+    for (int j : seenUnplaced_) seenKey_[size_t(j)] = std::numeric_limits<float>::infinity();
+    for (size_t k = 1; k < order.size(); ++k) {
+      const int j = order[k];
+      const float at = seenKey_[size_t(j)];
+      size_t m = k;
+      for (; m > 0 && seenKey_[size_t(order[m - 1])] > at; --m) order[m] = order[m - 1];
+      order[m] = j;
+    }
+  };
+  sortBy(seenByX_, seenX_);
+  sortBy(seenByZ_, seenZ_);
 }
 
 float TrafficAI::wantedSpeed(const Vehicle& v) const {
@@ -351,7 +404,8 @@ void TrafficAI::track(Vehicle& v, size_t i) {
   for (;;) {
     const Lane& here = graph->lane(v.plan[0]);
     v.s = here.project(v.position);
-    v.side = glm::dot(v.position - here.pointAt(v.s), leftOf(here.directionAt(v.s)));
+    const Lane::Place at = here.placeAt(v.s);
+    v.side = glm::dot(v.position - at.point, leftOf(at.direction));
     if (v.plan[1] < 0 || v.s < here.length - 0.05f) break;
     const bool leavingJunction = here.kind == LaneKind::Turn;
     v.plan = {v.plan[1], v.plan[2], -1};
@@ -394,8 +448,8 @@ void TrafficAI::steer(Vehicle& v, float speed, float dt) {
     ahead -= room;
     aim = {v.plan[++k], 0.0f, {}, 0};
   }
-  const Lane& aimLane = graph->lane(aim.lane);
-  const glm::vec2 target = aimLane.pointAt(aim.s) + leftOf(aimLane.directionAt(aim.s)) * (k == 0 ? v.sideTarget : 0.0f);
+  const Lane::Place aimAt = graph->lane(aim.lane).placeAt(aim.s);
+  const glm::vec2 target = aimAt.point + leftOf(aimAt.direction) * (k == 0 ? v.sideTarget : 0.0f);
   const glm::vec2 heading = v.heading;
   const glm::vec2 to = target - v.position;
   const float distance = std::max(glm::length(to), 1.0f);
@@ -508,8 +562,9 @@ void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
   // Standing where it was, facing along its lane: nothing to work out again.
   const bool posed = v.plan[0] == v.posedLane && v.s == v.posedS && v.side == v.posedSide && v.yaw == v.posedYaw && dt > 0;
   if ((!onWheels(v) || dt <= 0) && !posed) {
-    const glm::vec2 dir = here.directionAt(v.s);
-    v.position = here.pointAt(v.s) + leftOf(dir) * v.side;
+    const Lane::Place at = here.placeAt(v.s);
+    const glm::vec2 dir = at.direction;
+    v.position = at.point + leftOf(dir) * v.side;
     if (dir != v.posedDir || v.posedLane < 0) v.posedWant = std::atan2(dir.x, dir.y);  // the same on the whole segment
     const float want = v.posedWant;
     const float yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
@@ -573,7 +628,7 @@ void TrafficAI::refreshFootprints(float dt) {
   for (const VehicleFootprint& f : footprints_) seenX_.push_back(f.centre.x), seenZ_.push_back(f.centre.y);
   if (crowd)
     for (const PedestrianCrowd::Walker& w : crowd->walkers()) seenX_.push_back(w.position.x), seenZ_.push_back(w.position.y);
-  if (withinRange_.size() < seenX_.size()) withinRange_.resize(seenX_.size());
+  sortSeen();
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {

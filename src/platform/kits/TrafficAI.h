@@ -161,6 +161,8 @@ class TrafficAI : public Component {
   void extendPlan(Vehicle& v);
   float alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* lateral) const;
   Ahead lookAhead(size_t i) const;
+  /// Keeps this step's footprints and walkers in order of x and of z, for lookAhead's searches.
+  void sortSeen();
   float idm(const Vehicle& v, float wantSpeed, const Ahead& a) const;
   float wantedSpeed(const Vehicle& v) const;
   bool yieldBehind(const Vehicle& v) const;
@@ -207,7 +209,10 @@ class TrafficAI : public Component {
   std::vector<glm::vec4> laneBoxes_;  // each lane's points: min x, min z, max x, max z
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
   std::vector<float> seenX_, seenZ_;     // this step's footprint centres, then walkers: x and z
-  mutable std::vector<int> withinRange_;  // lookAhead's scratch: those of them in range
+  std::vector<int> seenByX_, seenByZ_;   // all of them in order of x, of z; those at no definite place last
+  std::vector<int> seenUnplaced_;        // those at no definite place (not finite)
+  size_t seenPlaced_ = 0;                // how many are at a definite place: the orders' first ones
+  std::vector<float> seenKey_;           // sortSeen's scratch
   std::unique_ptr<JunctionControl> control_;
   double clock_ = 0;
   uint32_t rng_ = 0;

@@ -87,6 +87,7 @@ void VehicleController::onFrame() {
   if (!engineSound) return;
   // The engine sounds while the player drives.
   const bool running = controlStatus() == TrafficAgent::kPlayer;
+  if (!running && !engineSound->isPlaying()) return;  // silent: its pitch is set when it starts
   if (running != engineSound->isPlaying()) {
     if (running)
       engineSound->play();

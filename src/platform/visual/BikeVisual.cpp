@@ -19,6 +19,9 @@ constexpr float kRidingHipHeight = 0.87f;     // a riding figure's hip joint abo
 glm::vec3 BikeVisual::seatPoint() const { return {0.0f, kSeatHeight - kRidingHipHeight + 0.04f, -0.22f}; }
 
 void BikeVisual::onLateFrame() {
+  // Not moved since the last frame: the wheels keep their turn.
+  if (hasLast_ && gameObject().transformVersion() == lastVersion_) return;
+  lastVersion_ = gameObject().transformVersion();
   const glm::vec3 pos = gameObject().position();
   if (hasLast_ && time().deltaTime() > 0.0f) {
     const float along = glm::dot(pos - lastPosition_, gameObject().forward());

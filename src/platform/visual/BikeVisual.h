@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,6 +31,7 @@ class BikeVisual : public Component {
 
  private:
   glm::vec3 lastPosition_{0.0f};
+  uint32_t lastVersion_ = 0;  // the bike object's transform version when last read
   bool hasLast_ = false;
   float wheelSpin_ = 0.0f;
 };

@@ -38,6 +38,13 @@ constexpr float kSteerPerYawRate = 0.45f; // wheel degrees per degree per second
 constexpr float kBlinkPeriod = 0.7f;      // seconds of one on-and-off of the indicators
 constexpr glm::vec3 kIndicatorAmber{1.0f, 0.62f, 0.08f};
 
+/// std::fmod(v, period), without its cost when v is within a period already or just past one.
+float wrapped(float v, float period) {
+  if (std::fabs(v) < period) return v;
+  if (v >= period && v < 2.0f * period) return v - period;  // exact, as fmod's answer is
+  return std::fmod(v, period);
+}
+
 void appendWheel(const glm::mat4& frame, float radius, float spin, std::vector<VisualPart>& out) {
   // A cylinder stands along Y; lay it on its side and roll it about the axle (X).
   const glm::mat4 axle = glm::rotate(glm::rotate(frame, spin, {1, 0, 0}), glm::radians(90.0f), {0, 0, 1});
@@ -74,19 +81,27 @@ float CarVisual::doorLength() const {
 
 void CarVisual::onLateFrame() {
   const GameObject& car = gameObject();
+  const float dt = time().deltaTime();
+  blinkClock_ = indicator != 0 ? wrapped(blinkClock_ + dt, kBlinkPeriod) : 0.0f;
+  if (hasLast_ && car.transformVersion() == lastVersion_) {
+    // Not moved since the last frame (most frames of a car standing or far off): as below.
+    if (dt > 0.0f && steerAngle_ != 0.0f) steerAngle_ += (0.0f - steerAngle_) * std::min(1.0f, dt * 8.0f);
+    return;
+  }
   const glm::vec3 pos = car.position();
   const glm::vec3 fwd = car.forward();
-  const float dt = time().deltaTime();
+  lastVersion_ = car.transformVersion();
   if (hasLast_ && dt > 0.0f && pos == lastPosition_ && fwd == lastForward_) {
     // Standing as it stood (a frame with no physics step, a car held still): the wheels keep
     // their turn and the steering eases back, as the full sum below would have it.
     steerAngle_ += (0.0f - steerAngle_) * std::min(1.0f, dt * 8.0f);
   } else if (hasLast_ && dt > 0.0f) {
     const float along = glm::dot(pos - lastPosition_, fwd);
-    wheelSpin_ = std::fmod(wheelSpin_ + along / std::max(look.wheelRadius, 0.05f), 2.0f * glm::pi<float>());
+    wheelSpin_ = wrapped(wheelSpin_ + along / std::max(look.wheelRadius, 0.05f), 2.0f * glm::pi<float>());
     // Turning: the signed yaw change between frames, + to the right (towards +X from +Z).
     const glm::vec2 a(lastForward_.x, lastForward_.z), b(fwd.x, fwd.z);
-    const float yaw = glm::degrees(std::atan2(a.y * b.x - a.x * b.y, glm::dot(a, b)));
+    const float cross = a.y * b.x - a.x * b.y, along2 = glm::dot(a, b);
+    const float yaw = cross == 0.0f && along2 > 0.0f ? cross : glm::degrees(std::atan2(cross, along2));  // straight on: none
     const float moving = std::abs(along) > 1e-4f ? (along > 0 ? 1.0f : -1.0f) : 0.0f;
     const float target = std::clamp(moving * yaw / dt * kSteerPerYawRate, -kMaxSteer, kMaxSteer);
     steerAngle_ += (target - steerAngle_) * std::min(1.0f, dt * 8.0f);
@@ -94,7 +109,6 @@ void CarVisual::onLateFrame() {
   lastPosition_ = pos;
   lastForward_ = fwd;
   hasLast_ = true;
-  blinkClock_ = indicator != 0 ? std::fmod(blinkClock_ + dt, kBlinkPeriod) : 0.0f;
 }
 
 void CarVisual::appendParts(std::vector<VisualPart>& out) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -64,6 +65,7 @@ class CarVisual : public Component {
   glm::vec3 lastPosition_{0.0f};
   glm::vec3 lastForward_{0.0f, 0.0f, 1.0f};
   bool hasLast_ = false;
+  uint32_t lastVersion_ = 0;  // the car object's transform version when last read
   float wheelSpin_ = 0.0f;
   float steerAngle_ = 0.0f;
   float blinkClock_ = 0.0f;  // seconds, for the indicators' on and off

@@ -98,6 +98,40 @@ TEST_F(TrafficAITest, ACarStopsBehindAStandingCarAndKeepsItsDistance) {
   EXPECT_EQ(standing->position(), stand);  // nobody moved the standing car
 }
 
+// Whichever way its lanes run, a car finds what stands ahead on them: on its own lane, and on
+// the lane it turns onto.
+TEST_F(TrafficAITest, ACarStopsBehindAStandingCarWhicheverWayItHeadsAndTurns) {
+  struct Case {
+    glm::vec2 heading;
+    TurnKind turn;
+  };
+  const Case cases[] = {{{0, 1}, TurnKind::Straight}, {{0, -1}, TurnKind::Straight}, {{1, 0}, TurnKind::Straight},
+                        {{-1, 0}, TurnKind::Straight}, {{0, 1}, TurnKind::Right},     {{1, 0}, TurnKind::Left}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading.x << ", " << c.heading.y << " turn " << int(c.turn));
+    cars.clear();
+    const int lane = laneHeading(c.heading, -80);
+    const int turn = turnFrom(lane, c.turn);
+    ASSERT_GE(turn, 0);
+    // On its own lane 40 m on, or 12 m into the lane after the turn.
+    const platform::Lane& on = c.turn == TurnKind::Straight ? graph.lane(lane) : graph.lane(graph.lane(turn).next[0]);
+    const glm::vec2 at = on.pointAt(c.turn == TurnKind::Straight ? 50.0f : 12.0f);
+    const glm::vec3 stand{at.x, 0, at.y};
+    build(1, &stand);
+    traffic->settings.passAfter = 1000;  // wait behind it for good
+    traffic->place(0, lane, 10, turn);
+    float closest = 1e9f;
+    for (int k = 0; k < 60 * 25; ++k) {
+      step();
+      closest = std::min(closest, bumperGap(0, at, 0.9f));
+    }
+    EXPECT_GT(closest, 0.5f);  // never touched
+    EXPECT_LT(traffic->vehicles()[0].speed, 0.05f);
+    EXPECT_LT(bumperGap(0, at, 2.2f), 2.0f + 1.5f);  // stands about the gap behind
+    EXPECT_TRUE(traffic->vehicles()[0].stoppedByObstacle);
+  }
+}
+
 TEST_F(TrafficAITest, AQueueStopsBehindTheCarAheadAtEveryStartingSpeed) {
   const glm::vec3 stand{1.75f, 0, -20};
   for (float speed : {0.0f, 6.0f, 12.5f}) {

@@ -68,6 +68,33 @@ TEST_F(CarVisualTest, ACarThatStopsInATurnKeepsItsWheelsRolledAndEasesTheSteerin
   }
 }
 
+// Whatever moves the car, itself or what carries it, its wheels roll the way it went; a car
+// that has stood a while still sees the first move after.
+TEST_F(CarVisualTest, WheelsRollWithEveryMoveOfTheCarOrOfWhatCarriesIt) {
+  for (int movedBy : {0, 1, 2}) {  // the car, its parent, its grandparent
+    resetEngine();
+    platform::GameObject* movers[3] = {};
+    auto& scene = loadScene("Ferry", [&](platform::Scene& s) {
+      movers[2] = &s.createObject("Ferry");
+      movers[1] = &s.createObject("Deck", movers[2]);
+      movers[0] = &s.createObject("Car", movers[1]);
+      movers[0]->addComponent<CarVisual>();
+    });
+    visual = scene.find("Car")->getComponent<CarVisual>();
+    step(5);
+    const float r = visual->look.wheelRadius;
+    for (int i = 0; i < 10; ++i) {
+      movers[movedBy]->translate({0, 0, 0.1f});
+      step();
+    }
+    EXPECT_NEAR(visual->wheelSpin(), 1.0f / r, 1e-3f) << "moved by " << movedBy;
+    step(10);
+    movers[movedBy]->translate({0, 0, -0.5f});
+    step();
+    EXPECT_NEAR(visual->wheelSpin(), 0.5f / r, 1e-3f) << "moved by " << movedBy;
+  }
+}
+
 TEST_F(CarVisualTest, TheDoorHingeIsOnTheDriversSideOfTheCabin) {
   const glm::vec3 hinge = visual->doorHinge();
   EXPECT_FLOAT_EQ(hinge.x, -visual->look.width * 0.5f);
