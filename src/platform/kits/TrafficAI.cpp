@@ -316,13 +316,18 @@ void TrafficAI::sortSeen() {
       for (size_t j = 0; j < count; ++j) order.push_back(int(j));
     }
     // Those at no definite place go last, beyond every search.
-    seenKey_.assign(key.begin(), key.end());
-    for (int j : seenUnplaced_) seenKey_[size_t(j)] = std::numeric_limits<float>::infinity();
+    const float* sortKey = key.data();
+    if (!seenUnplaced_.empty()) {
+      seenKey_.assign(key.begin(), key.end());
+      for (int j : seenUnplaced_) seenKey_[size_t(j)] = std::numeric_limits<float>::infinity();
+      sortKey = seenKey_.data();
+    }
     for (size_t k = 1; k < order.size(); ++k) {
       const int j = order[k];
-      const float at = seenKey_[size_t(j)];
+      const float at = sortKey[j];
+      if (!(sortKey[order[k - 1]] > at)) continue;  // in place already: nearly every one
       size_t m = k;
-      for (; m > 0 && seenKey_[size_t(order[m - 1])] > at; --m) order[m] = order[m - 1];
+      for (; m > 0 && sortKey[order[m - 1]] > at; --m) order[m] = order[m - 1];
       order[m] = j;
     }
   };
