@@ -155,6 +155,11 @@ bool GameSession::start() {
 }
 
 void GameSession::frame(double seconds) {
+  // The game stood still while the last call built or ran starts on: the frame after it owes
+  // nothing for that time, where a burst of catch-up physics steps would make a level's first
+  // frame the longest.
+  if (stoodStill_) seconds = std::min(seconds, kFrameAfterBuildSeconds);
+  stoodStill_ = engine_->standingStill();
   engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
   showBuildProgress();
   doWorkAhead();
@@ -168,7 +173,7 @@ void GameSession::buildScenesOverFrames(std::chrono::microseconds budget) {
 }
 
 void GameSession::doWorkAhead() {
-  if (workAheadDone_ < workAhead_.size() && !engine_->scenes().building()) workAhead_[workAheadDone_++](*engine_);
+  if (workAheadDone_ < workAhead_.size() && !engine_->standingStill()) workAhead_[workAheadDone_++](*engine_);
 }
 
 void GameSession::showBuildProgress() {
@@ -182,7 +187,7 @@ void GameSession::updateSound() {
 }
 
 void GameSession::fixedFrame() {
-  const bool building = engine_->scenes().building();  // then the call builds on, and is no frame
+  const bool building = engine_->standingStill();  // then the call builds or starts on, and is no frame
   engine_->fixedFrame();
   if (building) {
     showBuildProgress();

@@ -37,7 +37,8 @@ class GameSession {
   platform::UiSystem& ui() { return *ui_; }
   /// Loads the first scene; false (said in the log) when it is not registered.
   bool start();
-  /// One frame of `seconds` of real time, clamped to 0.1 s so that a stall does not leap ahead;
+  /// One frame of `seconds` of real time, clamped to 0.1 s so that a stall does not leap ahead,
+  /// and to a 60th of a second right after a call in which the game stood still (a build);
   /// the sound's work of the frame included.
   void frame(double seconds);
   /// The sound output's work of a drawn frame: making a few milliseconds of samples, starting
@@ -74,6 +75,9 @@ class GameSession {
   const std::vector<uint64_t>& hashes() const { return hashes_; }
 
   static constexpr double kMaxFrameSeconds = 0.1;
+  /// At most this long is the frame after a call in which the game stood still: one frame of a
+  /// 60 Hz display, as a fixed frame is.
+  static constexpr double kFrameAfterBuildSeconds = 1.0 / 60.0;
   /// A drawn frame's share of a scene's build: well inside a frame even on a slow phone.
   static constexpr std::chrono::milliseconds kBuildBudget{8};
 
@@ -91,6 +95,7 @@ class GameSession {
   std::unique_ptr<platform::InputReplay> replay_;
   std::string replayError_;
   int64_t fixedFrames_ = 0;
+  bool stoodStill_ = false;  // the last call of frame() built or started on instead of beginning a frame
   std::vector<uint64_t> hashes_;
   std::vector<std::function<void(platform::Engine&)>> workAhead_;
   size_t workAheadDone_ = 0;

@@ -68,4 +68,31 @@ TEST_F(GameSessionTest, LosingTheFocusInPlayPausesTheLevel) {
   EXPECT_EQ(session.engine().time().timeScale(), 0.0f);
 }
 
+// A level built over drawn frames: the game stood still meanwhile, so its first frame owes no
+// catch-up physics steps for the build's time, however long the drawn frame after it was.
+TEST_F(GameSessionTest, TheFrameAfterABuildOwesNothingForIt) {
+  app::GameSession session(levelOne(), std::make_unique<platform::MemoryPreferencesBackend>());
+  ASSERT_TRUE(session.start());
+  session.buildScenesOverFrames();
+  platform::Engine& engine = session.engine();
+  // One frame of `seconds` and the calls it waits for (its starts, when they outlast the budget):
+  // the game time that went by.
+  auto frameTaking = [&](double seconds) {
+    const double before = engine.time().unscaledTime();
+    session.frame(seconds);
+    while (engine.standingStill()) session.frame(seconds);
+    return engine.time().unscaledTime() - before;
+  };
+  frameTaking(0.1);
+  engine.scenes().loadScene("GamePlay");
+  session.frame(0.1);  // the build begins at the end of this frame
+  ASSERT_TRUE(engine.standingStill());
+  int calls = 0;
+  while (engine.standingStill() && ++calls < 1000) session.frame(0.1);
+  EXPECT_NEAR(frameTaking(0.1), app::GameSession::kFrameAfterBuildSeconds, 1e-6);
+  frameTaking(0.05);
+  EXPECT_NEAR(frameTaking(0.1), 0.1, 1e-6) << "a slow drawn frame in play still counts, up to the clamp";
+  EXPECT_NEAR(frameTaking(0.5), app::GameSession::kMaxFrameSeconds, 1e-6);
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(SceneBuildOverFramesTest, PlaysTheSameGameAsLoadsAtOnceWithTheBarShowingT
   overFrames.buildScenesOverFrames(std::chrono::microseconds(1));  // a piece a frame
   BuildFrames building;
   for (int frames = 0; frames < kGameFrames;) {
-    const bool build = overFrames.engine().scenes().building();
+    const bool build = overFrames.engine().standingStill();  // building, or running a frame's starts on
     overFrames.fixedFrame();
     if (build) watchBuild(overFrames, building);
     else ++frames;

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace platform {
@@ -19,13 +20,42 @@ void Engine::removeSystem(EngineSystem& system) {
 }
 
 void Engine::frame(int64_t unscaledTicks) {
-  if (scenes_->continueBuild()) return;
+  if (carryOn()) return;
   time_.beginFrame(unscaledTicks);
   input_.beginFrame();
   // Index loops over the systems: what they run may add one (a first collider makes the physics world).
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
   events_.drain();
-  scenes_->forEachLive([](Scene& s) { s.runPendingStarts(); });
+  if (runStarts()) finishFrame();
+  else waiting_ = Waiting::Starts;
+}
+
+bool Engine::carryOn() {
+  if (scenes_->continueBuild()) return true;
+  switch (waiting_) {
+    case Waiting::Nothing:
+      return false;
+    case Waiting::Starts:
+      if (runStarts()) waiting_ = Waiting::RestOfFrame;
+      return true;
+    case Waiting::RestOfFrame:
+      waiting_ = Waiting::Nothing;
+      finishFrame();
+      return true;
+  }
+  return false;
+}
+
+bool Engine::runStarts() {
+  const auto budget = scenes_->buildBudget();
+  const auto until = budget.count() > 0 ? std::chrono::steady_clock::now() + budget
+                                        : std::chrono::steady_clock::time_point::max();
+  bool done = true;
+  scenes_->forEachLive([&](Scene& s) { done = done && s.runPendingStarts(until); });
+  return done;
+}
+
+void Engine::finishFrame() {
   physicsSteps();
   scenes_->forEachLive([](Scene& s) { s.runPendingStarts(); });
   scenes_->forEachLive([](Scene& s) { s.frame(); });
@@ -66,6 +96,7 @@ void Engine::runFor(double seconds) {
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  waiting_ = Waiting::Nothing;
   scenes_->unloadAll();
   prefs_->flush();
 }

@@ -89,13 +89,18 @@ class Engine {
   /// One frame, the same for every target: input, queued service events, the due physics steps,
   /// onFrame, due sequences, onLateFrame, destroys and scene loads, preference flush. While a
   /// scene builds in pieces (SceneManager::setBuildBudget) a call builds on instead, and no time
-  /// passes for the game.
+  /// passes for the game. With that budget set, the starts of a frame (a new scene's, most of
+  /// all) take it too: when they outlast it, the frame waits after them and the next calls run
+  /// them on, a budget each, the last one finishing that frame.
   void frame(int64_t unscaledTicks);
   void frameSeconds(double unscaledSeconds) { frame(Time::ticksFromSeconds(unscaledSeconds)); }
   /// One fixed 1/60 s frame; the engine counts them, so that every sixty add up to a second exactly.
   void fixedFrame() {
-    if (!scenes_->continueBuild()) frame(fixedFrameTicks(fixedFrames_++));
+    if (!carryOn()) frame(fixedFrameTicks(fixedFrames_++));
   }
+  /// A call of frame or fixedFrame now builds a scene on or runs a frame's starts on, instead of
+  /// beginning a frame: the game stands still, its time does not pass.
+  bool standingStill() const { return scenes_->building() || waiting_ != Waiting::Nothing; }
   /// Steps fixed 1/60 s frames until `seconds` have passed.
   void runFor(double seconds);
   /// How many fixed frames make `seconds` (rounded; none for a count that is not positive).
@@ -108,6 +113,13 @@ class Engine {
 
  private:
   void physicsSteps();
+  /// Builds on, or runs the waiting starts on and then the rest of their frame; false when
+  /// neither was under way.
+  bool carryOn();
+  /// The scenes' pending starts, within the build budget when there is one; false when some wait.
+  bool runStarts();
+  /// A frame from its physics steps on.
+  void finishFrame();
 
   /// A system found for a type, or none found (nullptr), keyed by the type's tag.
   struct KeptSystem {
@@ -146,6 +158,10 @@ class Engine {
   static inline std::atomic<uint64_t> lastStructureVersion_{0};
   uint64_t structureVersion_ = ++lastStructureVersion_;  // 0 is never current: "not looked up yet"
   bool shutDown_ = false;
+  /// What a frame under way waits for: its starts to be run on, or after them its rest, each in
+  /// calls of its own.
+  enum class Waiting { Nothing, Starts, RestOfFrame };
+  Waiting waiting_ = Waiting::Nothing;
 };
 
 }  // namespace platform

@@ -56,14 +56,28 @@ void Scene::goLive() {
     if (objects_[i]->parent() == nullptr) objects_[i]->refreshActive();
 }
 
-void Scene::runPendingStarts() {
+bool Scene::runPendingStarts(std::chrono::steady_clock::time_point until) {
+  constexpr size_t kStartsBetweenClockReads = 16;  // a start is mostly far quicker than the clock
+  const bool timed = until != std::chrono::steady_clock::time_point::max();
   // A start may activate more components; they start in this same pass.
-  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-    Component& c = *pendingStarts_[i];
+  while (startsRun_ < pendingStarts_.size()) {
+    Component& c = *pendingStarts_[startsRun_++];
     c.runStart();
     if (c.started_ && !c.listed_) listHooks(c);
+    if (timed && startsRun_ % kStartsBetweenClockReads == 0 && startsRun_ < pendingStarts_.size() &&
+        std::chrono::steady_clock::now() >= until)
+      return false;
   }
   pendingStarts_.clear();
+  startsRun_ = 0;
+  return true;
+}
+
+template <class Pred>
+void Scene::dropPendingStarts(Pred dropped) {
+  // Those already run in a pass under way are counted out of its place too.
+  startsRun_ -= size_t(std::count_if(pendingStarts_.begin(), pendingStarts_.begin() + ptrdiff_t(startsRun_), dropped));
+  std::erase_if(pendingStarts_, dropped);
 }
 
 namespace {
@@ -183,7 +197,7 @@ void Scene::applyDestroys() {
     if (!o->destroyPending()) continue;
     if (o->parent() && !o->parent()->destroyPending()) std::erase(o->parent_->children_, o.get());
   }
-  std::erase_if(pendingStarts_, [](Component* c) { return c->gameObject().destroyPending(); });
+  dropPendingStarts([](Component* c) { return c->gameObject().destroyPending(); });
   for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
     std::erase_if(list->entries, [](const HookList::Entry& e) {
       return e.component == nullptr || e.component->gameObject().destroyPending();
@@ -197,6 +211,7 @@ void Scene::applyDestroys() {
 void Scene::unload() {
   runDestroyHooks(true);
   pendingStarts_.clear();
+  startsRun_ = 0;
   for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
     list->entries.clear();
     list->holes = false;
@@ -220,7 +235,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root)
     moved.push_back(std::move(o));
   }
   std::erase(objects_, nullptr);
-  std::erase_if(pendingStarts_, [&](Component* c) { return inSubtree(&c->gameObject()); });
+  dropPendingStarts([&](Component* c) { return inSubtree(&c->gameObject()); });
   engine_.structureChanged();
   return moved;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,7 +70,9 @@ class Scene {
 
   // Driven by the engine and the scene manager.
   void goLive();
-  void runPendingStarts();
+  /// Runs the pending starts in order. With a time `until`, stops once it has passed (read every
+  /// few starts) and returns false; the next call goes on from there.
+  bool runPendingStarts(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   void physicsStep();
   void frame();
   void lateFrame();
@@ -104,11 +107,14 @@ class Scene {
   void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   /// onDisable and onDestroy of the doomed objects (every object when `everything`).
   void runDestroyHooks(bool everything);
+  template <class Pred>
+  void dropPendingStarts(Pred dropped);
 
   std::string name_;
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStarts_;
+  size_t startsRun_ = 0;  // of pendingStarts_, those already run in a pass stopped on time
   HookList physicsStepHooks_, frameHooks_, lateFrameHooks_;
   uint64_t nextObjectOrder_ = 1;
   bool live_ = false;

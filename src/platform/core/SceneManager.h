@@ -46,6 +46,7 @@ class SceneManager {
   /// engine runs no frame until then, so the game goes on exactly as if the load had happened at
   /// once. 0, the default, loads at once.
   void setBuildBudget(std::chrono::microseconds budget) { buildBudget_ = budget; }
+  std::chrono::microseconds buildBudget() const { return buildBudget_; }
   /// A load is building its pieces; the engine's frames wait for it.
   bool building() const { return staged_ != nullptr; }
   /// Builds on; true while the build was still going on when called (that call was its frame).

@@ -41,6 +41,40 @@ class Requester : public Component {
   }
 };
 
+/// Notes each physics step in the journal, with the frame count.
+class StepNotes : public Component {
+ public:
+  explicit StepNotes(std::vector<std::string>& journal) : journal_(journal) {}
+
+ protected:
+  void onPhysicsStep() override { journal_.push_back("step in frame " + std::to_string(time().frameCount())); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+/// Turns on, as it starts, an object left off, whose components then start in the same pass.
+class TurnsOn : public Component {
+ public:
+  explicit TurnsOn(platform::GameObject& other) : other_(other) {}
+
+ protected:
+  void onStart() override { other_.setActive(true); }
+
+ private:
+  platform::GameObject& other_;
+};
+
+/// A start that takes a while (a few microseconds, so that a budget of one runs out).
+class SlowStart : public Component {
+ protected:
+  void onStart() override {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+};
+
 /// A call of the engine's frame that built on instead of running a frame.
 struct BuildCall {
   std::string shown;    // the active scene meanwhile
@@ -156,4 +190,54 @@ TEST(SceneBuildTest, AnUnloadOrALoadAtOnceDropsABuildUnderWay) {
     engine.scenes().unloadAll();
     for (const std::string& line : journal) EXPECT_EQ(line.rfind("new", 0), std::string::npos) << line;
   }
+}
+
+// A frame whose starts outlast the budget (a big scene's first) runs them on over the next calls
+// and then its rest in a call of its own: the game goes on as if they had all run in one frame.
+TEST(SceneBuildTest, StartsThatOutlastTheBudgetRunOnInLaterCallsAsInOneFrame) {
+  constexpr int kObjects = 100;
+  auto setUpMany = [](Engine& engine, std::vector<std::string>& journal) {
+    engine.scenes().registerScene("Many", [&journal](Scene& s) {
+      auto& off = s.createObject("off");
+      off.addComponent<FrameNotes>(journal, "off");
+      off.setActive(false);
+      for (int i = 0; i < kObjects; ++i) {
+        auto& o = s.createObject("o" + std::to_string(i));
+        o.addComponent<FrameNotes>(journal, o.name());
+        o.addComponent<SlowStart>();
+        if (i == kObjects / 2) o.addComponent<TurnsOn>(off);
+      }
+      s.createObject("stepper").addComponent<StepNotes>(journal);
+    });
+  };
+  std::vector<std::string> atOnceJournal;
+  {
+    Engine atOnce;
+    setUpMany(atOnce, atOnceJournal);
+    ASSERT_TRUE(atOnce.scenes().loadNow("Many"));
+    for (int i = 0; i < 5; ++i) atOnce.fixedFrame();
+  }
+  ASSERT_NE(std::find(atOnceJournal.begin(), atOnceJournal.end(), "off start in frame 1"), atOnceJournal.end());
+
+  std::vector<std::string> journal;
+  Engine engine;
+  setUpMany(engine, journal);
+  engine.scenes().setBuildBudget(std::chrono::microseconds(1));  // a few starts a call
+  ASSERT_TRUE(engine.scenes().loadNow("Many"));
+  int stillCalls = 0;
+  for (int frames = 0; frames < 5;) {
+    const bool still = engine.standingStill();
+    engine.fixedFrame();
+    if (!still) {
+      ++frames;
+      continue;
+    }
+    ++stillCalls;
+    EXPECT_EQ(engine.time().frameCount(), 1) << "the first frame waits until its starts and its rest have run";
+    ASSERT_LT(stillCalls, 1000) << "starts that never end";
+  }
+  EXPECT_FALSE(engine.standingStill());
+  EXPECT_GE(stillCalls, 3) << "the starts ran on over more than one call, and the rest of their frame in one more";
+  engine.scenes().unloadAll();
+  EXPECT_EQ(journal, atOnceJournal);
 }
