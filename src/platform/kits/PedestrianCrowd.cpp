@@ -20,6 +20,15 @@ glm::vec2 unitOr(glm::vec2 v, glm::vec2 fallback) {
   return len > 1e-5f ? v / len : fallback;
 }
 
+/// The turn about +y that makes +z face the unit way (x, z), without trigonometry: the
+/// half angle's cosine and sine lie along (1 + cos, sin) of the whole.
+glm::quat yawFacing(glm::vec2 way) {
+  const glm::vec2 half(1.0f + way.y, way.x);
+  const float length = glm::length(half);
+  if (length < 1e-6f) return {0.0f, 0.0f, 1.0f, 0.0f};  // straight back: half a turn
+  return {half.x / length, 0.0f, half.y / length, 0.0f};
+}
+
 }  // namespace
 
 namespace {
@@ -102,6 +111,15 @@ glm::vec2 PedestrianCrowd::target(const Walker& w) const {
   return to + rightOf(unitOr(to - from, {0, 1})) * settings.keepRight;
 }
 
+glm::vec2 PedestrianCrowd::goal(Walker& w) const {
+  if (w.goalLane != w.lane || w.goalForward != w.forward) {
+    w.goal = target(w);
+    w.goalLane = w.lane;
+    w.goalForward = w.forward;
+  }
+  return w.goal;
+}
+
 void PedestrianCrowd::arrive(Walker& w) {
   const Lane& lane = graph->lane(w.lane);
   const int node = w.forward ? lane.toNode : lane.fromNode;
@@ -136,9 +154,9 @@ bool PedestrianCrowd::crossingClear(int laneId) const {
   return true;
 }
 
-glm::vec2 PedestrianCrowd::steer(size_t i, bool seek) const {
-  const Walker& w = walkers_[i];
-  const glm::vec2 to = target(w) - w.position;
+glm::vec2 PedestrianCrowd::steer(size_t i, bool seek) {
+  Walker& w = walkers_[i];
+  const glm::vec2 to = goal(w) - w.position;
   glm::vec2 desired = seek && glm::length(to) > 0.05f ? glm::normalize(to) * w.speed : glm::vec2(0.0f);
   const glm::vec2 heading = unitOr(desired, unitOr(w.velocity, {0, 1}));
   // Binned where they stood at the start of the step; those who have moved since went drift_ at most.
@@ -185,6 +203,7 @@ void PedestrianCrowd::knock(Walker& w, const VehicleFootprint& v) {
   w.timer = 0;
   w.velocity = v.forward * v.speed * 0.5f;
   w.fallAxis = rightOf(v.forward);
+  w.settled = false;
 }
 
 void PedestrianCrowd::fall(Walker& w, float seconds) const {
@@ -218,16 +237,11 @@ void PedestrianCrowd::step(float seconds) {
     eyeFacing_ = unitOr(flat(eye.forward()), {0, 1});
   }
   for (Walker& w : walkers_) w.far = isFar(w);
-  fillCells();
-  for (Walker& w : walkers_) {
-    if (w.state == State::Down || w.far || !vehicles) continue;
-    for (const int k : vehiclesNear(w.position, settings.radius)) {
-      const VehicleFootprint& v = (*vehicles)[size_t(k)];
-      if (v.speed > settings.knockSpeed && v.touches(w.position, settings.radius)) {
-        knock(w, v);
-        break;
-      }
-    }
+  // Everyone near chooses in the same step, so the cells are made only for that step.
+  const bool choosing = steps_ % uint64_t(std::max(settings.chooseEvery, 1)) == 0;
+  if (choosing) {
+    fillCells();
+    knockDown();
   }
   const uint64_t every = uint64_t(std::max(settings.farStepEvery, 1));
   for (size_t i = 0; i < walkers_.size(); ++i) {
@@ -239,7 +253,7 @@ void PedestrianCrowd::step(float seconds) {
       walkPlainly(w, w.unmoved);
       w.unmoved = 0;
       keepOutOfObstacles(w);
-      noteMoved(i);
+      if (choosing) noteMoved(i);
       place(w, seconds * float(every));
       continue;
     }
@@ -255,26 +269,45 @@ void PedestrianCrowd::step(float seconds) {
           w.lane = back.lane;
           w.forward = (nextRandom() & 1u) != 0;
           w.velocity = glm::vec2(0.0f);
+          w.settled = false;
         }
         break;
       case State::Waiting:
         // Standing at the kerb, but making room for whoever waits beside him.
         w.timer += seconds;
-        w.velocity = steer(i, false);
+        if (choosing) {
+          w.velocity = steer(i, false);
+          if (w.timer >= settings.crossingWait && crossingClear(w.lane)) w.state = State::Walking;
+        }
         w.position += w.velocity * seconds;
-        if (w.timer >= settings.crossingWait && crossingClear(w.lane)) w.state = State::Walking;
         break;
-      case State::Walking:
-        w.velocity = steer(i, true);
+      case State::Walking: {
+        if (choosing) w.velocity = steer(i, true);
         w.position += w.velocity * seconds;
-        if (glm::length(target(w) - w.position) < 0.6f) arrive(w);
+        const glm::vec2 left = goal(w) - w.position;
+        if (glm::dot(left, left) < 0.6f * 0.6f) arrive(w);
         break;
+      }
     }
     keepOutOfObstacles(w);
-    noteMoved(i);
+    if (choosing) noteMoved(i);
     place(w, seconds);
   }
   ++steps_;
+}
+
+void PedestrianCrowd::knockDown() {
+  if (!vehicles) return;
+  for (Walker& w : walkers_) {
+    if (w.state == State::Down || w.far) continue;
+    for (const int k : vehiclesNear(w.position, settings.radius)) {
+      const VehicleFootprint& v = (*vehicles)[size_t(k)];
+      if (v.speed > settings.knockSpeed && v.touches(w.position, settings.radius)) {
+        knock(w, v);
+        break;
+      }
+    }
+  }
 }
 
 void PedestrianCrowd::keepOutOfObstacles(Walker& w) const {
@@ -284,7 +317,7 @@ void PedestrianCrowd::keepOutOfObstacles(Walker& w) const {
     const glm::vec2 c = obstacleAt_[k];
     const float reach = obstacles[k]->radius + settings.radius;
     const glm::vec2 rel = w.position - c;
-    if (glm::length(rel) < reach) w.position = c + unitOr(rel, {1, 0}) * reach;
+    if (glm::dot(rel, rel) < reach * reach) w.position = c + unitOr(rel, {1, 0}) * reach;
   }
 }
 
@@ -302,16 +335,17 @@ void PedestrianCrowd::walkPlainly(Walker& w, float seconds) {
     if (w.timer >= settings.crossingWait && crossingClear(w.lane)) w.state = State::Walking;
     return;
   }
-  const glm::vec2 to = target(w) - w.position;
+  const glm::vec2 to = goal(w) - w.position;
   const float left = glm::length(to);
   const float go = std::min(w.speed * seconds, left);
   w.velocity = left > 1e-5f ? to / left * w.speed : glm::vec2(0.0f);
   if (left > 1e-5f) w.position += to / left * go;
-  if (glm::length(target(w) - w.position) < 0.6f) arrive(w);
+  if (glm::length(goal(w) - w.position) < 0.6f) arrive(w);
 }
 
 void PedestrianCrowd::fillCells() {
-  if (!cellsMade_) {
+  const bool first = !cellsMade_;
+  if (first) {
     cellsMade_ = true;
     glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
     for (const WalkNode& n : graph->walkNodes()) low = glm::min(low, n.at), high = glm::max(high, n.at);
@@ -331,14 +365,22 @@ void PedestrianCrowd::fillCells() {
   drift_ = 0;
   vehicleCells_.clear();
   vehicleReach_ = 0;
-  if (vehicles)
+  if (vehicles) {
+    for (const VehicleFootprint& v : *vehicles) vehicleReach_ = std::max(vehicleReach_, v.halfSize.x + v.halfSize.y);
+    // Only the vehicles within reach of a walker who looks round this step: no other could touch
+    // him. The first time, all of them, so that the cells' buffers never grow in play.
+    glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const Walker& w : walkers_)
+      if (!w.far && w.state != State::Down) low = glm::min(low, w.position), high = glm::max(high, w.position);
+    const float reach = vehicleReach_ + std::max(settings.radius, settings.radius + settings.stepBack) + 1.0f;
+    low -= reach, high += reach;
     for (size_t k = 0; k < vehicles->size(); ++k) {
-      const VehicleFootprint& v = (*vehicles)[k];
-      vehicleCells_.insert(int(k), v.centre);
-      vehicleReach_ = std::max(vehicleReach_, v.halfSize.x + v.halfSize.y);
+      const glm::vec2 c = (*vehicles)[k].centre;
+      if (first || (c.x >= low.x && c.x <= high.x && c.y >= low.y && c.y <= high.y)) vehicleCells_.insert(int(k), c);
     }
+  }
   nearWalkers_.reserve(walkerCells_.mostFound());
-  nearVehicles_.reserve(vehicleCells_.mostFound());
+  nearVehicles_.reserve(vehicles ? vehicles->size() : 0);
 }
 
 void PedestrianCrowd::noteMoved(size_t i) {
@@ -358,17 +400,35 @@ void PedestrianCrowd::place(Walker& w, float seconds) const {
   GameObject& o = *w.object;
   if (w.state == State::Down) {
     // Lying limp where he fell, until he gets up.
-    const glm::quat lie = glm::angleAxis(glm::radians(90.0f), glm::vec3(w.fallAxis.x, 0, w.fallAxis.y));
-    o.setPosition({w.position.x, 0.05f, w.position.y});
-    o.setRotation(lie);
+    const glm::vec3 at{w.position.x, 0.05f, w.position.y};
+    if (o.position() != at) o.setPosition(at);
+    if (!w.settled) {
+      o.setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(w.fallAxis.x, 0, w.fallAxis.y)));
+      w.settled = true;
+    }
     return;
   }
-  o.setPosition({w.position.x, 0.0f, w.position.y});
-  const glm::vec2 facing = glm::length(w.velocity) > 0.1f ? w.velocity : target(w) - w.position;
-  if (glm::length(facing) < 1e-3f) return;
-  const glm::quat want = glm::angleAxis(std::atan2(facing.x, facing.y), glm::vec3(0, 1, 0));
+  const glm::vec3 at{w.position.x, 0.0f, w.position.y};
+  if (o.position() != at) o.setPosition(at);
+  const glm::vec2 facing = glm::dot(w.velocity, w.velocity) > 0.1f * 0.1f ? w.velocity : goal(w) - w.position;
+  const float length = glm::length(facing);
+  if (length < 1e-3f) return;
+  const glm::vec2 way = facing / length;
+  // A new way only when it turns by more than a quarter of a degree: no turn for rounding.
+  if (glm::dot(way, w.facing) < 0.99999f) {
+    w.facing = way;
+    w.facingRotation = yawFacing(way);
+    w.settled = false;
+  }
+  if (w.settled) return;
   const float t = seconds > 0 ? std::min(1.0f, seconds * 8.0f) : 1.0f;
-  o.setRotation(glm::slerp(o.rotation(), want, t));
+  glm::quat turned = t < 1.0f ? glm::slerp(o.rotation(), w.facingRotation, t) : w.facingRotation;
+  // The last fraction of a degree of the turn at once: from then on he stays as he is.
+  if (std::fabs(glm::dot(turned, w.facingRotation)) > 1.0f - 1e-6f) {
+    turned = w.facingRotation;
+    w.settled = true;
+  }
+  o.setRotation(turned);
 }
 
 void PedestrianCrowd::onPhysicsStep() { step(time().deltaTime()); }

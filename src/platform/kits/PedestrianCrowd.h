@@ -46,13 +46,17 @@ struct PedestrianSettings {
   /// on along his path, every `farStepEvery` steps, with no one to make room for.
   float farDistance = 40.0f;
   int farStepEvery = 5;
+  /// Walkers nearer or in sight choose their way (steering, the kerb, knocks) every this many
+  /// steps and go on as they were in between: under a tenth of a second, which nobody can tell.
+  int chooseEvery = 4;
 };
 
 /// Walkers on the sidewalks and zebras of a road graph: each walks from corner to corner,
 /// picks a way on at random (seeded), waits at the kerb until no vehicle is near the zebra,
 /// keeps to the right, steers round navigation obstacles and round each other, steps back
 /// from a vehicle on the sidewalk, and is knocked down by one that hits him, lying limp for a
-/// while before he gets up and walks on. Moves its walkers' objects on the physics step.
+/// while before he gets up and walks on. Moves its walkers' objects on the physics step; they
+/// choose their way every PedestrianSettings::chooseEvery steps and keep it in between.
 ///
 /// Walkers nobody can see, far from the focus, go the same ways with less care (see
 /// PedestrianSettings::farDistance): they are not steered round others, not knocked down, and
@@ -72,6 +76,13 @@ class PedestrianCrowd : public Component {
     glm::vec2 fallAxis{1.0f, 0.0f};
     bool far = false;     ///< walking the plain way this step
     float unmoved = 0.0f;  ///< seconds gone by since he last moved, while far
+    // Kept from step to step, so that a walker going on as he was works nothing out anew.
+    glm::vec2 goal{0.0f};         // target() for goalLane and goalForward
+    int goalLane = -1;
+    bool goalForward = true;
+    glm::vec2 facing{0.0f};       // the unit way he turns to face
+    glm::quat facingRotation{1, 0, 0, 0};  // his object's rotation facing that way
+    bool settled = false;         // his object's rotation is the one his state wants
   };
 
   const RoadGraph* graph = nullptr;
@@ -98,15 +109,20 @@ class PedestrianCrowd : public Component {
  private:
   uint32_t nextRandom();
   glm::vec2 target(const Walker& w) const;
+  /// target(w), worked out again only when his lane or way along it changed.
+  glm::vec2 goal(Walker& w) const;
   void arrive(Walker& w);
   bool crossingClear(int lane) const;
   /// Where walker i wants to go: on towards his target when `seek`, round others and obstacles.
-  glm::vec2 steer(size_t i, bool seek) const;
+  glm::vec2 steer(size_t i, bool seek);
   void knock(Walker& w, const VehicleFootprint& v);
+  /// Knocks down every walker near or in sight whom a fast vehicle touches.
+  void knockDown();
   void fall(Walker& w, float seconds) const;
   /// Moves walkers far from the focus to corners near it; at first, anywhere near it.
   void gather(bool first);
   void moveTo(Walker& w, int node);
+  /// Puts his object where he is and turns it towards where he goes; writes only what changed.
   void place(Walker& w, float seconds) const;
   /// Whether walker i may walk the plain way this step: out of sight, far from the focus.
   bool isFar(const Walker& w) const;

@@ -58,12 +58,20 @@ FigureAction Figure::actionFor(const FigureAnimState& anim, float speed, float* 
 
 void Figure::onStart() {
   lastPosition_ = gameObject().position();
+  lastVersion_ = gameObject().transformVersion();
   hasLastPosition_ = true;
 }
 
 void Figure::onLateFrame() {
   ++lateFrames_;
-  const glm::vec3 now = gameObject().position();
+  const GameObject& object = gameObject();
+  // A root object's own moves always change its version: unchanged, it stands where it stood.
+  if (hasLastPosition_ && !object.parent() && object.transformVersion() == lastVersion_) {
+    if (speed_ != 0.0f && time().deltaTime() > 0.0f) speed_ = 0.0f;
+    return;
+  }
+  lastVersion_ = object.transformVersion();
+  const glm::vec3 now = object.position();
   const float dt = time().deltaTime();
   if (hasLastPosition_ && now == lastPosition_) {
     // Standing where it stood (most frames of a walker far off, who moves now and then): no

@@ -85,6 +85,7 @@ class Figure : public Component {
   const Animator* findAnimator() const;
 
   glm::vec3 lastPosition_{0.0f};
+  uint32_t lastVersion_ = 0;  // its object's transform version at lastPosition_
   bool hasLastPosition_ = false;
   float walkPhase_ = 0.0f;
   float speed_ = 0.0f;

@@ -86,6 +86,37 @@ TEST_F(PedestrianCrowdTest, WalkersKeepToTheSidewalksAndZebrasAndApartFromEachOt
   EXPECT_GT(closest, 0.35f);  // they pass, they do not walk through each other
 }
 
+TEST_F(PedestrianCrowdTest, WalkersFaceTheWayTheyHaveBeenWalkingAndStayUpright) {
+  build(24);
+  // Per walker: the way he walks and how long he has kept to it (within a degree).
+  std::vector<glm::vec2> way(crowd->walkers().size(), glm::vec2(0.0f));
+  std::vector<float> keptFor(way.size(), 0.0f);
+  int checked = 0;
+  for (int f = 0; f < 60 * 60; ++f) {
+    step();
+    for (size_t i = 0; i < way.size(); ++i) {
+      const auto& w = crowd->walkers()[i];
+      const float speed = glm::length(w.velocity);
+      if (w.state != State::Walking || speed < 0.5f) {
+        keptFor[i] = 0;
+        continue;
+      }
+      const glm::vec2 now = w.velocity / speed;
+      keptFor[i] = glm::dot(now, way[i]) > std::cos(glm::radians(1.0f)) ? keptFor[i] + 1.0f / 60 : 0.0f;
+      if (keptFor[i] == 0) way[i] = now;
+      const glm::vec3 up = w.object->up();
+      ASSERT_GT(up.y, 0.999f) << "walker " << i << " leans at frame " << f;
+      // Half a second on one way: turned to it but for the last few degrees of easing.
+      if (keptFor[i] < 0.5f) continue;
+      const glm::vec3 facing = w.object->forward();
+      ASSERT_GT(glm::dot(glm::vec2(facing.x, facing.z), now), std::cos(glm::radians(4.0f)))
+          << "walker " << i << " walking " << now.x << "," << now.y << " faces " << facing.x << "," << facing.z;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 60 * 60 * 24 / 4);  // most of them, most of the time
+}
+
 TEST_F(PedestrianCrowdTest, AWalkerWaitsAtTheKerbWhileACarComesAndCrossesWhenItHasGone) {
   build(1);
   atTheKerb();
