@@ -140,9 +140,18 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
 
 bool TrafficAI::wantsModel(const Vehicle& v) const {
   if (!focus) return true;
+  const float margin = v.resting ? 0.0f : settings.modelMargin;  // off it only well beyond where it came on
   const glm::vec2 rel = v.position - flat(focus->position());
-  const float edge = v.resting ? settings.modelRadius : settings.modelRadius + settings.modelMargin;
-  return glm::dot(rel, rel) <= edge * edge;
+  const float d2 = glm::dot(rel, rel), edge = settings.modelRadius + margin;
+  if (d2 > edge * edge) return false;
+  const float unseenEdge = settings.unseenModelRadius + margin;
+  if (!viewer || d2 <= unseenEdge * unseenEdge) return true;
+  // Well behind the viewer nobody sees how it drives. A viewer switched off (the on-foot camera
+  // while the hero drives) sees nothing: the focus's own view counts then.
+  const GameObject& eye = viewer->activeInHierarchy() ? *viewer : *focus;
+  const glm::vec3 forward = eye.forward();
+  const glm::vec2 facing = glm::length(flat(forward)) > 1e-4f ? glm::normalize(flat(forward)) : glm::vec2(0, 1);
+  return glm::dot(v.position - flat(eye.position()), facing) > -(settings.behindViewer + margin);
 }
 
 void TrafficAI::wake(Vehicle& v) {

@@ -46,6 +46,11 @@ struct TrafficSettings {
   // heading and speed carry over both ways.
   float modelRadius = 90.0f;      ///< from the focus: within it, on the vehicle model
   float modelMargin = 15.0f;      ///< off the model only beyond modelRadius + modelMargin: no flip-flopping at the edge
+  /// With a viewer: well behind it (behindViewer metres behind its eye, along its facing), out of
+  /// its view, a vehicle keeps its model only this near the focus. Coming into view it takes it
+  /// again; it leaves it only modelMargin farther behind and farther out.
+  float unseenModelRadius = 30.0f;
+  float behindViewer = 15.0f;
   /// Seconds between a resting vehicle's looks ahead; in between it rolls on with the
   /// acceleration it chose, never beyond the room it saw. Beyond sightDistance its object moves only when it
   /// looks. A vehicle standing this long looks as seldom, near or far.
@@ -71,7 +76,8 @@ struct TrafficObstacle {
 /// pedals and steering at control status 2 (the AI sets it when it puts the vehicle on the
 /// road); once anyone else sets another status (the player boards it, or leaves it standing),
 /// the AI lets it go for good and treats it as a standing obstacle. A vehicle without them, and
-/// one far from the focus (see TrafficSettings::modelRadius), is moved along its lane directly.
+/// one far from the focus or well behind the viewer (see TrafficSettings::modelRadius and
+/// unseenModelRadius), is moved along its lane directly.
 class TrafficAI : public Component {
  public:
   enum class Kind : uint8_t { Car, Bike };
@@ -179,7 +185,8 @@ class TrafficAI : public Component {
   void chooseModel(Vehicle& v, size_t i);
   /// Brings a resting vehicle back where it is, to its controller with its speed and heading.
   void wake(Vehicle& v);
-  /// Whether the vehicle is to be near now, from how far it is from the focus.
+  /// Whether the vehicle is to be on its model now, from how far it is from the focus and
+  /// whether it is well behind the viewer.
   bool wantsModel(const Vehicle& v) const;
   void setYaw(Vehicle& v, float yaw);
   /// Where a controller left the vehicle: its place on its lanes, moving on to the next lane.

@@ -407,6 +407,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"RoundALeftTurn", {-64, 0, -6}, TurnKind::Left}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Out of the viewer's sight, well behind it, a car keeps its model only near the focus; it takes
+// it again as the viewer turns to it, and a viewer switched off counts as the focus's own view.
+TEST_F(TrafficLevelOfDetailTest, WellBehindTheViewerOnlyANearCarKeepsItsModel) {
+  struct Case {
+    float along;          // metres up the street from the focus
+    bool viewerNorth;     // the viewer faces up the street, else down it
+    bool viewerSwitchedOff;  // then the focus's facing counts: down the street
+    bool resting;
+  };
+  for (const Case c : {Case{60, true, false, false}, Case{60, false, false, true}, Case{-20, true, false, false},
+                       Case{-50, true, false, true}, Case{-50, false, false, false}, Case{100, true, false, true},
+                       Case{60, true, true, true}, Case{-50, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.along << " m, viewer " << (c.viewerNorth ? "north" : "south")
+                                    << (c.viewerSwitchedOff ? ", switched off" : ""));
+    const glm::vec3 focusAt{8, 0, -190};  // across from where the car is put with `along` 0
+    const glm::vec3 stand{1.75f, 0, -190 + c.along + 8};  // right ahead: the car stands where it is put
+    build(1, focusAt, &stand);
+    GameObject* viewer = &engine->scenes().activeScene()->createObject("Viewer");
+    auto face = [&](bool north) {
+      viewer->setRotation(glm::angleAxis(north ? 0.0f : glm::pi<float>(), glm::vec3(0, 1, 0)));
+    };
+    viewer->setPosition(focusAt + glm::vec3(0, 2, 0));
+    face(c.viewerNorth);
+    focus->setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    viewer->setActive(!c.viewerSwitchedOff);
+    traffic->viewer = viewer;
+    traffic->settings.passAfter = 1000;
+    traffic->place(0, northbound(), 300 + c.along);
+    step(6);
+    for (int f = 0; f < 30; ++f) {
+      step();
+      ASSERT_EQ(car(0).resting, c.resting) << "at frame " << f;
+    }
+    if (c.viewerSwitchedOff || std::fabs(c.along) > 90 || std::fabs(c.along) < 30) continue;
+    face(!c.viewerNorth);  // the viewer turns round
+    step(3);
+    EXPECT_EQ(car(0).resting, !c.resting) << "once the viewer turned round";
+  }
+}
+
 // Between the two distances a car keeps what it drives on, whichever side it came from.
 TEST_F(TrafficLevelOfDetailTest, TheSwitchFollowsTheDistanceWithAMarginBetween) {
   struct Case {
