@@ -110,6 +110,7 @@ void TrafficAI::extendPlan(Vehicle& v) {
 
 void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   ensureControl();
+  lookFromViewer();
   Vehicle& v = vehicles_[i];
   control_->release(int(i));
   v.active = true;
@@ -146,12 +147,18 @@ bool TrafficAI::wantsModel(const Vehicle& v) const {
   if (d2 > edge * edge) return false;
   const float unseenEdge = settings.unseenModelRadius + margin;
   if (!viewer || d2 <= unseenEdge * unseenEdge) return true;
-  // Well behind the viewer nobody sees how it drives. A viewer switched off (the on-foot camera
-  // while the hero drives) sees nothing: the focus's own view counts then.
+  // Well behind the viewer nobody sees how it drives.
+  return glm::dot(v.position - eyeAt_, eyeFacing_) > -(settings.behindViewer + margin);
+}
+
+void TrafficAI::lookFromViewer() {
+  if (!viewer || !focus) return;
+  // A viewer switched off (the on-foot camera while the hero drives) sees nothing: the focus's
+  // own view counts then.
   const GameObject& eye = viewer->activeInHierarchy() ? *viewer : *focus;
   const glm::vec3 forward = eye.forward();
-  const glm::vec2 facing = glm::length(flat(forward)) > 1e-4f ? glm::normalize(flat(forward)) : glm::vec2(0, 1);
-  return glm::dot(v.position - flat(eye.position()), facing) > -(settings.behindViewer + margin);
+  eyeAt_ = flat(eye.position());
+  eyeFacing_ = glm::length(flat(forward)) > 1e-4f ? glm::normalize(flat(forward)) : glm::vec2(0, 1);
 }
 
 void TrafficAI::wake(Vehicle& v) {
@@ -634,14 +641,20 @@ void TrafficAI::refreshFootprints(float dt) {
     obstacleLast_[k] = f.centre;
     footprints_.push_back(f);
   }
-  widestFootprint_ = 0;
-  for (const VehicleFootprint& f : footprints_) widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
   // Where everything is that traffic looks out for, side by side: footprints, then walkers.
-  seenX_.clear();
-  seenZ_.clear();
-  for (const VehicleFootprint& f : footprints_) seenX_.push_back(f.centre.x), seenZ_.push_back(f.centre.y);
-  if (crowd)
-    for (const PedestrianCrowd::Walker& w : crowd->walkers()) seenX_.push_back(w.position.x), seenZ_.push_back(w.position.y);
+  const size_t walkers = crowd ? crowd->walkers().size() : 0;
+  seenX_.resize(footprints_.size() + walkers);
+  seenZ_.resize(footprints_.size() + walkers);
+  widestFootprint_ = 0;
+  for (size_t j = 0; j < footprints_.size(); ++j) {
+    const VehicleFootprint& f = footprints_[j];
+    widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
+    seenX_[j] = f.centre.x, seenZ_[j] = f.centre.y;
+  }
+  for (size_t k = 0; k < walkers; ++k) {
+    const glm::vec2 p = crowd->walkers()[k].position;
+    seenX_[footprints_.size() + k] = p.x, seenZ_[footprints_.size() + k] = p.y;
+  }
   sortSeen();
 }
 
@@ -749,6 +762,7 @@ void TrafficAI::step(float seconds) {
   handOverReleased();
   clock_ += seconds;
   refreshFootprints(seconds);
+  lookFromViewer();
   control_->update(clock_, [this](int lane) { return roomOnLane(lane); });
   // A resting vehicle, and one standing a while, looks ahead every few steps, in turn with the
   // others; in between a resting one rolls on. Out of sight its object moves only when it looks.

@@ -188,6 +188,8 @@ class TrafficAI : public Component {
   /// Whether the vehicle is to be on its model now, from how far it is from the focus and
   /// whether it is well behind the viewer.
   bool wantsModel(const Vehicle& v) const;
+  /// Where the viewer (or the focus, the viewer switched off) is and faces, for wantsModel.
+  void lookFromViewer();
   void setYaw(Vehicle& v, float yaw);
   /// Where a controller left the vehicle: its place on its lanes, moving on to the next lane.
   void track(Vehicle& v, size_t i);
@@ -214,6 +216,7 @@ class TrafficAI : public Component {
   std::vector<glm::vec2> obstacleLast_;
   std::vector<int> drivingLanes_;
   std::vector<glm::vec4> laneBoxes_;  // each lane's points: min x, min z, max x, max z
+  glm::vec2 eyeAt_{0.0f}, eyeFacing_{0, 1};  // lookFromViewer's
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
   std::vector<float> seenX_, seenZ_;     // this step's footprint centres, then walkers: x and z
   std::vector<int> seenByX_, seenByZ_;   // all of them in order of x, of z; those at no definite place last
