@@ -85,19 +85,26 @@ void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera) {
 }
 
 void IntelligentDistanceCalculator::placeMarker(platform::RectTransform& marker, glm::vec2 at) const {
-  marker.setScreenPosition(at);
+  using platform::RectTransform;
+  // The marker's parent is laid out once for the frame: moving the marker leaves it as it is.
+  const RectTransform::Placement parent = RectTransform::parentPlacementOf(marker.gameObject());
+  marker.setScreenPositionIn(at, parent);
   if (!keepClearOf) return;
   // The marker with its distance above it, against the panel: screen y grows upwards.
-  platform::UiRect drawn = marker.screenRect();
+  const RectTransform::Placement placed = RectTransform::placeIn(marker.gameObject(), parent);
+  platform::UiRect drawn = placed.rect;
   if (distanceOnDestination_Text)
-    if (auto* label = distanceOnDestination_Text->gameObject().getComponent<platform::RectTransform>()) {
-      const platform::UiRect text = label->screenRect();
+    if (auto* label = distanceOnDestination_Text->gameObject().getComponent<RectTransform>()) {
+      const platform::GameObject& labelObject = label->gameObject();
+      const platform::UiRect text = labelObject.parent() == &marker.gameObject()
+                                        ? RectTransform::placeIn(labelObject, placed).rect
+                                        : label->screenRect();
       drawn = {glm::min(drawn.min, text.min), glm::max(drawn.max, text.max)};
     }
   const platform::UiRect panel = keepClearOf->screenRect();
   const bool overlaps = drawn.min.x < panel.max.x && drawn.max.x > panel.min.x && drawn.min.y < panel.max.y &&
                         drawn.max.y > panel.min.y;
-  if (overlaps) marker.setScreenPosition({at.x, at.y - (drawn.max.y - panel.min.y)});
+  if (overlaps) marker.setScreenPositionIn({at.x, at.y - (drawn.max.y - panel.min.y)}, parent);
 }
 
 void IntelligentDistanceCalculator::listRequiredReferences(platform::RequiredReferences& out) const {

@@ -12,6 +12,7 @@
 #include "platform/core/Sequence.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeKey.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
 
@@ -52,7 +53,7 @@ class Engine {
   /// after the others, so the answer for a type, once found, stays the answer.
   template <class T>
   T& ensureSystem() {
-    if (const KeptSystem* kept = findKept(ownedFound_, typeKey<T>())) return *static_cast<T*>(kept->system);
+    if (const KeptSystem* kept = findKept(ownedFound_, TypeKey::of<T>())) return *static_cast<T*>(kept->system);
     T* found = nullptr;
     for (auto& s : ownedSystems_)
       if ((found = dynamic_cast<T*>(s.get()))) break;
@@ -62,7 +63,7 @@ class Engine {
       ownedSystems_.push_back(std::move(owned));
       addSystem(*found);
     }
-    keep(ownedFound_, typeKey<T>(), found);
+    keep(ownedFound_, TypeKey::of<T>(), found);
     return *found;
   }
   void removeSystem(EngineSystem& system);
@@ -78,11 +79,11 @@ class Engine {
   /// come or go, so that components may ask every frame.
   template <class T>
   T* system() const {
-    if (const KeptSystem* kept = findKept(foundSystems_, typeKey<T>())) return static_cast<T*>(kept->system);
+    if (const KeptSystem* kept = findKept(foundSystems_, TypeKey::of<T>())) return static_cast<T*>(kept->system);
     T* found = nullptr;
     for (auto* s : systems_)
       if ((found = dynamic_cast<T*>(s))) break;
-    keep(foundSystems_, typeKey<T>(), found);
+    keep(foundSystems_, TypeKey::of<T>(), found);
     return found;
   }
 
@@ -126,12 +127,6 @@ class Engine {
     const void* type;
     void* system;
   };
-  template <class T>
-  static const void* typeKey() {
-    return &typeTag<T>;
-  }
-  template <class T>
-  static inline char typeTag = 0;  // one object per type: its address is the type's key
   static const KeptSystem* findKept(const std::vector<KeptSystem>& kept, const void* type) {
     for (const KeptSystem& k : kept)
       if (k.type == type) return &k;

@@ -172,6 +172,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
   component->index_ = uint32_t(components_.size());
   components_.push_back(std::move(component));
+  for (FoundComponent& f : found_) f = {};  // a kept "none" may now be this one
   scene_->engine().structureChanged();
   if (activeInHierarchy_) components_.back()->activate();
 }

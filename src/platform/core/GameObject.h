@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/TypeKey.h"
 
 namespace platform {
 
@@ -108,11 +109,19 @@ class GameObject {
     attach(std::move(owned));
     return ref;
   }
+  /// The first component that is a T, or nullptr. The answers for the last two types asked are
+  /// kept until a component is added (none is ever taken away), so asking each frame is cheap.
   template <class T>
   T* getComponent() const {
+    const void* type = TypeKey::of<T>();
+    for (const FoundComponent& f : found_)
+      if (f.type == type) return static_cast<T*>(f.component);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    found_[nextFound_] = {type, found};
+    nextFound_ ^= 1;
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -172,6 +181,13 @@ class GameObject {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  /// getComponent's kept answers (a null type: none kept), the older one replaced first.
+  struct FoundComponent {
+    const void* type = nullptr;
+    void* component = nullptr;
+  };
+  mutable FoundComponent found_[2];
+  mutable uint8_t nextFound_ = 0;
   mutable WorldTransform world_;
   mutable bool worldValid_ = false;
   uint32_t transformVersion_ = 0;

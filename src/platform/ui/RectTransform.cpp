@@ -22,12 +22,6 @@ RectTransform::Placement screenPlacement(const GameObject& object, float unit, b
   return {{{0.0f, 0.0f}, {float(screen.width), float(screen.height)}}, unit, mayGrow};
 }
 
-// What an object is laid out in: the screen for a root canvas or an object with no parent.
-RectTransform::Placement parentPlacement(const GameObject& object) {
-  if (isTopCanvas(object) || !object.parent()) return screenPlacement(object, 1.0f, false);
-  return RectTransform::placementOf(*object.parent());
-}
-
 bool holdsText(const GameObject& object) {
   if (object.getComponent<Text>()) return true;
   for (const GameObject* child : object.children())
@@ -109,14 +103,20 @@ RectTransform::Placement RectTransform::placeIn(const GameObject& object, const 
   return out;
 }
 
+RectTransform::Placement RectTransform::parentPlacementOf(const GameObject& object) {
+  if (isTopCanvas(object) || !object.parent()) return screenPlacement(object, 1.0f, false);
+  return placementOf(*object.parent());
+}
+
 RectTransform::Placement RectTransform::placementOf(const GameObject& object) {
-  return placeIn(object, parentPlacement(object));
+  return placeIn(object, parentPlacementOf(object));
 }
 
 UiRect RectTransform::screenRect() const { return placementOf(gameObject()).rect; }
 
-void RectTransform::setScreenPosition(glm::vec2 pixels) {
-  const Placement parent = parentPlacement(gameObject());
+void RectTransform::setScreenPosition(glm::vec2 pixels) { setScreenPositionIn(pixels, parentPlacementOf(gameObject())); }
+
+void RectTransform::setScreenPositionIn(glm::vec2 pixels, const Placement& parent) {
   if (parent.unit <= 0.0f) return;
   const Placement mine = placeIn(gameObject(), parent);
   const glm::vec2 pivotAt = mine.rect.min + mine.rect.size() * pivot;

@@ -52,6 +52,11 @@ class RectTransform : public Component {
   static Placement placementOf(const GameObject& object);
   /// The same, for an element laid out in a known parent placement.
   static Placement placeIn(const GameObject& object, const Placement& parent);
+  /// What an object is laid out in: the screen for a root canvas or an object with no parent,
+  /// else its parent's placement. An element's own moves leave it as it is.
+  static Placement parentPlacementOf(const GameObject& object);
+  /// setScreenPosition for an element whose parentPlacementOf is known.
+  void setScreenPositionIn(glm::vec2 pixels, const Placement& parent);
 };
 
 }  // namespace platform
