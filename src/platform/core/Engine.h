@@ -69,9 +69,9 @@ class Engine {
   void removeSystem(EngineSystem& system);
 
   /// Changes whenever an object of its scenes changes parent or gains a component, or objects
-  /// come or go (destroyed, unloaded, moved between scenes), so that what is found by walking a
-  /// hierarchy or a scene (a collider's rigid body, the components the renderer draws) can be
-  /// kept until then. No version is given twice in the program, by this engine or another, so
+  /// come or go (destroyed, unloaded, moved between scenes, their scene gone live), so that what
+  /// is found by walking a hierarchy or the live scenes (a collider's rigid body, the components
+  /// the renderer draws, the root canvases) can be kept until then. No version is given twice in the program, by this engine or another, so
   /// a kept answer is never taken for that of a scene made since at the same address.
   uint64_t structureVersion() const { return structureVersion_; }
   void structureChanged() { structureVersion_ = ++lastStructureVersion_; }

@@ -51,6 +51,7 @@ void Scene::destroy(GameObject& object) {
 void Scene::goLive() {
   if (live_) return;
   live_ = true;
+  engine_.structureChanged();  // what a walk of the live scenes finds now includes this one
   // Roots in creation order; refreshActive walks each subtree.
   for (size_t i = 0; i < objects_.size(); ++i)
     if (objects_[i]->parent() == nullptr) objects_[i]->refreshActive();

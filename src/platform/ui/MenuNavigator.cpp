@@ -56,7 +56,8 @@ void MenuNavigator::move(glm::vec2 dir) {
   Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   bool bestInCone = false;
-  for (const UiElement& e : system->layout()) {
+  candidates_ = system->layout();
+  for (const UiElement& e : candidates_) {
     if (!e.button || e.button == focused_ || !reachable(*e.button)) continue;
     const glm::vec2 c = e.rect.center();
     float score = 0.0f;

@@ -1,13 +1,15 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
 class Button;
 class GameObject;
-class UiSystem;
 
 /// Menus without a pointer: the arrow keys (or the gamepad's left stick) move a focus frame
 /// between the buttons that a press could reach now (shown, clickable and not covered by a
@@ -42,6 +44,8 @@ class MenuNavigator : public Component {
   void focus(Button* button);
   glm::vec2 direction();
 
+  /// move()'s copy of the layout: reachable() lays out again into the system's own buffer.
+  std::vector<UiElement> candidates_;
   Button* focused_ = nullptr;
   bool stickHeld_ = false;
   bool usingKeys_ = false;

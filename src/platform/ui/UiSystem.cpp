@@ -38,13 +38,10 @@ bool catchesClicks(const UiElement& e) {
 const std::vector<UiElement>& UiSystem::layout() const {
   // Gathered scene by scene in creation order, so a stable sort on the order alone keeps ties so
   // (an insertion sort: no buffer to allocate, and there are only a few canvases).
+  findRootCanvases();
   std::vector<std::pair<int, GameObject*>>& roots = roots_;
   roots.clear();
-  engine_.scenes().forEachLive([&](Scene& scene) {
-    for (const auto& o : scene.objects())
-      if (const Canvas* canvas = o->getComponent<Canvas>(); canvas && canvas->isRoot())
-        roots.emplace_back(canvas->sortOrder, o.get());
-  });
+  for (const RootCanvas& r : rootCanvases_) roots.emplace_back(r.canvas->sortOrder, r.object);
   for (size_t i = 1; i < roots.size(); ++i)
     for (size_t j = i; j > 0 && roots[j].first < roots[j - 1].first; --j) std::swap(roots[j], roots[j - 1]);
   std::vector<UiElement>& out = elements_;
@@ -52,6 +49,19 @@ const std::vector<UiElement>& UiSystem::layout() const {
   const RectTransform::Placement none;
   for (const auto& [order, root] : roots) walk(*root, none, out);
   return out;
+}
+
+void UiSystem::findRootCanvases() const {
+  // Whether an object holds a root canvas changes only with the structure: a component added,
+  // a parent changed, a scene gone live or unloaded, objects destroyed or moved between scenes.
+  if (rootsVersion_ == engine_.structureVersion()) return;
+  rootsVersion_ = engine_.structureVersion();
+  rootCanvases_.clear();
+  engine_.scenes().forEachLive([&](Scene& scene) {
+    for (const auto& o : scene.objects())
+      if (const Canvas* canvas = o->getComponent<Canvas>(); canvas && canvas->isRoot())
+        rootCanvases_.push_back({canvas, o.get()});
+  });
 }
 
 Button* UiSystem::hitTest(glm::vec2 screenPoint) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@ namespace platform {
 class Engine;
 class GameObject;
 class Button;
+class Canvas;
 class Image;
 class Text;
 class Input;
@@ -59,6 +61,15 @@ class UiSystem : public EngineSystem {
  private:
   // Scratch of layout(), kept so that a frame's layout allocates nothing.
   mutable std::vector<std::pair<int, GameObject*>> roots_;
+  /// The root canvases of the live scenes in scene then creation order, found by a walk of
+  /// every object and kept until the engine's structure version changes.
+  struct RootCanvas {
+    const Canvas* canvas;
+    GameObject* object;
+  };
+  void findRootCanvases() const;
+  mutable std::vector<RootCanvas> rootCanvases_;
+  mutable uint64_t rootsVersion_ = 0;  // the engine's structure version they were found at
   mutable std::vector<UiElement> elements_;
   std::vector<UiElement> hotkeyElements_;  // clickHotkeys' copy of the layout, kept likewise
   void clickHotkeys(const Input& input);
