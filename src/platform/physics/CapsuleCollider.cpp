@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Its figures are read as three words from the radius on.
+static_assert(sizeof(CapsuleCollider::Axis) == sizeof(float));
+
 void CapsuleCollider::placeShape(const Placement& p, WorldShape& out) const {
   const int axis = int(direction);
   const float along = p.scale[axis];

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
@@ -11,9 +13,11 @@
 
 namespace platform {
 
+Collider::Collider(ColliderShape shape, const void* figures, size_t bytes)
+    : shape_(shape), figures_(static_cast<const unsigned char*>(figures)), figureWords_(std::min(bytes / 4, kFigureWords)) {}
+
 const Collider::Placed& Collider::place() const {
   const GameObject& o = gameObject();
-  const LocalFigures figures = localFigures();
   const Placement p{o.localToWorld(), glm::mat3_cast(o.rotation()), glm::abs(o.lossyScale())};
   WorldShape out;
   out.kind = shape_;
@@ -28,7 +32,7 @@ const Collider::Placed& Collider::place() const {
     placed_.stamp = ++placements_;
   }
   placed_.center = center;
-  placed_.figures = figures;
+  std::memcpy(placed_.figures, figures_, 4 * figureWords_);
   // Read after placing: the version is that of the transform the shape was placed from.
   placed_.transformVersion = o.transformVersion();
   placed_.valid = true;

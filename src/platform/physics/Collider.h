@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -54,7 +55,10 @@ class Collider : public Component {
   bool inWorld() const { return inWorld_; }
 
  protected:
-  explicit Collider(ColliderShape shape) : shape_(shape) {}
+  /// `figures` is the first of the subclass's own fields that placeShape reads besides `center`
+  /// (box edges; radius, height, axis), `bytes` long (a multiple of 4, at most 12),
+  /// with the others laid after it: a change in them places the shape anew.
+  Collider(ColliderShape shape, const void* figures, size_t bytes);
   /// The object's transform, as a subclass needs it to place its shape.
   struct Placement {
     const glm::mat4& localToWorld;  ///< the object's own, kept by it
@@ -63,38 +67,38 @@ class Collider : public Component {
     glm::vec3 point(glm::vec3 local) const { return glm::vec3(localToWorld * glm::vec4(local, 1.0f)); }
   };
   virtual void placeShape(const Placement& p, WorldShape& out) const = 0;
-  /// The collider's own figures that placeShape reads besides `center` (box edges; radius,
-  /// height, axis); a change in them places the shape anew.
-  struct LocalFigures {
-    glm::vec3 size{0.0f};
-    float radius = 0.0f, height = 0.0f;
-    int axis = 0;
-    bool operator==(const LocalFigures& o) const {
-      return size == o.size && radius == o.radius && height == o.height && axis == o.axis;
-    }
-  };
-  virtual LocalFigures localFigures() const = 0;
   void onEnable() override;
   void onDisable() override;
 
  private:
   friend class PhysicsWorld;
+  static constexpr size_t kFigureWords = 3;
   /// The shape as last placed, with what it was placed from.
   struct Placed {
     WorldShape shape;
     Bounds bounds;
     glm::vec3 center{0.0f};
-    LocalFigures figures;
+    uint32_t figures[kFigureWords]{};  // the subclass's figures, as their bits
     uint32_t transformVersion = 0;
     uint64_t stamp = 0;  ///< a new one each time the shape placed anew comes out other than it was
     bool valid = false;
   };
-  /// Asked a few hundred times a step, mostly of colliders that stand still: the check is inline.
+  /// Asked a few hundred times a step, mostly of colliders that stand still: the check is
+  /// inline. The figures are compared as bits: a figure written again with the same value keeps
+  /// the shape, and so does an undefined one left as it was (it meets nothing either way).
   const Placed& placed() const {
-    if (placed_.valid && placed_.transformVersion == gameObject().transformVersion() && placed_.center == center &&
-        placed_.figures == localFigures())
+    if (placed_.valid && placed_.transformVersion == gameObject().transformVersion() &&
+        std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures())
       return placed_;
     return place();
+  }
+  bool sameFigures() const {
+    for (size_t i = 0; i < figureWords_; ++i) {
+      uint32_t now;
+      std::memcpy(&now, figures_ + 4 * i, 4);
+      if (now != placed_.figures[i]) return false;
+    }
+    return true;
   }
   const Placed& place() const;
   /// attachedRigidBody() for the engine's current structure version, as the world knows it.
@@ -104,6 +108,8 @@ class Collider : public Component {
   }
   void findBody(uint64_t structureVersion) const;
   ColliderShape shape_;
+  const unsigned char* figures_;
+  size_t figureWords_;
   mutable Placed placed_;
   mutable uint64_t placements_ = 0;
   // The trigger pass that last placed the collider (its place in that pass, its stamp and

@@ -102,6 +102,7 @@ void PhysicsWorld::remove(RigidBody& body) { std::erase(bodies_, &body); }
 void PhysicsWorld::physicsStep(Engine& engine) { step(engine.time().fixedDeltaTime()); }
 
 void PhysicsWorld::step(float seconds) {
+  solidsPolled_ = bodiesCarried_ = false;
   moveBodies(seconds);
   // The sets are replaced before any handler runs, so that a handler that takes a collider out
   // of the world finds it gone from them.
@@ -214,10 +215,9 @@ void PhysicsWorld::findOverlaps() {
     Collider& t = at >= 0 ? *placed_[size_t(at)].collider : *old->second.trigger;
     static const std::vector<int> kNoHits;
     const std::vector<int>& hits = at >= 0 ? hits_[size_t(triggerSlot_[size_t(at)])] : kNoHits;
-    nextMembers_.clear();
-    for (int o : hits) nextMembers_.push_back({placed_[size_t(o)].collider->serial_, placed_[size_t(o)].collider});
-    if (!t.gameObject().destroyPending())
-      addEvents(t, old != overlaps_.end() ? std::span<const Member>(old->second.others) : std::span<const Member>(), nextMembers_);
+    const std::span<const Member> before = old != overlaps_.end() ? std::span<const Member>(old->second.others) : std::span<const Member>();
+    // A trigger unchanged since the pass before keeps what is unchanged too.
+    mergeSet(t, before, hits, at >= 0 && !changed_[size_t(at)], pass);
     // Only triggers in the world keep a set.
     if (!t.isTrigger) {
       dropSet(serial);
@@ -228,29 +228,47 @@ void PhysicsWorld::findOverlaps() {
   }
 }
 
-void PhysicsWorld::addEvents(const Collider& trigger, std::span<const Member> before, std::span<const Member> now) {
-  // Both sets are in serial order: walked side by side, each of them once. Enters go first,
-  // then stays, then exits, each in serial order.
+void PhysicsWorld::mergeSet(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits, bool keep,
+                            uint64_t pass) {
+  // The set before and the hits tested now are both in serial order: walked side by side,
+  // each of them once, they give the new set and the trigger's events. Enters go first, then
+  // stays, then exits, each in serial order. A trigger whose object is being destroyed hears
+  // nothing more.
+  nextMembers_.clear();
   stays_.clear();
   exits_.clear();
+  const bool heard = !trigger.gameObject().destroyPending();
   const uint64_t t = trigger.serial_;
   bool quiet = true, quietKnown = false;
-  auto exit = [&](const Member& m) {
-    // Gone with its destroyed object: dropped silently, as a disabled one is.
-    if (!m.collider->gameObject().destroyPending()) exits_.push_back({t, m.serial, Event::Exit});
+  auto stay = [&](const Member& m) {
+    nextMembers_.push_back(m);
+    if (!heard) return;
+    if (!quietKnown) quiet = !anyMayHandleStay(trigger), quietKnown = true;
+    stays_.push_back({t, m.serial, Event::Stay, quiet});
+  };
+  auto gone = [&](const Member& m) {
+    const Collider& o = *m.collider;
+    if (keep && o.overlapPass_ == pass && !changed_[size_t(o.overlapIndex_)]) {
+      stay(m);  // both unchanged: the same overlap as before
+    } else if (heard && !o.gameObject().destroyPending()) {
+      // Gone with its destroyed object: dropped silently, as a disabled one is.
+      exits_.push_back({t, m.serial, Event::Exit});
+    }
   };
   size_t k = 0;
-  for (const Member& m : now) {
-    while (k < before.size() && before[k].serial < m.serial) exit(before[k++]);
+  for (int o : hits) {
+    Collider* c = placed_[size_t(o)].collider;
+    const Member m{c->serial_, c};
+    while (k < before.size() && before[k].serial < m.serial) gone(before[k++]);
     if (k < before.size() && before[k].serial == m.serial) {
       ++k;
-      if (!quietKnown) quiet = !anyMayHandleStay(trigger), quietKnown = true;
-      stays_.push_back({t, m.serial, Event::Stay, quiet});
+      stay(m);
     } else {
-      events_.push_back({t, m.serial, Event::Enter});
+      nextMembers_.push_back(m);
+      if (heard) events_.push_back({t, m.serial, Event::Enter});
     }
   }
-  while (k < before.size()) exit(before[k++]);
+  while (k < before.size()) gone(before[k++]);
   events_.insert(events_.end(), stays_.begin(), stays_.end());
   events_.insert(events_.end(), exits_.begin(), exits_.end());
 }
@@ -263,24 +281,35 @@ void PhysicsWorld::findHits(uint64_t pass) {
   if (triggerSlot_.capacity() < colliders_.capacity()) triggerSlot_.reserve(colliders_.capacity());
   triggerSlot_.clear();
   size_t triggerCount = 0;
-  for (Collider* c : colliders_) {
-    if (c->gameObject().destroyPending()) continue;
-    const Collider::Placed& p = c->placed();
-    // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
-    if (!finite(p.bounds)) continue;
-    if (c->isTrigger) small.push_back(int(placed_.size()));
-    triggerSlot_.push_back(c->isTrigger ? int(triggerCount++) : -1);
-    c->overlapIndex_ = int(placed_.size());
-    placed_.push_back({c, &p});
-  }
+  // The falling bodies' gather has just placed the solids that do not move with physics; since
+  // then only the falling bodies have moved, with what they carry: the others' placings stand.
+  const bool polled = solidsPolled_ && candidatesValid_ && candidatesVersion_ == structureVersion();
+  const size_t count = polled ? candidates_.size() : colliders_.size();
   if (changed_.capacity() < colliders_.capacity()) changed_.reserve(colliders_.capacity());
-  changed_.resize(placed_.size());
-  for (size_t i = 0; i < placed_.size(); ++i) {
-    Collider& c = *placed_[i].collider;
-    changed_[i] = c.overlapPass_ + 1 != pass || c.overlapStamp_ != c.placed_.stamp || c.overlapTrigger_ != c.isTrigger;
-    c.overlapPass_ = pass;
-    c.overlapStamp_ = c.placed_.stamp;
-    c.overlapTrigger_ = c.isTrigger;
+  if (changedList_.capacity() < colliders_.capacity()) changedList_.reserve(colliders_.capacity());
+  changed_.clear();
+  changedList_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    Collider* c = polled ? candidates_[i].collider : colliders_[i];
+    if (c->gameObject().destroyPending()) continue;
+    const RigidBody* body = polled ? candidates_[i].body : nullptr;
+    const bool placed = polled && !c->isTrigger && (!body || (body->isKinematic && !bodiesCarried_));
+    const Collider::Placed& p = placed ? c->placed_ : c->placed();
+    // Unchanged since the pass before: in it (so placed somewhere definite), with the same
+    // shape and the same part.
+    const bool same = c->overlapPass_ + 1 == pass && c->overlapStamp_ == p.stamp && c->overlapTrigger_ == c->isTrigger;
+    // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
+    if (!same && !finite(p.bounds)) continue;
+    const int at = int(placed_.size());
+    if (c->isTrigger) small.push_back(at);
+    if (!same) changedList_.push_back(at);
+    triggerSlot_.push_back(c->isTrigger ? int(triggerCount++) : -1);
+    changed_.push_back(!same);
+    c->overlapIndex_ = at;
+    c->overlapPass_ = pass;
+    c->overlapStamp_ = p.stamp;
+    c->overlapTrigger_ = c->isTrigger;
+    placed_.push_back({c, &p});
   }
   if (small.empty()) return;
 
@@ -324,7 +353,12 @@ void PhysicsWorld::findHits(uint64_t pass) {
   auto testIfStill = [&](int t, int o) {
     if (!fewChanged ? changed_[size_t(o)] || changed_[size_t(t)] : !changed_[size_t(t)]) test(t, o);
   };
-  for (int o = 0; o < int(placed_.size()); ++o) {
+  // A pair is tested when either of them changed: with few changed triggers and the large
+  // ones unchanged, only the changed colliders need a look.
+  const bool onlyChanged = fewChanged && std::none_of(large.begin(), large.end(), [&](int t) { return changed_[size_t(t)] != 0; });
+  const size_t visits = onlyChanged ? changedList_.size() : placed_.size();
+  for (size_t v = 0; v < visits; ++v) {
+    const int o = onlyChanged ? changedList_[v] : int(v);
     // A large trigger (a zone round the whole level) meets most colliders: the pairs that stand
     // still, as it does, are kept from the pass before.
     for (int t : large)
@@ -343,15 +377,11 @@ void PhysicsWorld::findHits(uint64_t pass) {
         for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) testIfStill(cellEntries_[size_t(e)]->overlapIndex_, o);
       }
   }
-  for (int t : large)
-    if (!changed_[size_t(t)]) keepUnchanged(t, pass);
-  for (int t : small) {
-    if (!changed_[size_t(t)]) {
-      keepUnchanged(t, pass);
-    } else if (fewChanged) {
-      for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
-    }
-  }
+  // A changed small trigger (few are) is tried against every collider.
+  if (fewChanged)
+    for (int t : small)
+      if (changed_[size_t(t)])
+        for (int o = 0; o < int(placed_.size()); ++o) test(t, o);
 }
 
 PhysicsWorld::Grid PhysicsWorld::binTriggers(bool fewChanged, float cellSize) {
@@ -406,29 +436,13 @@ PhysicsWorld::Grid PhysicsWorld::binTriggers(bool fewChanged, float cellSize) {
   return grid_ = grid;
 }
 
-void PhysicsWorld::keepUnchanged(int t, uint64_t pass) {
-  const auto old = overlaps_.find(placed_[size_t(t)].collider->serial_);
-  if (old == overlaps_.end() || old->second.others.empty()) return;
-  for (std::vector<int>* list : {&kept_, &merged_})
-    if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
-  kept_.clear();
-  for (const Member& m : old->second.others) {
-    const Collider& o = *m.collider;
-    // Still in this pass, and unchanged: the same overlap as before.
-    if (o.overlapPass_ == pass && !changed_[size_t(o.overlapIndex_)]) kept_.push_back(o.overlapIndex_);
-  }
-  // Both in the order of the places: merged, the trigger's list stays in order.
-  std::vector<int>& hits = hits_[size_t(triggerSlot_[size_t(t)])];
-  merged_.clear();
-  std::merge(hits.begin(), hits.end(), kept_.begin(), kept_.end(), std::back_inserter(merged_));
-  hits.swap(merged_);
-}
-
 void PhysicsWorld::moveBodies(float seconds) {
   if (bodies_.empty()) return;
   // Once per step, for all the falling bodies (kinematic ones never read them).
-  if (std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic; }))
+  if (std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic; })) {
     gatherSolids();
+    solidsPolled_ = true;
+  }
   for (RigidBody* body : bodies_) body->advance(*this, seconds);
   // Parents first: a child's world pose is set after its parent's has moved it. The key keeps
   // the bodies' order within a depth (a stable sort would want a buffer of its own).
@@ -442,7 +456,11 @@ void PhysicsWorld::moveBodies(float seconds) {
     byDepth.push_back({(depth << 32) | int64_t(i), body});
   }
   std::sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [key, body] : byDepth) body->applyPose();
+  for (auto& [key, body] : byDepth) {
+    // A body with children may carry other bodies' colliders along.
+    if (!body->gameObject().children().empty()) bodiesCarried_ = true;
+    body->applyPose();
+  }
 }
 
 void PhysicsWorld::ensureSolids() {
@@ -469,34 +487,29 @@ void PhysicsWorld::gatherSolids() {
   }
   size_t statics = 0, movers = 0;
   bool staticsChanged = false;
-  // Copies the collider's placement into the list's place `at` unless it is there already.
-  auto keep = [](std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner) {
-    const Collider::Placed& p = c.placed();
-    const SolidKey key{&c, p.stamp, owner};
-    if (at < keys.size() && keys[at] == key) return false;
-    const Solid solid{p.bounds, p.shape, owner, &c};
-    if (at < keys.size()) {
-      keys[at] = key;
-      list[at] = solid;
-    } else {
-      keys.push_back(key);
-      list.push_back(solid);
-    }
-    return true;
-  };
   for (const Candidate& k : candidates_) {
     const Collider& c = *k.collider;
     if (c.isTrigger || c.gameObject().destroyPending()) continue;
     if (!k.body) {
-      staticsChanged = keep(statics_, staticKeys_, statics++, c, nullptr) || staticsChanged;
-    } else if (k.body->isKinematic) {
-      if (keep(movers_, moverKeys_, movers, c, k.body)) {
-        // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
-        const Bounds& b = movers_[movers].bounds;
-        const glm::vec4 box{b.min.x, b.min.z, b.max.x, b.max.z};
-        if (movers < moverBoxes_.size()) moverBoxes_[movers] = box;
-        else moverBoxes_.push_back(box);
+      const uint64_t stamp = c.placed().stamp;
+      if (statics < staticKeys_.size() && staticKeys_[statics] == SolidKey{&c, stamp, nullptr}) {
+        ++statics;
+        continue;
       }
+      putSolid(statics_, staticKeys_, statics++, c, nullptr);
+      staticsChanged = true;
+    } else if (k.body->isKinematic) {
+      const uint64_t stamp = c.placed().stamp;
+      if (movers < moverKeys_.size() && moverKeys_[movers] == SolidKey{&c, stamp, k.body}) {
+        ++movers;
+        continue;
+      }
+      putSolid(movers_, moverKeys_, movers, c, k.body);
+      // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
+      const Bounds& b = movers_[movers].bounds;
+      const glm::vec4 box{b.min.x, b.min.z, b.max.x, b.max.z};
+      if (movers < moverBoxes_.size()) moverBoxes_[movers] = box;
+      else moverBoxes_.push_back(box);
       ++movers;
     }
   }
@@ -507,6 +520,19 @@ void PhysicsWorld::gatherSolids() {
   moverKeys_.resize(movers);
   moverBoxes_.resize(movers);
   if (staticsChanged) binStatics();
+}
+
+void PhysicsWorld::putSolid(std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner) {
+  const Collider::Placed& p = c.placed_;
+  const Solid solid{p.bounds, p.shape, owner, &c};
+  const SolidKey key{&c, p.stamp, owner};
+  if (at < keys.size()) {
+    keys[at] = key;
+    list[at] = solid;
+  } else {
+    keys.push_back(key);
+    list.push_back(solid);
+  }
 }
 
 void PhysicsWorld::binStatics() {

@@ -125,14 +125,14 @@ class PhysicsWorld : public EngineSystem {
   void findHits(uint64_t pass);
   /// The small triggers' cells, binned anew unless they are the same as in the pass before.
   Grid binTriggers(bool fewChanged, float cellSize);
-  /// Adds to trigger t's list the others it met in the pass before that are unchanged.
-  void keepUnchanged(int t, uint64_t pass);
   struct Member {
     uint64_t serial;
     Collider* collider;  // in the world while in a set: one that leaves is taken out of them
   };
-  /// The trigger's enters, stays and exits from `before` to `now`, both in serial order.
-  void addEvents(const Collider& trigger, std::span<const Member> before, std::span<const Member> now);
+  /// The trigger's new set in nextMembers_, from the set `before` and the `hits` tested in this
+  /// pass (places in placed_), keeping the unchanged others of `before` when `keep`; adds the
+  /// trigger's enters, stays and exits to events_.
+  void mergeSet(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits, bool keep, uint64_t pass);
   void raise(const Event& e);
   /// Whether a component of the trigger's object may have a stay handler of its own.
   bool anyMayHandleStay(uint64_t trigger) const;
@@ -186,12 +186,16 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::vector<int>> hits_;  // per trigger: places in placed_ of what it overlaps
   std::vector<int> lastTested_;  // per trigger: the place last tested against it
   std::vector<char> changed_;    // per place in placed_: placed anew, or new to the pass, since the pass before
-  std::vector<int> kept_, merged_;  // an unchanged trigger's unchanged others, and its list with them
+  std::vector<int> changedList_;  // the places in placed_ that changed
   uint64_t overlapPass_ = 0;
   // The solids as gathered for this step: those with no body, binned in cells that are made
   // anew only when one of them moves, comes or goes; and those on kinematic bodies.
   std::vector<Solid> statics_, movers_;
   std::vector<SolidKey> staticKeys_, moverKeys_;
+  /// Copies the collider's placement into the list's place `at`.
+  static void putSolid(std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner);
+  bool solidsPolled_ = false;    // the falling bodies' gather of this step placed the solids
+  bool bodiesCarried_ = false;   // a body of this step moved children along
   // Every collider in the world with its body, found anew when the structure changes or a
   // collider comes or goes.
   std::vector<Candidate> candidates_;

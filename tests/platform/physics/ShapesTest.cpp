@@ -291,6 +291,44 @@ TEST_F(ShapesTest, AKeptShapeFollowsEveryChangeOfWhatPlacesIt) {
   }
 }
 
+// Each figure alone, written after the shape was kept, places it anew; written again with the
+// value it had, it leaves the shape as it was.
+TEST_F(ShapesTest, EachFigureAloneChangesTheKeptShape) {
+  struct Figure {
+    const char* what;
+    Collider& (*make)(GameObject& o);
+    void (*change)(Collider& c, bool again);
+  };
+  const Figure figures[] = {
+      {"box edge", [](GameObject& o) -> Collider& { return o.addComponent<BoxCollider>(); },
+       [](Collider& c, bool again) { static_cast<BoxCollider&>(c).size.z = again ? 1.0f : 4.0f; }},
+      {"sphere radius", [](GameObject& o) -> Collider& { return o.addComponent<SphereCollider>(); },
+       [](Collider& c, bool again) { static_cast<SphereCollider&>(c).radius = again ? 0.5f : 2.0f; }},
+      {"capsule radius", [](GameObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
+       [](Collider& c, bool again) { static_cast<CapsuleCollider&>(c).radius = again ? 0.5f : 0.25f; }},
+      {"capsule height", [](GameObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
+       [](Collider& c, bool again) { static_cast<CapsuleCollider&>(c).height = again ? 2.0f : 6.0f; }},
+      {"capsule axis", [](GameObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
+       [](Collider& c, bool again) {
+         static_cast<CapsuleCollider&>(c).direction = again ? CapsuleCollider::Axis::Y : CapsuleCollider::Axis::X;
+       }},
+      {"centre", [](GameObject& o) -> Collider& { return o.addComponent<BoxCollider>(); },
+       [](Collider& c, bool again) { c.center.y = again ? 0.0f : 3.0f; }},
+  };
+  for (const Figure& f : figures) {
+    SCOPED_TRACE(f.what);
+    Collider& c = f.make(place(f.what, {2, 0, -1}, {0, 30, 0}));
+    const Bounds before = c.bounds();
+    f.change(c, true);  // the value it has
+    EXPECT_TRUE(c.bounds().min == before.min && c.bounds().max == before.max);
+    f.change(c, false);
+    EXPECT_FALSE(c.bounds().min == before.min && c.bounds().max == before.max) << "kept its old shape";
+    f.change(c, true);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(c.bounds().min, before.min, 1e-5f)) &&
+                glm::all(glm::epsilonEqual(c.bounds().max, before.max, 1e-5f)));
+  }
+}
+
 }  // namespace
 
 namespace {
