@@ -477,6 +477,7 @@ void PhysicsWorld::gatherSolids() {
   for (std::vector<SolidKey>* list : {&staticKeys_, &moverKeys_})
     if (list->capacity() < room) list->reserve(room);
   if (moverBoxes_.capacity() < room) moverBoxes_.reserve(room);
+  if (nearMovers_.capacity() < room) nearMovers_.reserve(room);
   const uint64_t version = structureVersion();
   if (!candidatesValid_ || candidatesVersion_ != version) {
     if (candidates_.capacity() < room) candidates_.reserve(room);
@@ -558,17 +559,18 @@ void PhysicsWorld::eachSolidNear(const Bounds& area, Visit visit) const {
   staticCells_.query({area.min.x, area.min.z}, {area.max.x, area.max.z}, nearStatics_);
   // A mover whose flat bounds miss the area's, or whose figures are undefined, fails the caller's
   // own test of the bounds as well.
-  auto near = [&](size_t m) {
-    const glm::vec4& box = moverBoxes_[m];
-    return box.x <= area.max.x && area.min.x <= box.z && box.y <= area.max.z && area.min.z <= box.w;
-  };
+  nearMovers_.clear();
+  const glm::vec4* boxes = moverBoxes_.data();
+  const size_t movers = moverBoxes_.size();
+  for (size_t m = 0; m < movers; ++m) {
+    const glm::vec4& box = boxes[m];
+    if (box.x <= area.max.x && area.min.x <= box.z && box.y <= area.max.z && area.min.z <= box.w) nearMovers_.push_back(int(m));
+  }
   // Both lists are in the order of entry: merged by it, they give the order of a walk over all.
   size_t a = 0, b = 0;
-  for (;;) {
-    while (b < movers_.size() && !near(b)) ++b;
+  while (a < nearStatics_.size() || b < nearMovers_.size()) {
     const Solid* still = a < nearStatics_.size() ? &statics_[size_t(nearStatics_[a])] : nullptr;
-    const Solid* moving = b < movers_.size() ? &movers_[b] : nullptr;
-    if (!still && !moving) return;
+    const Solid* moving = b < nearMovers_.size() ? &movers_[size_t(nearMovers_[b])] : nullptr;
     if (still && (!moving || still->collider->serial_ < moving->collider->serial_)) {
       ++a;
       visit(*still);

@@ -202,7 +202,7 @@ class PhysicsWorld : public EngineSystem {
   uint64_t candidatesVersion_ = 0;
   bool candidatesValid_ = false;
   CellGrid staticCells_;
-  mutable std::vector<int> nearStatics_;
+  mutable std::vector<int> nearStatics_, nearMovers_;
   std::vector<glm::vec4> moverBoxes_;  // the movers' bounds over x and z: min x, min z, max x, max z
   std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
   uint64_t stepCount_ = 0;

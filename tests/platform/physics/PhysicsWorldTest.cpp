@@ -1,0 +1,184 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+WorldShape queryBox(glm::vec3 center, glm::vec3 half) {
+  WorldShape s;
+  s.kind = ColliderShape::Box;
+  s.center = center;
+  s.halfExtents = half;
+  return s;
+}
+
+/// Notes which others are inside its object's trigger, by the events it hears; by name.
+class Inside : public Component {
+ public:
+  std::vector<std::string> names;
+  void onTriggerEnter(Collider& other) override {
+    names.push_back(other.gameObject().name());
+    std::sort(names.begin(), names.end());
+  }
+  void onTriggerExit(Collider& other) override { std::erase(names, other.gameObject().name()); }
+};
+
+/// Runs in the components' part of each step, as a vehicle does: asks the world what solids
+/// stand in a box, then changes the world as the test wants, then asks again.
+class Asker : public Component {
+ public:
+  WorldShape box = queryBox({0, 1, 0}, {1.5f, 1, 1.5f});
+  std::function<void()> change;
+  std::vector<std::string> before, after;  // this step's answers, before the change and after it
+  void onPhysicsStep() override {
+    before = ask();
+    if (change) std::exchange(change, {})();
+    after = ask();
+  }
+  std::vector<std::string> ask() {
+    std::vector<PhysicsWorld::BoxContact> out;
+    PhysicsWorld::of(scene().engine()).overlapSolidsWithBox(box, nullptr, out);
+    std::vector<std::string> names;
+    for (const auto& c : out) names.push_back(c.collider->gameObject().name());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+class KeptSolidsTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    loadScene("World", [this](Scene& s) {
+      wall = &s.createObject("Wall");
+      wall->setPosition({0, 1, 0});
+      wall->addComponent<BoxCollider>().size = {2, 2, 2};
+      auto& post = s.createObject("Post");  // stands still all along
+      post.setPosition({1, 1, 1});
+      post.addComponent<BoxCollider>().size = {0.5f, 2, 0.5f};
+      table = &s.createObject("Table");
+      table->setPosition({20, 0.5f, 0});
+      table->addComponent<BoxCollider>().size = {2, 1, 2};
+      ball = &s.createObject("Ball");  // resting on the table, so the falling bodies see the solids
+      ball->setPosition({20, 1.5f, 0});
+      ball->addComponent<SphereCollider>().radius = 0.5f;
+      ball->addComponent<RigidBody>();
+      auto& zone = s.createObject("Zone");
+      zone.setPosition({0, 1, 0});
+      auto& t = zone.addComponent<SphereCollider>();
+      t.isTrigger = true;
+      t.radius = 1.5f;
+      inside = &zone.addComponent<Inside>();
+      asker = &s.createObject("Asker").addComponent<Asker>();
+    });
+  }
+  void physicsStep() { engine->frameSeconds(0.02); }
+
+  GameObject *wall = nullptr, *table = nullptr, *ball = nullptr;
+  Inside* inside = nullptr;
+  Asker* asker = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+// The world keeps what it found of the solids that stand still (their places, their cells) from
+// step to step. Whatever changes one of them after that, in the middle of a step, the queries
+// of that step still see it as it stood when they began, and from then on everyone sees it as it
+// is: the falling bodies and the triggers in that very step, the queries from the next.
+TEST_F(KeptSolidsTest, AStaticSolidChangedInAStepIsMetWhereItIsNowByAllThatComeAfter) {
+  struct Change {
+    const char* what;
+    std::function<void(GameObject& wall, GameObject& table)> apply;
+    bool leavesTheWorld;  // taken out at once: the step's later queries miss it already
+    bool solidAfter;      // the wall stands in the asker's box as a solid from the next step
+    bool insideAfter;     // the zone has heard no exit of the wall
+    bool ballFalls;
+  };
+  const std::vector<Change> changes = {
+      {"moved away", [](GameObject& wall, GameObject&) { wall.setPosition({0, 1, 40}); }, false, false, false, false},
+      {"moved within the box", [](GameObject& wall, GameObject&) { wall.setPosition({0.3f, 1, 0}); }, false, true, true, false},
+      {"turned", [](GameObject& wall, GameObject&) { wall.setEulerAngles({0, 45, 0}); }, false, true, true, false},
+      {"shrunk", [](GameObject& wall, GameObject&) { wall.getComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.1f}; }, false, true, true, false},
+      {"its centre put far off", [](GameObject& wall, GameObject&) { wall.getComponent<BoxCollider>()->center = {0, 0, 40}; }, false, false, false, false},
+      // Leaving the world is silent: no exit is heard.
+      {"disabled", [](GameObject& wall, GameObject&) { wall.getComponent<BoxCollider>()->setEnabled(false); }, true, false, true, false},
+      {"deactivated", [](GameObject& wall, GameObject&) { wall.setActive(false); }, true, false, true, false},
+      // Destroyed, it is only taken out with its object, after the frame.
+      {"destroyed", [](GameObject& wall, GameObject&) { wall.scene().destroy(wall); }, false, false, true, false},
+      // Triggers meet triggers and falling bodies as well.
+      {"made a trigger", [](GameObject& wall, GameObject&) { wall.getComponent<BoxCollider>()->isTrigger = true; }, false, false, true, false},
+      {"given a floating body", [](GameObject& wall, GameObject&) { wall.addComponent<RigidBody>().useGravity = false; }, false, false, true, false},
+      {"the table taken from under the ball", [](GameObject&, GameObject& table) { table.setPosition({20, 0.5f, 40}); }, false, true, true, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    resetEngine();
+    SetUp();
+    for (int i = 0; i < 30; ++i) physicsStep();  // long enough for everything to be kept
+    ASSERT_EQ(asker->after, (Names{"Post", "Wall"}));
+    ASSERT_EQ(inside->names, (Names{"Post", "Wall"}));
+    const float resting = ball->position().y;
+
+    asker->change = [&] { c.apply(*wall, *table); };
+    physicsStep();
+    EXPECT_EQ(asker->before, (Names{"Post", "Wall"}));
+    EXPECT_EQ(asker->after, c.leavesTheWorld ? Names{"Post"} : asker->before)
+        << "a query in the same step sees the solids as the step's first did";
+    EXPECT_EQ(inside->names, c.insideAfter ? (Names{"Post", "Wall"}) : (Names{"Post"})) << "the trigger hears of it in the same step";
+    if (c.ballFalls) EXPECT_LT(ball->position().y, resting - 1e-3f) << "the ball starts falling in the same step";
+    else EXPECT_NEAR(ball->position().y, resting, 1e-4f);
+
+    physicsStep();
+    EXPECT_EQ(asker->before, c.solidAfter ? (Names{"Post", "Wall"}) : (Names{"Post"}));
+    for (int i = 0; i < 30; ++i) physicsStep();
+    if (c.ballFalls) EXPECT_LT(ball->position().y, 0.6f) << "the ball lies on the ground";
+    else EXPECT_NEAR(ball->position().y, resting, 1e-4f) << "the ball still rests on the table";
+  }
+}
+
+// A falling body carries its children with it, a kinematic body and its collider among them:
+// the triggers see that collider where the fall has put it in the same step.
+TEST_F(KeptSolidsTest, ACollidersCarriedByAFallingBodyAreMetWhereTheFallPutsThem) {
+  GameObject *crate = nullptr, *handle = nullptr;
+  Inside* heard = nullptr;
+  loadScene("Carried", [&](Scene& s) {
+    crate = &s.createObject("Crate");
+    crate->setPosition({0, 6, 0});
+    crate->addComponent<BoxCollider>().size = {1, 1, 1};
+    crate->addComponent<RigidBody>();
+    handle = &s.createObject("Handle", crate);
+    handle->setLocalPosition({3, 0, 0});
+    handle->addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    handle->addComponent<RigidBody>().isKinematic = true;
+    auto& zone = s.createObject("Zone");
+    zone.setPosition({3, 2, 0});
+    auto& t = zone.addComponent<BoxCollider>();
+    t.isTrigger = true;
+    t.size = {1, 1, 1};
+    heard = &zone.addComponent<Inside>();
+    s.createObject("Asker").addComponent<Asker>();  // so the solids are gathered in the steps too
+  });
+  const Collider& zoneBox = *heard->gameObject().getComponent<BoxCollider>();
+  const Collider& handleBox = *handle->getComponent<BoxCollider>();
+  int wasInside = 0;
+  for (int i = 0; i < 80; ++i) {
+    physicsStep();
+    const bool overlaps = zoneBox.bounds().intersects(handleBox.bounds());
+    wasInside += overlaps ? 1 : 0;
+    EXPECT_EQ(heard->names, overlaps ? Names{"Handle"} : Names{}) << "step " << i << ", handle at " << handle->position().y;
+  }
+  EXPECT_GT(wasInside, 0) << "the handle fell through the zone";
+}
+
+}  // namespace
