@@ -173,11 +173,9 @@ glm::vec2 PedestrianCrowd::steer(size_t i, bool seek) {
     const glm::vec2 apart = d > 1e-4f ? away / d : (i < j ? rightOf(heading) : -rightOf(heading));
     desired += apart * (settings.personalSpace - d) * 3.0f;
   }
-  for (size_t k = 0; k < obstacles.size(); ++k) {
-    const NavigationObstacle* o = obstacles[k];
-    if (!obstacleOn_[k]) continue;
-    const glm::vec2 c = obstacleAt_[k];
-    const float reach = o->radius + settings.radius + 0.25f;
+  for (const ObstacleNow& o : obstaclesNow_) {
+    const glm::vec2 c = o.at;
+    const float reach = o.radius + settings.radius + 0.25f;
     const glm::vec2 rel = c - w.position;
     const float d = glm::length(rel);
     if (d > reach + settings.lookAhead || glm::dot(rel, heading) <= 0) continue;
@@ -222,12 +220,10 @@ void PedestrianCrowd::step(float seconds) {
     gathered_ = true;
     gatherTimer_ = 0;
   }
-  obstacleAt_.resize(obstacles.size());
-  obstacleOn_.resize(obstacles.size());
-  for (size_t k = 0; k < obstacles.size(); ++k) {
-    obstacleOn_[k] = obstacles[k]->isActiveAndEnabled();
-    if (obstacleOn_[k]) obstacleAt_[k] = flat(obstacles[k]->gameObject().transformPoint(obstacles[k]->center));
-  }
+  obstaclesNow_.clear();
+  obstaclesNow_.reserve(obstacles.size());
+  for (const NavigationObstacle* o : obstacles)
+    if (o->isActiveAndEnabled()) obstaclesNow_.push_back({flat(o->gameObject().transformPoint(o->center)), o->radius});
   if (focus) {
     // A viewer switched off (the on-foot camera while the hero drives) sees nothing: the
     // hero's own view stands in for the one that follows him.
@@ -242,6 +238,8 @@ void PedestrianCrowd::step(float seconds) {
   if (choosing) {
     fillCells();
     knockDown();
+  } else {
+    knockDownNearFocus();
   }
   const uint64_t every = uint64_t(std::max(settings.farStepEvery, 1));
   for (size_t i = 0; i < walkers_.size(); ++i) {
@@ -296,6 +294,34 @@ void PedestrianCrowd::step(float seconds) {
   ++steps_;
 }
 
+void PedestrianCrowd::knockDownNearFocus() {
+  if (!vehicles) return;
+  // The fast vehicles that may reach a walker near the focus; few, if any.
+  const float near = settings.farDistance;
+  fastNearFocus_.clear();
+  fastNearFocus_.reserve(vehicles->size());
+  for (size_t k = 0; k < vehicles->size(); ++k) {
+    const VehicleFootprint& v = (*vehicles)[k];
+    if (!(v.speed > settings.knockSpeed)) continue;
+    const float reach = near + v.halfSize.x + v.halfSize.y + settings.radius;
+    const glm::vec2 rel = v.centre - focusAt_;
+    if (!focus || !(glm::dot(rel, rel) > reach * reach)) fastNearFocus_.push_back(int(k));
+  }
+  if (fastNearFocus_.empty()) return;
+  for (Walker& w : walkers_) {
+    if (w.state == State::Down || w.far) continue;
+    const glm::vec2 fromFocus = w.position - focusAt_;
+    if (focus && glm::dot(fromFocus, fromFocus) > near * near) continue;
+    for (const int k : fastNearFocus_) {
+      const VehicleFootprint& v = (*vehicles)[size_t(k)];
+      if (v.touches(w.position, settings.radius)) {
+        knock(w, v);
+        break;
+      }
+    }
+  }
+}
+
 void PedestrianCrowd::knockDown() {
   if (!vehicles) return;
   for (Walker& w : walkers_) {
@@ -312,12 +338,10 @@ void PedestrianCrowd::knockDown() {
 
 void PedestrianCrowd::keepOutOfObstacles(Walker& w) const {
   if (w.state == State::Down) return;
-  for (size_t k = 0; k < obstacles.size(); ++k) {
-    if (!obstacleOn_[k]) continue;
-    const glm::vec2 c = obstacleAt_[k];
-    const float reach = obstacles[k]->radius + settings.radius;
-    const glm::vec2 rel = w.position - c;
-    if (glm::dot(rel, rel) < reach * reach) w.position = c + unitOr(rel, {1, 0}) * reach;
+  for (const ObstacleNow& o : obstaclesNow_) {
+    const float reach = o.radius + settings.radius;
+    const glm::vec2 rel = w.position - o.at;
+    if (glm::dot(rel, rel) < reach * reach) w.position = o.at + unitOr(rel, {1, 0}) * reach;
   }
 }
 
@@ -410,7 +434,11 @@ void PedestrianCrowd::place(Walker& w, float seconds) const {
   }
   const glm::vec3 at{w.position.x, 0.0f, w.position.y};
   if (o.position() != at) o.setPosition(at);
-  const glm::vec2 facing = glm::dot(w.velocity, w.velocity) > 0.1f * 0.1f ? w.velocity : goal(w) - w.position;
+  const bool moving = glm::dot(w.velocity, w.velocity) > 0.1f * 0.1f;
+  // Turned already the way he goes, and going on as he was: nothing to work out.
+  if (w.settled && moving && w.velocity == w.facedVelocity) return;
+  w.facedVelocity = w.velocity;
+  const glm::vec2 facing = moving ? w.velocity : goal(w) - w.position;
   const float length = glm::length(facing);
   if (length < 1e-3f) return;
   const glm::vec2 way = facing / length;

@@ -81,6 +81,7 @@ class PedestrianCrowd : public Component {
     int goalLane = -1;
     bool goalForward = true;
     glm::vec2 facing{0.0f};       // the unit way he turns to face
+    glm::vec2 facedVelocity{0.0f};  // his velocity when facing was last worked out
     glm::quat facingRotation{1, 0, 0, 0};  // his object's rotation facing that way
     bool settled = false;         // his object's rotation is the one his state wants
   };
@@ -118,6 +119,9 @@ class PedestrianCrowd : public Component {
   void knock(Walker& w, const VehicleFootprint& v);
   /// Knocks down every walker near or in sight whom a fast vehicle touches.
   void knockDown();
+  /// The same, between the steps that choose, for those within farDistance of the focus (or for
+  /// all without one): where the player sees it, a hit knocks a walker down at once.
+  void knockDownNearFocus();
   void fall(Walker& w, float seconds) const;
   /// Moves walkers far from the focus to corners near it; at first, anywhere near it.
   void gather(bool first);
@@ -138,14 +142,18 @@ class PedestrianCrowd : public Component {
   const std::vector<int>& vehiclesNear(glm::vec2 p, float reach) const;
 
   std::vector<Walker> walkers_;
-  std::vector<glm::vec2> obstacleAt_;  // this step's obstacle centres
-  std::vector<char> obstacleOn_;
+  struct ObstacleNow {
+    glm::vec2 at;  // centre
+    float radius;
+  };
+  std::vector<ObstacleNow> obstaclesNow_;  // this step's enabled obstacles, in their order
   CellGrid walkerCells_, vehicleCells_;
   std::vector<glm::vec2> binnedAt_;  // each walker's place when binned this step
   float drift_ = 0;         // the farthest a walker has gone from his binned place this step
   float vehicleReach_ = 0;  // the largest half width plus half length of this step's vehicles
   bool cellsMade_ = false;
   mutable std::vector<int> nearWalkers_, nearVehicles_;
+  std::vector<int> fastNearFocus_;  // this step's fast vehicles near the focus
   glm::vec2 focusAt_{0.0f}, eyeAt_{0.0f}, eyeFacing_{0.0f, 1.0f};  // this step's
   uint64_t steps_ = 0;
   uint32_t rng_ = 0;

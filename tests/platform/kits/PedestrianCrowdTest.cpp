@@ -174,6 +174,32 @@ TEST_F(PedestrianCrowdTest, AFastCarKnocksAWalkerDownAndHeGetsUpAfterAWhile) {
   EXPECT_GT(walker(0).object->up().y, 0.99f);  // on his feet again
 }
 
+TEST_F(PedestrianCrowdTest, AFastCarKnocksAWalkerNearTheFocusDownInTheStepItHitsHim) {
+  // Whichever step of the crowd's rhythm the hit comes in, with no focus or with one beside him.
+  const int rhythm = platform::PedestrianSettings{}.chooseEvery;
+  for (const bool withFocus : {false, true})
+    for (int before = 0; before < rhythm + 1; ++before) {
+      SCOPED_TRACE(testing::Message() << (withFocus ? "focus beside him, " : "no focus, ") << before << " steps before");
+      build(1);
+      if (withFocus) {
+        auto& focus = engine->scenes().activeScene()->createObject("Focus");
+        focus.setPosition({10, 0, -8});
+        crowd->focus = &focus;
+      }
+      atTheKerb();
+      walker(0).position = {1.75f, -8};
+      walker(0).state = State::Walking;
+      for (int k = 0; k < before; ++k) crowd->step(0.02f);
+      ASSERT_NE(walker(0).state, State::Down);
+      // A car at 9 m/s whose bonnet reaches just past him.
+      const glm::vec2 at = walker(0).position;
+      vehicles.push_back({{at.x, at.y - 2.0f}, {0, 1}, {0.9f, 2.2f}, 9.0f});
+      crowd->step(0.02f);
+      EXPECT_EQ(walker(0).state, State::Down);
+      vehicles.clear();
+    }
+}
+
 TEST_F(PedestrianCrowdTest, WalkersStepBackFromACarStandingOnTheSidewalk) {
   build(1);
   auto& w = walker(0);
