@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """The desktop window's start and its idle menu, side by side for several programs.
 
-usage: bench_desktop.py [--runs N] [--idle S] PROGRAM [PROGRAM...]
+usage: bench_desktop.py [--runs N] [--idle S] [--floor EMPTY_WINDOW] PROGRAM [PROGRAM...]
 
 Each PROGRAM (a motorcade binary) is started N times in a window (on the display of DISPLAY;
 ./dev bench desktop gives it a virtual one when there is none) with --timings: the time from
 starting the process to the line that says the first frame was shown, median of N, and the
 program's own account of its steps from the median run. Then one run stays on the main menu for
 S seconds and the CPU time it used in the last S - 2 of them is told as a share of one core.
+With --floor, the empty window (build/release/bench/window_floor: the same window and context,
+one cleared frame, nothing of the game) takes its turns beside them: what the display and the
+driver alone take, so that the game's own share of its first frame is the difference.
 """
 import argparse
 import os
@@ -67,23 +70,28 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=8.0, help="seconds on the idle menu")
+    parser.add_argument("--floor", help="the empty window program, measured beside the others")
     parser.add_argument("programs", nargs="+")
     opts = parser.parse_args()
     print(f"median of {opts.runs} starts; ms from starting the process")
+    measured = opts.programs + ([opts.floor] if opts.floor else [])
     with tempfile.TemporaryDirectory(prefix="motorcade-bench-") as data_dir:
-        for program in opts.programs:
+        for program in measured:
             first_frame(program, data_dir)  # the file cache warm for every program alike
         # The programs' starts take turns, so that a busy machine weighs on all of them alike.
-        starts = {program: [] for program in opts.programs}
+        starts = {program: [] for program in measured}
         for _ in range(opts.runs):
-            for program in opts.programs:
+            for program in measured:
                 starts[program].append(first_frame(program, data_dir))
-        for program in opts.programs:
+        for program in measured:
             runs = sorted(starts[program])
             ms, steps = runs[len(runs) // 2]
-            share = idle_share(program, data_dir, opts.idle)
-            print(f"{program}: first frame {ms:.0f} ms (fastest {runs[0][0]:.0f}, slowest {runs[-1][0]:.0f}); "
-                  f"idle menu {share * 100:.0f}% of a core")
+            spread = f"first frame {ms:.0f} ms (fastest {runs[0][0]:.0f}, slowest {runs[-1][0]:.0f})"
+            if program == opts.floor:
+                print(f"{program} (the empty window: display and driver alone): {spread}")
+            else:
+                share = idle_share(program, data_dir, opts.idle)
+                print(f"{program}: {spread}; idle menu {share * 100:.0f}% of a core")
             print(f"  its steps in that run: {steps}")
 
 

@@ -86,9 +86,10 @@ async function click(page, name) {
 function gapsBetween(frames, from, to) {
   const gaps = [];
   let work = NaN;
-  for (let i = 1; i < frames.length; ++i)
+  for (let i = 0; i < frames.length; ++i)
     if (frames[i][1] >= from && frames[i][1] < to) {
-      gaps.push({ ms: frames[i][1] - frames[i - 1][1], at: i });
+      if (i > 0) gaps.push({ ms: frames[i][1] - frames[i - 1][1], at: i });
+      // The first frame's work too: it has no gap before it, but it may hold the most.
       work = Math.max(Number.isNaN(work) ? 0 : work, frames[i][1] - frames[i][0]);
     }
   const longest = gaps.reduce((a, b) => (b.ms > a.ms ? b : a), { ms: -Infinity, at: 0 });

@@ -12,6 +12,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/FramePacer.h"
+#include "app/GameWindow.h"
 #include "app/GameSession.h"
 #include "app/PreferencesSetup.h"
 #include "app/StartTimings.h"
@@ -123,19 +124,6 @@ void pollGamepad(platform::Input& input) {
   for (const auto& [glfwButton, button] : kButtons) input.setGamepadButton(button, any && pad.buttons[glfwButton]);
 }
 
-GLFWwindow* openWindow() {
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-  glfwWindowHint(GLFW_SAMPLES, 4);
-  GLFWwindow* w = glfwCreateWindow(1280, 720, "Motorcade", nullptr, nullptr);
-  if (!w) {  // some drivers give GLES only through EGL
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    w = glfwCreateWindow(1280, 720, "Motorcade", nullptr, nullptr);
-  }
-  return w;
-}
-
 // The game (preferences, sound, the first scene) is made on a thread of its own while GLFW opens
 // the window, which takes the GL driver hundreds of milliseconds; none of it needs GL or GLFW.
 class GameStart {
@@ -183,7 +171,7 @@ int runDesktop(const Options& options) {
   }
   timings.mark("glfwInit");
   GameStart game(options);
-  GLFWwindow* window = openWindow();
+  GLFWwindow* window = openGameWindow();
   timings.mark("window");
   if (!window) {
     std::fprintf(stderr, "motorcade: cannot open an OpenGL ES 3 window\n");

@@ -162,7 +162,8 @@ void GameSession::frame(double seconds) {
   stoodStill_ = engine_->standingStill();
   engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
   showBuildProgress();
-  doWorkAhead();
+  // Not in the first frame, which is shown the sooner for it.
+  if (framesRun_++ > 0) doWorkAhead();
   updateSound();
 }
 

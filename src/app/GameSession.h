@@ -50,7 +50,8 @@ class GameSession {
   /// work each, behind the old scene's loading overlay, whose bar shows how far the build is;
   /// the game's frames wait meanwhile, so it plays exactly as with a load at once. The drawn
   /// frames also make, one piece a frame, what the next level load needs and the game does not
-  /// change (content::gamePlayWorkAhead). For the window and the page; headless runs load at once.
+  /// change (content::gamePlayWorkAhead), from the second on. For the window and the page;
+  /// headless runs load at once.
   void buildScenesOverFrames(std::chrono::microseconds budget = kBuildBudget);
   /// Pauses the level being played through its own pause dialog; nothing when none is played.
   void pauseLevel();
@@ -95,6 +96,7 @@ class GameSession {
   std::unique_ptr<platform::InputReplay> replay_;
   std::string replayError_;
   int64_t fixedFrames_ = 0;
+  int64_t framesRun_ = 0;  // calls of frame()
   bool stoodStill_ = false;  // the last call of frame() built or started on instead of beginning a frame
   std::vector<uint64_t> hashes_;
   std::vector<std::function<void(platform::Engine&)>> workAhead_;

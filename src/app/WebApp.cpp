@@ -48,6 +48,10 @@ struct Web {
   /// `stepped` in the address: the page's test steps and draws the game itself (motorcade_step);
   /// the page's frames do neither.
   bool stepped = false;
+  /// The world's programs are handed to the browser after the first frame, to compile beside the
+  /// next ones.
+  bool worldStarted = false, worldPending = false;
+  bool parallelCompile = false;  ///< the browser says when a program is done (KHR_parallel_shader_compile)
 };
 
 constexpr int kReplayFramesPerDraw = 10;
@@ -155,6 +159,24 @@ void stepAutoplay(Web& w, double dt) {
   for (int i = 0; i < frames; ++i) w.session->fixedFrame();
 }
 
+// The world's programs are handed to the browser once the first frame is drawn: it compiles them
+// in order with what a frame draws, so before that they would hold the first frame back. They are
+// checked in the first frame after the browser says they are done (or by the first frame that
+// draws the world), so that no frame waits for their compile.
+bool finishWorld(Web& w) {
+  if (!w.worldStarted) {
+    w.worldStarted = w.worldPending = true;
+    w.renderer.startWorld(w.parallelCompile);
+    return true;
+  }
+  if (!w.worldPending || !w.renderer.worldProgramsDone()) return true;
+  w.worldPending = false;
+  std::string error;
+  if (w.renderer.initWorld(error)) return true;
+  std::printf("motorcade: %s\n", error.c_str());
+  return false;
+}
+
 void frame() {
   Web& w = web();
   const double now = emscripten_get_now();
@@ -166,6 +188,10 @@ void frame() {
     else if (w.session->autoplay()) stepAutoplay(w, dt);
     else w.session->frame(dt);
     w.renderer.drawFrame(w.session->engine(), w.width, w.height);
+  }
+  if (!finishWorld(w)) {
+    emscripten_cancel_main_loop();
+    return;
   }
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
     w.session->engine().prefs().flush();
@@ -225,11 +251,9 @@ int startGame(const Options& options) {
   emscripten_webgl_make_context_current(gl);
 
   Web& w = web();
-  std::string error;
-  if (!w.renderer.init(error)) {
-    std::printf("motorcade: %s\n", error.c_str());
-    return 1;
-  }
+  // The browser compiles the interface's program while the game sets itself up.
+  w.renderer.startInterface();
+  w.parallelCompile = emscripten_webgl_enable_extension(gl, "KHR_parallel_shader_compile");
   w.stepped = options.stepped;
   w.session = std::make_unique<GameSession>(options, makePreferencesBackend(options), true);
   w.session->setUrlOpener(std::make_unique<platform::SystemUrlOpener>(w.session->engine().log()));
@@ -238,6 +262,11 @@ int startGame(const Options& options) {
   if (touchScreen() && !replaying) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
   if (!w.session->start()) return 1;
+  std::string error;
+  if (!w.renderer.initInterface(error)) {
+    std::printf("motorcade: %s\n", error.c_str());
+    return 1;
+  }
   // A stepped page's test counts the game's frames itself: its loads happen at once.
   if (!w.stepped) w.session->buildScenesOverFrames();
   w.lastMs = emscripten_get_now();

@@ -10,6 +10,15 @@
 
 namespace render {
 
+void Renderer::startInterface() { ui_.startProgram(); }
+
+void Renderer::startWorld(bool driverTells) {
+  driverTells_ = driverTells;
+  if (worldReady_ || !worldError_.empty()) return;
+  world_.startPrograms();
+  worldStarted_ = true;
+}
+
 bool Renderer::initInterface(std::string& error) { return ui_.init(error); }
 
 bool Renderer::initWorld(std::string& error) {

@@ -31,6 +31,15 @@ struct FrameStats {
 class Renderer {
  public:
   bool init(std::string& error) { return initInterface(error) && initWorld(error); }
+  /// Hands the interface's program to the driver, to compile meanwhile: initInterface then checks it.
+  void startInterface();
+  /// Hands the world's programs to the driver, to compile meanwhile (on threads of its own where it
+  /// can): initWorld then checks them. `driverTells`: the driver can say without waiting when it is
+  /// done (KHR_parallel_shader_compile), see worldProgramsDone.
+  void startWorld(bool driverTells);
+  /// The world's programs, started, are done as far as the driver tells without waiting, so that
+  /// initWorld would not wait for them; false when the driver cannot tell or none were started.
+  bool worldProgramsDone() const { return worldStarted_ && driverTells_ && world_.programsDone(true); }
   /// The interface's program and font only: enough for a first frame with no world in it (the
   /// window's splash), so that it is shown sooner.
   bool initInterface(std::string& error);
@@ -55,6 +64,7 @@ class Renderer {
 
   WorldRenderer world_;
   bool worldReady_ = false;
+  bool worldStarted_ = false, driverTells_ = false;
   std::string worldError_;  // why the world's programs could not be made
   UiRenderer ui_;
   DrawableIndex drawables_;  // of the scene last drawn

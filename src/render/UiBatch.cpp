@@ -140,10 +140,16 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
+  dropProgram(build_);
+}
+
+void UiRenderer::startProgram() {
+  if (!program_ && !build_.program) build_ = render::startProgram(kUiVs, kUiFs);
 }
 
 bool UiRenderer::init(std::string& error) {
-  program_ = buildProgram(kUiVs, kUiFs, error);
+  startProgram();
+  program_ = finishProgram(build_, error);
   if (!program_) return false;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);

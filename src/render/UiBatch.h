@@ -9,6 +9,7 @@
 
 #include "render/Font.h"
 #include "render/Gl.h"
+#include "render/GlProgram.h"
 
 namespace render {
 
@@ -72,12 +73,16 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  /// Hands the program to the driver, which compiles it meanwhile; init checks it.
+  void startProgram();
+  /// The program (started now if not before), its buffers and the font's atlas.
   bool init(std::string& error);
   /// Draws `count` vertices of the batch from `first` (all of them unless told).
   void draw(const UiBatch& batch, int width, int height, size_t first = 0, size_t count = SIZE_MAX);
 
  private:
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+  ProgramBuild build_;  // started, not checked yet
 };
 
 }  // namespace render

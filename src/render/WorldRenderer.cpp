@@ -7,7 +7,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "render/GlProgram.h"
 #include "render/ViewVolume.h"
 #include "render/ShapeMesh.h"
 
@@ -120,13 +119,28 @@ WorldRenderer::~WorldRenderer() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(skyProgram_);
+  for (ProgramBuild* build : {&meshBuild_, &shadowBuild_, &skyBuild_}) dropProgram(*build);
+}
+
+void WorldRenderer::startPrograms() {
+  if (meshBuild_.program || meshProgram_) return;
+  meshBuild_ = startProgram(kMeshVs, kMeshFs);
+  shadowBuild_ = startProgram(kMeshVs, kShadowFs);
+  skyBuild_ = startProgram(kSkyVs, kSkyFs);
+}
+
+bool WorldRenderer::programsDone(bool driverTells) const {
+  return programDone(meshBuild_, driverTells) && programDone(shadowBuild_, driverTells) &&
+         programDone(skyBuild_, driverTells);
 }
 
 bool WorldRenderer::init(std::string& error) {
-  meshProgram_ = buildProgram(kMeshVs, kMeshFs, error);
-  if (meshProgram_) shadowProgram_ = buildProgram(kMeshVs, kShadowFs, error);
-  if (shadowProgram_) skyProgram_ = buildProgram(kSkyVs, kSkyFs, error);
-  if (!skyProgram_) return false;
+  startPrograms();
+  meshProgram_ = finishProgram(meshBuild_, error);
+  std::string later;  // the first failure is the one told
+  shadowProgram_ = finishProgram(shadowBuild_, meshProgram_ ? error : later);
+  skyProgram_ = finishProgram(skyBuild_, meshProgram_ && shadowProgram_ ? error : later);
+  if (!meshProgram_ || !shadowProgram_ || !skyProgram_) return false;
 
   auto makeShape = [](ShapeBuffers& s, const std::vector<glm::vec3>& tris) {
     // Facet normals come from the fragment shader, so corners can be shared: indexed meshes

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "render/Gl.h"
+#include "render/GlProgram.h"
 #include "render/SceneCollector.h"
 
 namespace render {
@@ -25,7 +26,13 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-  /// False (with the reason in `error`) when the context cannot run our shaders.
+  /// Hands the programs to the driver, which compiles them meanwhile; init checks them.
+  void startPrograms();
+  /// The driver is done with the programs started, as far as it tells without waiting (see
+  /// programDone); true when none were started.
+  bool programsDone(bool driverTells) const;
+  /// The programs (started now if not before) and the shapes' buffers. False (with the reason in
+  /// `error`) when the context cannot run our shaders.
   bool init(std::string& error);
   /// With `sky` false the pixels nothing covers keep what they had (a map over the interface).
   void draw(const WorldBatch& batch, const View& view, bool sky = true);
@@ -42,6 +49,7 @@ class WorldRenderer {
   void drawSky(const View& view, const glm::mat4& viewProj, const Lighting& light, glm::vec3 sunDir);
 
   GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+  ProgramBuild meshBuild_, shadowBuild_, skyBuild_;  // started, not checked yet
   GLuint skyVao_ = 0;
   std::array<ShapeBuffers, platform::kMeshShapeCount> shapes_{};
   ShapeBuffers shadowDisc_{};

@@ -31,18 +31,44 @@ class RendererInitTest : public testing_support::GamePlayFixture {
   render::OffscreenTarget target;
 };
 
-TEST_F(RendererInitTest, TheInterfaceAloneMakesTheWorldWithTheFirstFrameThatHasOne) {
+// However the programs were handed to the driver and checked, the level's frame is drawn alike.
+TEST_F(RendererInitTest, EveryWayOfMakingTheProgramsDrawsTheSameFrame) {
   playLevel(1);
   step(30);
-  render::Renderer whole, interfaceFirst;
+  render::Renderer whole;
   std::string error;
   ASSERT_TRUE(whole.init(error)) << error;
-  ASSERT_TRUE(interfaceFirst.initInterface(error)) << error;
   const std::vector<unsigned char> expected = draw(whole);
   ASSERT_TRUE(whole.stats().world);
-  EXPECT_EQ(draw(interfaceFirst), expected);
-  EXPECT_TRUE(interfaceFirst.stats().world);
-  EXPECT_TRUE(interfaceFirst.initWorld(error)) << "made once, ready after: " << error;
+
+  const struct {
+    const char* title;
+    bool (*prepare)(render::Renderer&, std::string&);
+  } cases[] = {
+      {"the interface alone: the world with the first frame that has one",
+       [](render::Renderer& r, std::string& e) { return r.initInterface(e); }},
+      {"all handed over first, the interface checked, the world by the frame",
+       [](render::Renderer& r, std::string& e) {
+         r.startInterface();
+         r.startWorld(false);
+         return r.initInterface(e);
+       }},
+      {"the world handed over after the interface is checked, then checked before the frame",
+       [](render::Renderer& r, std::string& e) {
+         r.startInterface();
+         if (!r.initInterface(e)) return false;
+         r.startWorld(true);
+         return r.initWorld(e);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    render::Renderer renderer;
+    ASSERT_TRUE(c.prepare(renderer, error)) << error;
+    EXPECT_EQ(draw(renderer), expected);
+    EXPECT_TRUE(renderer.stats().world);
+    EXPECT_TRUE(renderer.initWorld(error)) << "made once, ready after: " << error;
+  }
 }
 
 }  // namespace
