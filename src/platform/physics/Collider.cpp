@@ -46,8 +46,7 @@ bool sameShape(const WorldShape& a, const WorldShape& b) {
 
 Bounds boundsOf(const WorldShape& s) {
   if (s.kind == ColliderShape::Box) {
-    glm::vec3 extent{0.0f};
-    for (int i = 0; i < 3; ++i) extent += glm::abs(s.axes[i]) * s.halfExtents[i];
+    const glm::vec3 extent = geometry::extentOfBox(s);
     return {s.center - extent, s.center + extent};
   }
   const glm::vec3 r{s.radius};

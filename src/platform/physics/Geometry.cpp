@@ -78,12 +78,23 @@ bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r)
   return distSq(0.0f) <= r2 || distSq(1.0f) <= r2;
 }
 
+glm::vec3 extentOfBox(const WorldShape& box) {
+  // Component by component, in the order of the axes: asked for every box placed and every
+  // test against a zone, it is written out for speed.
+  const glm::mat3& a = box.axes;
+  const glm::vec3& h = box.halfExtents;
+  glm::vec3 extent;
+  for (int k = 0; k < 3; ++k) extent[k] = ((0.0f + std::abs(a[0][k]) * h[0]) + std::abs(a[1][k]) * h[1]) + std::abs(a[2][k]) * h[2];
+  return extent;
+}
+
 bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner) {
-  if (outer.axes != glm::mat3(1.0f) || glm::any(glm::lessThan(outer.halfExtents, glm::vec3(0.0f))) ||
-      glm::any(glm::lessThan(inner.halfExtents, glm::vec3(0.0f))))
-    return false;
-  glm::vec3 extent{0.0f};
-  for (int j = 0; j < 3; ++j) extent += glm::abs(inner.axes[j]) * inner.halfExtents[j];
+  const glm::mat3& axes = outer.axes;
+  const glm::vec3 &oh = outer.halfExtents, &ih = inner.halfExtents;
+  const bool onWorldAxes = axes[0][0] == 1.0f && axes[0][1] == 0.0f && axes[0][2] == 0.0f && axes[1][0] == 0.0f &&
+                           axes[1][1] == 1.0f && axes[1][2] == 0.0f && axes[2][0] == 0.0f && axes[2][1] == 0.0f && axes[2][2] == 1.0f;
+  if (!onWorldAxes || oh.x < 0.0f || oh.y < 0.0f || oh.z < 0.0f || ih.x < 0.0f || ih.y < 0.0f || ih.z < 0.0f) return false;
+  const glm::vec3 extent = extentOfBox(inner);
   // Room for the rounding of every figure the separating-axis test works out.
   float scale = 0.0f;
   for (int i = 0; i < 3; ++i)

@@ -14,6 +14,8 @@ glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p);
 /// Whether segment a..b swept by radius r touches the box.
 bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r);
 bool boxesOverlap(const WorldShape& a, const WorldShape& b);
+/// Half the size of the box's bounds on the world's axes.
+glm::vec3 extentOfBox(const WorldShape& box);
 /// The separating-axis test that boxesOverlap makes when the first box does not plainly hold the
 /// second.
 bool boxesOverlapByAxes(const WorldShape& a, const WorldShape& b);

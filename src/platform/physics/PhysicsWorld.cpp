@@ -110,9 +110,14 @@ void PhysicsWorld::step(float seconds) {
   eventsVersion_ = structureVersion();
   ++stepCount_;
   for (const Event& e : events_) {
-    // Most triggers only mind enters and exits: a quiet stay is dropped here unless a component
-    // added since (the structure changes) may have brought a handler.
-    if (e.kind == Event::Stay && e.quiet && structureVersion() == eventsVersion_) continue;
+    // Most triggers only mind enters and exits: their stays are dropped here unless a component
+    // added since (the structure changes) may have brought a handler. No version comes twice, so
+    // one that differs at the start of a block differs all through it.
+    if (e.kind == Event::QuietStays) {
+      if (structureVersion() == eventsVersion_) continue;
+      for (size_t i = 0; i < e.count; ++i) raise({e.trigger, quietStays_[size_t(e.other) + i], Event::Stay});
+      continue;
+    }
     raise(e);
   }
 }
@@ -167,6 +172,8 @@ void PhysicsWorld::raise(const Event& e) {
       case Event::Enter: c.onTriggerEnter(*other); break;
       case Event::Stay: c.onTriggerStay(*other); break;
       case Event::Exit: c.onTriggerExit(*other); break;
+      case Event::QuietStays:
+      case Event::Dropped: break;  // expanded or left out before this
     }
   }
 }
@@ -187,6 +194,7 @@ bool PhysicsWorld::anyMayHandleStay(const Collider& trigger) const {
 
 void PhysicsWorld::findOverlaps() {
   events_.clear();
+  quietStays_.clear();
   const uint64_t pass = ++overlapPass_;
   placed_.clear();
   // With no trigger in the world there is nothing to find: the colliders are not even placed.
@@ -207,6 +215,7 @@ void PhysicsWorld::findOverlaps() {
   // Room for four triggers met by every collider, and for every collider in one trigger's
   // lists, made when the world grows, so a busier step allocates nothing.
   if (events_.capacity() < 4 * colliders_.capacity()) events_.reserve(4 * colliders_.capacity());
+  if (quietStays_.capacity() < 4 * colliders_.capacity()) quietStays_.reserve(4 * colliders_.capacity());
   for (auto* list : {&stays_, &exits_})
     if (list->capacity() < colliders_.capacity()) list->reserve(colliders_.capacity());
   if (nextMembers_.capacity() < colliders_.capacity()) nextMembers_.reserve(colliders_.capacity());
@@ -217,43 +226,24 @@ void PhysicsWorld::findOverlaps() {
     const std::vector<int>& hits = at >= 0 ? hits_[size_t(triggerSlot_[size_t(at)])] : kNoHits;
     const std::span<const Member> before = old != overlaps_.end() ? std::span<const Member>(old->second.others) : std::span<const Member>();
     // A trigger unchanged since the pass before keeps what is unchanged too.
-    mergeSet(t, before, hits, at >= 0 && !changed_[size_t(at)], pass);
+    const bool changed = mergeSet(t, before, hits, at >= 0 && !changed_[size_t(at)], pass);
     // Only triggers in the world keep a set.
     if (!t.isTrigger) {
       dropSet(serial);
-    } else if (old != overlaps_.end() || !nextMembers_.empty()) {
+    } else if (changed) {
       std::vector<Member>& others = setOf(t).others;
       others.assign(nextMembers_.begin(), nextMembers_.end());
     }
   }
 }
 
-void PhysicsWorld::mergeSet(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits, bool keep,
-                            uint64_t pass) {
-  // The set before and the hits tested now are both in serial order: walked side by side,
-  // each of them once, they give the new set and the trigger's events. Enters go first, then
-  // stays, then exits, each in serial order. A trigger whose object is being destroyed hears
-  // nothing more.
-  nextMembers_.clear();
-  stays_.clear();
-  exits_.clear();
-  const bool heard = !trigger.gameObject().destroyPending();
-  const uint64_t t = trigger.serial_;
-  bool quiet = true, quietKnown = false;
-  auto stay = [&](const Member& m) {
-    nextMembers_.push_back(m);
-    if (!heard) return;
-    if (!quietKnown) quiet = !anyMayHandleStay(trigger), quietKnown = true;
-    stays_.push_back({t, m.serial, Event::Stay, quiet});
-  };
+template <class Visit>
+void PhysicsWorld::walkSet(std::span<const Member> before, const std::vector<int>& hits, bool keep, uint64_t pass, Visit visit) const {
+  // The set before and the hits tested now are both in serial order: walked side by side.
   auto gone = [&](const Member& m) {
     const Collider& o = *m.collider;
-    if (keep && o.overlapPass_ == pass && !changed_[size_t(o.overlapIndex_)]) {
-      stay(m);  // both unchanged: the same overlap as before
-    } else if (heard && !o.gameObject().destroyPending()) {
-      // Gone with its destroyed object: dropped silently, as a disabled one is.
-      exits_.push_back({t, m.serial, Event::Exit});
-    }
+    if (keep && o.overlapPass_ == pass && !changed_[size_t(o.overlapIndex_)]) visit(m, Event::Stay);  // both unchanged: as before
+    else visit(m, o.gameObject().destroyPending() ? Event::Dropped : Event::Exit);
   };
   size_t k = 0;
   for (int o : hits) {
@@ -262,15 +252,47 @@ void PhysicsWorld::mergeSet(const Collider& trigger, std::span<const Member> bef
     while (k < before.size() && before[k].serial < m.serial) gone(before[k++]);
     if (k < before.size() && before[k].serial == m.serial) {
       ++k;
-      stay(m);
+      visit(m, Event::Stay);
     } else {
-      nextMembers_.push_back(m);
-      if (heard) events_.push_back({t, m.serial, Event::Enter});
+      visit(m, Event::Enter);
     }
   }
   while (k < before.size()) gone(before[k++]);
+}
+
+bool PhysicsWorld::mergeSet(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits, bool keep,
+                            uint64_t pass) {
+  // Enters go first, then stays, then exits, each in serial order. A trigger whose object is
+  // being destroyed hears nothing more; one gone with its destroyed object leaves silently, as a
+  // disabled one does. The stays of a trigger that has no stay handler are kept as one block.
+  stays_.clear();
+  exits_.clear();
+  const bool heard = !trigger.gameObject().destroyPending();
+  const uint64_t t = trigger.serial_;
+  const size_t quietFrom = quietStays_.size();
+  bool quiet = true, quietKnown = false, changed = false;
+  walkSet(before, hits, keep, pass, [&](const Member& m, Event::Kind change) {
+    if (change != Event::Stay) changed = true;
+    if (!heard) return;
+    if (change == Event::Enter) {
+      events_.push_back({t, m.serial, Event::Enter});
+    } else if (change == Event::Exit) {
+      exits_.push_back({t, m.serial, Event::Exit});
+    } else if (change == Event::Stay) {
+      if (!quietKnown) quiet = !anyMayHandleStay(trigger), quietKnown = true;
+      if (quiet) quietStays_.push_back(m.serial);
+      else stays_.push_back({t, m.serial, Event::Stay});
+    }
+  });
+  if (quietStays_.size() > quietFrom) events_.push_back({t, quietFrom, Event::QuietStays, uint32_t(quietStays_.size() - quietFrom)});
   events_.insert(events_.end(), stays_.begin(), stays_.end());
   events_.insert(events_.end(), exits_.begin(), exits_.end());
+  if (!changed) return false;
+  nextMembers_.clear();
+  walkSet(before, hits, keep, pass, [&](const Member& m, Event::Kind change) {
+    if (change == Event::Stay || change == Event::Enter) nextMembers_.push_back(m);
+  });
+  return true;
 }
 
 void PhysicsWorld::findHits(uint64_t pass) {

@@ -67,11 +67,14 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Event {
-    enum Kind { Enter, Stay, Exit };
+    // QuietStays: the stays of a trigger no component of which had a stay handler as they were
+    // found, `count` of them from `other` on in quietStays_. Dropped: not an event, a collider
+    // taken out of a set silently.
+    enum Kind : uint8_t { Enter, Stay, Exit, QuietStays, Dropped };
     uint64_t trigger;
     uint64_t other;
     Kind kind;
-    bool quiet = false;  // a stay no component of the trigger's object had a handler for when raised
+    uint32_t count = 0;
   };
 
   friend class RigidBody;
@@ -132,7 +135,11 @@ class PhysicsWorld : public EngineSystem {
   /// The trigger's new set in nextMembers_, from the set `before` and the `hits` tested in this
   /// pass (places in placed_), keeping the unchanged others of `before` when `keep`; adds the
   /// trigger's enters, stays and exits to events_.
-  void mergeSet(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits, bool keep, uint64_t pass);
+  /// Whether the set changed.
+  bool mergeSet(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits, bool keep, uint64_t pass);
+  /// Visits each member of `before` and each hit, in serial order, with what became of it.
+  template <class Visit>
+  void walkSet(std::span<const Member> before, const std::vector<int>& hits, bool keep, uint64_t pass, Visit visit) const;
   void raise(const Event& e);
   /// Whether a component of the trigger's object may have a stay handler of its own.
   bool anyMayHandleStay(uint64_t trigger) const;
@@ -164,6 +171,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::pair<uint64_t, int>> triggerOrder_;  // serial, place in placed_ or -1
   std::vector<Member> nextMembers_;
   std::vector<Event> events_, stays_, exits_;
+  std::vector<uint64_t> quietStays_;  // the others of the quiet stays' blocks
 
   // Scratch of findOverlaps, kept to spare allocations.
   struct Placed {
