@@ -659,7 +659,9 @@ void TrafficAI::refreshFootprints(float dt) {
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {
-  const GameObject* eye = viewer ? viewer : focus;
+  // A viewer switched off (the on-foot camera while the hero drives) stands where it was left:
+  // the focus's own view counts then.
+  const GameObject* eye = viewer && viewer->activeInHierarchy() ? viewer : focus;
   return eye && maybeInSight(*eye, p, settings.sightDistance);
 }
 

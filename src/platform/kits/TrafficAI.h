@@ -124,7 +124,7 @@ class TrafficAI : public Component {
   std::vector<TrafficObstacle> obstacles;
   /// The vehicles are kept around it; null: they stay where they are put.
   const GameObject* focus = nullptr;
-  /// Whose view they must not appear or vanish in; null: the focus's own facing.
+  /// Whose view they must not appear or vanish in; null or switched off: the focus's own facing.
   const GameObject* viewer = nullptr;
   /// How many vehicles to keep on the road; the rest wait out of the world.
   int wanted = -1;

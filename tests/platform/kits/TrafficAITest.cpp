@@ -447,6 +447,46 @@ TEST_F(TrafficLevelOfDetailTest, WellBehindTheViewerOnlyANearCarKeepsItsModel) {
   }
 }
 
+// Cars come onto the road out of sight: of the viewer, or of the focus once the viewer is
+// switched off (the on-foot camera while the hero drives), wherever the viewer was left.
+TEST_F(TrafficLevelOfDetailTest, ACarComesOntoTheRoadOutOfSightOfWhoeverLooks) {
+  for (const bool viewerOn : {true, false}) {
+    SCOPED_TRACE(viewerOn ? "viewer on" : "viewer switched off");
+    build(1, {8, 0, 0});
+    GameObject* viewer = &engine->scenes().activeScene()->createObject("Viewer");
+    viewer->setPosition({8, 2, 0});
+    // The viewer looks up the street, the focus down it; the one that counts sees one way only.
+    viewer->setRotation(glm::angleAxis(0.0f, glm::vec3(0, 1, 0)));
+    focus->setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    viewer->setActive(viewerOn);
+    traffic->viewer = viewer;
+    traffic->wanted = 1;
+    const glm::vec2 facing = viewerOn ? glm::vec2(0, 1) : glm::vec2(0, -1);
+    int spawns = 0;
+    bool wasActive = false, filled = false;
+    for (int f = 0; f < 60 * 60; ++f) {
+      step();
+      const TrafficAI::Vehicle& v = car(0);
+      if (v.active && !wasActive) {
+        // The streets' first fill, behind the loading screen, may put it anywhere.
+        if (filled) {
+          ++spawns;
+          const glm::vec2 rel = v.position - glm::vec2(8, 0);
+          EXPECT_FALSE(glm::length(rel) < traffic->settings.sightDistance - 2.0f && glm::dot(rel, facing) > -13.0f)
+              << "came on in sight at " << v.position.x << ", " << v.position.y;
+        }
+        filled = true;
+      }
+      wasActive = v.active;
+      if (v.active && f % 30 == 0) {
+        traffic->remove(0);  // taken off again: another comes on somewhere
+        wasActive = false;
+      }
+    }
+    EXPECT_GT(spawns, 20);
+  }
+}
+
 // Between the two distances a car keeps what it drives on, whichever side it came from.
 TEST_F(TrafficLevelOfDetailTest, TheSwitchFollowsTheDistanceWithAMarginBetween) {
   struct Case {
