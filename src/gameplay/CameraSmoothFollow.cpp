@@ -17,7 +17,7 @@ void CameraSmoothFollow::onLateFrame() {
 
   // Players who asked for less camera motion get the automatic turn at a gentler rate.
   const float turnRate = scene().screen().reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
-  const float yaw = angles::lerpAngle(camera.eulerAngles().y, target->eulerAngles().y, turnRate * dt);
+  const float yaw = angles::lerpAngle(camera.yawDegrees(), target->yawDegrees(), turnRate * dt);
   const float y = angles::lerp(camera.position().y, targetPosition.y + height, heightDamping * dt);
 
   const glm::vec3 back = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);

@@ -127,12 +127,23 @@ void GameObject::setRotation(glm::quat world) {
   moved();
 }
 
+namespace {
+
+float wrapDegrees(float deg) { return deg < 0.0f ? deg + 360.0f : deg; }
+
+}  // namespace
+
 glm::vec3 GameObject::eulerAngles() const {
   // Yaw (Y), then pitch (X), then roll (Z): R = Ry * Rx * Rz.
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(rotation()), y, x, z);
-  auto wrap = [](float deg) { return deg < 0.0f ? deg + 360.0f : deg; };
-  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+float GameObject::yawDegrees() const {
+  // The first angle extractEulerAngleYXZ takes out, from the same two entries of the matrix.
+  const glm::mat3 m = glm::mat3_cast(rotation());
+  return wrapDegrees(glm::degrees(glm::atan(m[2][0], m[2][2])));
 }
 
 void GameObject::setEulerAngles(glm::vec3 degrees) {

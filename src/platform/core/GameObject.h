@@ -81,6 +81,8 @@ class GameObject {
   void setRotation(glm::quat world);
   /// Euler angles in degrees, applied in the order Z, X, Y (yaw last) like most editors show them.
   glm::vec3 eulerAngles() const;
+  /// eulerAngles().y, the same figure, without working out the other two angles.
+  float yawDegrees() const;
   void setEulerAngles(glm::vec3 degrees);
   glm::vec3 lossyScale() const { return parent_ ? world().scale : localScale_; }
 

@@ -81,29 +81,24 @@ void Scene::dropPendingStarts(Pred dropped) {
   std::erase_if(pendingStarts_, dropped);
 }
 
-namespace {
-
-bool before(uint64_t objectOrder, uint32_t componentIndex, uint64_t otherOrder, uint32_t otherIndex) {
-  return objectOrder != otherOrder ? objectOrder < otherOrder : componentIndex < otherIndex;
+uint64_t Scene::placeOf(const Component& component) {
+  const uint64_t order = component.gameObject().order_;
+  assert(order < (uint64_t(1) << (64 - HookList::kIndexBits)) && component.index_ < (1u << HookList::kIndexBits));
+  return order << HookList::kIndexBits | component.index_;
 }
-
-}  // namespace
 
 void Scene::listHooks(Component& component) {
   component.listed_ = true;
-  const uint64_t order = component.gameObject().order_;
-  const uint32_t index = component.index_;
+  const uint64_t place = placeOf(component);
   auto add = [&](HookList& list, uint8_t bit) {
     if (component.missingHooks_ & bit) return;
     auto& e = list.entries;
     // Nearly always the last so far (objects start in creation order); else in its place.
     auto at = e.end();
-    if (!e.empty() && before(order, index, e.back().objectOrder, e.back().componentIndex))
-      at = std::lower_bound(e.begin(), e.end(), 0, [&](const HookList::Entry& x, int) {
-        return before(x.objectOrder, x.componentIndex, order, index);
-      });
+    if (!e.empty() && place < e.back().place)
+      at = std::lower_bound(e.begin(), e.end(), place, [](const HookList::Entry& x, uint64_t p) { return x.place < p; });
     const size_t pos = size_t(at - e.begin());
-    e.insert(at, {order, index, &component});
+    e.insert(at, {place, &component});
     // Placed before the one being called: the walk goes on from the same component.
     if (list.walking != HookList::kNotWalking && pos <= list.walking) ++list.walking;
   };
@@ -115,13 +110,10 @@ void Scene::listHooks(Component& component) {
 void Scene::unlistHooks(Component& component) {
   if (!component.listed_) return;
   component.listed_ = false;
-  const uint64_t order = component.gameObject().order_;
-  const uint32_t index = component.index_;
+  const uint64_t place = placeOf(component);
   for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
     auto& e = list->entries;
-    auto at = std::lower_bound(e.begin(), e.end(), 0, [&](const HookList::Entry& x, int) {
-      return before(x.objectOrder, x.componentIndex, order, index);
-    });
+    auto at = std::lower_bound(e.begin(), e.end(), place, [](const HookList::Entry& x, uint64_t p) { return x.place < p; });
     if (at != e.end() && at->component == &component) {
       at->component = nullptr;
       list->holes = true;

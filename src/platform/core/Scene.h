@@ -88,9 +88,11 @@ class Scene {
   /// The started components of one hook, ordered by (object order, component index). Entries
   /// taken out while the list is walked are left empty and swept afterwards.
   struct HookList {
+    /// Object order and component index in one key (16 bytes an entry, so that the walk
+    /// steps through a plain array).
+    static constexpr int kIndexBits = 24;
     struct Entry {
-      uint64_t objectOrder;
-      uint32_t componentIndex;
+      uint64_t place;  // object order << kIndexBits | component index
       Component* component;
     };
     std::vector<Entry> entries;
@@ -100,6 +102,7 @@ class Scene {
   };
   template <class Hook>
   void visit(HookList& list, uint8_t hookBit, Hook hook);
+  static uint64_t placeOf(const Component& component);
   void listHooks(Component& component);
   void unlistHooks(Component& component);
   static void sweep(HookList& list);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -380,5 +381,23 @@ TEST(TransformTest, EveryMoveOfAnAncestorReachesTheKeptWorldPoseOfItsDescendants
     EXPECT_NEAR(glm::length(leaf.position() - glm::vec3(expected[3])), 0.0f, 1e-4f);
     EXPECT_EQ(glm::length(leaf.position() - before) > 1e-4f, move.movesLeaf);
     EXPECT_EQ(glm::abs(glm::dot(leaf.rotation(), turnedBefore)) < 0.99999f, move.turnsLeaf);
+  }
+}
+
+// The yaw alone is the yaw of the three Euler angles to the last bit, for any turn of an object
+// or of its parent (replays depend on the cameras that follow it).
+TEST(TransformTest, TheYawAloneIsTheEulerAnglesYaw) {
+  platform::Engine engine;
+  platform::Scene scene("s", engine);
+  auto& parent = scene.createObject("P");
+  auto& child = scene.createObject("C", &parent);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const glm::vec3 euler{angle(rng), angle(rng), angle(rng)};
+    GameObject& turned = i % 2 ? child : parent;
+    if (i % 10 == 0) turned.setEulerAngles({0.0f, euler.y, 0.0f});  // a yaw alone, including whole turns
+    else turned.setEulerAngles(euler);
+    for (const GameObject* o : {&parent, &child}) ASSERT_EQ(o->yawDegrees(), o->eulerAngles().y) << "turn " << i;
   }
 }
