@@ -20,24 +20,6 @@ constexpr int64_t kMaxGridCells = 1 << 16;
 
 }  // namespace
 
-double PhysicsWorld::Grid::span(const Bounds& b) const {
-  const double c = cell;
-  return (std::floor(b.max.x / c) - std::floor(b.min.x / c) + 1.0) * (std::floor(b.max.z / c) - std::floor(b.min.z / c) + 1.0);
-}
-
-int PhysicsWorld::Grid::index(float v, float o, int n) const {
-  return int(std::clamp(std::floor((v - o) / cell), 0.0f, float(n - 1)));
-}
-
-bool PhysicsWorld::Grid::range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const {
-  if (nx == 0 || nz == 0) return false;  // no cells: nothing binned
-  const float maxX = origin.x + float(nx) * cell, maxZ = origin.y + float(nz) * cell;
-  if (b.max.x < origin.x || b.max.z < origin.y || b.min.x > maxX || b.min.z > maxZ) return false;
-  x0 = index(b.min.x, origin.x, nx), x1 = index(b.max.x, origin.x, nx);
-  z0 = index(b.min.z, origin.y, nz), z1 = index(b.max.z, origin.y, nz);
-  return true;
-}
-
 namespace {
 
 bool finite(const Bounds& b) {
@@ -396,7 +378,7 @@ void PhysicsWorld::findHits(uint64_t pass) {
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const size_t cell = size_t(z) * size_t(grid.nx) + size_t(x);
-        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) testIfStill(cellEntries_[size_t(e)]->overlapIndex_, o);
+        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) testIfStill(griddedAt_[size_t(cellEntries_[size_t(e)])], o);
       }
   }
   // A changed small trigger (few are) is tried against every collider.
@@ -414,6 +396,10 @@ PhysicsWorld::Grid PhysicsWorld::binTriggers(bool fewChanged, float cellSize) {
   griddedNow_.clear();
   for (int t : smallTriggers_)
     if (!fewChanged || !changed_[size_t(t)]) griddedNow_.push_back({placed_[size_t(t)].collider, placed_[size_t(t)].collider->placed_.stamp});
+  // The binned triggers' places in this pass, by their slots in gridded_.
+  if (griddedAt_.capacity() < colliders_.capacity()) griddedAt_.reserve(colliders_.capacity());
+  griddedAt_.clear();
+  for (const auto& entry : griddedNow_) griddedAt_.push_back(entry.first->overlapIndex_);
   if (fewChanged && gridKept_ && griddedNow_ == gridded_ && gridCellSize_ == cellSize) return grid_;
   gridded_.swap(griddedNow_);
   gridKept_ = fewChanged;
@@ -454,7 +440,8 @@ PhysicsWorld::Grid PhysicsWorld::binTriggers(bool fewChanged, float cellSize) {
   for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
   cellEntries_.resize(size_t(cellStart_.back()));
   cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (const auto& entry : gridded_) eachCell(entry.first, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = entry.first; });
+  for (size_t k = 0; k < gridded_.size(); ++k)
+    eachCell(gridded_[k].first, [&](size_t cell) { cellEntries_[size_t(cellFill_[cell]++)] = int(k); });
   return grid_ = grid;
 }
 

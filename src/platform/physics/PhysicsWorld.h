@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -116,10 +118,20 @@ class PhysicsWorld : public EngineSystem {
     float cell = 1.0f;
     int nx = 0, nz = 0;
     /// Cells that b covers; in double, as far-off bounds give counts no integer holds.
-    double span(const Bounds& b) const;
-    int index(float v, float o, int n) const;
+    double span(const Bounds& b) const {
+      const double c = cell;
+      return (std::floor(b.max.x / c) - std::floor(b.min.x / c) + 1.0) * (std::floor(b.max.z / c) - std::floor(b.min.z / c) + 1.0);
+    }
+    int index(float v, float o, int n) const { return int(std::clamp(std::floor((v - o) / cell), 0.0f, float(n - 1))); }
     /// The cells that b meets, as x0, x1, z0, z1; false when it misses the grid.
-    bool range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const;
+    bool range(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const {
+      if (nx == 0 || nz == 0) return false;  // no cells: nothing binned
+      const float maxX = origin.x + float(nx) * cell, maxZ = origin.y + float(nz) * cell;
+      if (b.max.x < origin.x || b.max.z < origin.y || b.min.x > maxX || b.min.z > maxZ) return false;
+      x0 = index(b.min.x, origin.x, nx), x1 = index(b.max.x, origin.x, nx);
+      z0 = index(b.min.z, origin.y, nz), z1 = index(b.max.z, origin.y, nz);
+      return true;
+    }
   };
   /// Places the colliders, finds what overlaps each trigger now, replaces the sets with it and
   /// writes the step's events.
@@ -182,7 +194,8 @@ class PhysicsWorld : public EngineSystem {
   };
   std::vector<Placed> placed_;
   std::vector<int> cellStart_, cellFill_;
-  std::vector<Collider*> cellEntries_;
+  std::vector<int> cellEntries_;  // slots in gridded_
+  std::vector<int> griddedAt_;     // per slot in gridded_: its place in placed_ in this pass
   // The small triggers binned in the cells, with their stamps: while the same stand still,
   // the cells are kept.
   std::vector<std::pair<Collider*, uint64_t>> gridded_, griddedNow_;
