@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "content/CityParts.h"
@@ -630,22 +632,38 @@ glm::vec2 CityLayout::streetDirection(glm::vec3 p) const {
   return best;
 }
 
-CityLayout buildCity(Scene& scene) {
-  CityLayout layout = cityLayout();
-  auto& root = scene.createObject("City");
-  auto& ground = scene.createObject("Ground", &root);
-  ground.addComponent<platform::MeshRenderer>(MeshShape::Plane, pal::kGrass, glm::vec3(2 * CityLayout::kAvenueEnd, 1,
-                                                                                         2 * CityLayout::kAvenueEnd));
-  buildStreets(root, layout);
-  std::vector<GameObject*> blocks;
+std::vector<std::function<void(Scene&)>> cityBuildSteps() {
+  struct Shared {
+    CityLayout layout = cityLayout();
+    GameObject* root = nullptr;
+    std::vector<GameObject*> blocks;
+  };
+  auto city = std::make_shared<Shared>();
+  std::vector<std::function<void(Scene&)>> steps;
+  steps.push_back([city](Scene& scene) {
+    city->root = &scene.createObject("City");
+    auto& ground = scene.createObject("Ground", city->root);
+    ground.addComponent<platform::MeshRenderer>(MeshShape::Plane, pal::kGrass, glm::vec3(2 * CityLayout::kAvenueEnd, 1,
+                                                                                           2 * CityLayout::kAvenueEnd));
+    buildStreets(*city->root, city->layout);
+  });
   for (int i = 0; i < kBlocks; ++i)
-    for (int j = 0; j < kBlocks; ++j) blocks.push_back(j == kRiverRow ? nullptr : &buildBlock(root, i, j));
-  buildRiver(root);
-  for (const StopPlace& stop : kBusStops)
-    busStop(*blocks[size_t(stop.i * kBlocks + stop.j)], kSides[size_t(stop.side)], stop.along);
-  buildCountry(root, layout);
-  buildLandmarks(root, layout);
-  return layout;
+    steps.push_back([city, i](Scene&) {
+      for (int j = 0; j < kBlocks; ++j) city->blocks.push_back(j == kRiverRow ? nullptr : &buildBlock(*city->root, i, j));
+    });
+  steps.push_back([city](Scene&) {
+    buildRiver(*city->root);
+    for (const StopPlace& stop : kBusStops)
+      busStop(*city->blocks[size_t(stop.i * kBlocks + stop.j)], kSides[size_t(stop.side)], stop.along);
+  });
+  steps.push_back([city](Scene&) { buildCountry(*city->root, city->layout); });
+  steps.push_back([city](Scene&) { buildLandmarks(*city->root, city->layout); });
+  return steps;
+}
+
+CityLayout buildCity(Scene& scene) {
+  for (const auto& step : cityBuildSteps()) step(scene);
+  return cityLayout();
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,8 @@ CityLayout cityLayout();
 /// bridges, lamps, benches and bus stops, the landmarks (see Landmarks.h). The same every time.
 /// Returns its layout.
 CityLayout buildCity(platform::Scene& scene);
+/// The same build in steps to run in order (streets, each row of blocks, the rest), so that a
+/// scene built over drawn frames spreads it; all of them make what buildCity makes.
+std::vector<std::function<void(platform::Scene&)>> cityBuildSteps();
 
 }  // namespace content

@@ -64,13 +64,13 @@ struct GamePlayParts {
   CityTraffic traffic;
 };
 
-void buildScriptsAndCity(Scene& scene, GamePlayParts& p) {
+void buildScriptsAndSky(Scene& scene, GamePlayParts& p) {
   scene.createObject("MaxManager").addComponent<MaxManager>();
   p.gameplay = &scene.createObject("GamePlayScript").addComponent<GamePlayScript>();
   p.gameOver = &scene.createObject("GameOverScript").addComponent<GameOverScript>();
   p.countdown = &scene.createObject("Countdown").addComponent<Countdown>();
   p.sound = &buildSoundManager(scene, "gamePlayMusic");
-  buildWorldCity(scene, p.world);
+  beginWorldCity(scene, p.world);
 }
 
 void buildLevelsAndCameras(Scene& scene, GamePlayParts& p) {
@@ -147,8 +147,10 @@ platform::ScenePieces gamePlayPieces() {
   auto piece = [parts](void (*build)(Scene&, GamePlayParts&)) {
     return [parts, build](Scene& scene) { build(scene, *parts); };
   };
-  return {
-      piece(buildScriptsAndCity),
+  platform::ScenePieces pieces{piece(buildScriptsAndSky)};
+  // The city, the largest part, in steps of its own.
+  for (auto& step : cityBuildSteps()) pieces.push_back(std::move(step));
+  for (auto& rest : platform::ScenePieces{
       piece([](Scene& scene, GamePlayParts& p) { readLevelFiles(scene, p.world); }),
       piece(buildLevelsAndCameras),
       // The city's road graph, built once and kept for every later load of the city.
@@ -162,7 +164,9 @@ platform::ScenePieces gamePlayPieces() {
         buildMissionContent(scene, *p.gameplay, p.world.levels);
         hideTouchStickUnderDialogs(scene);
       }),
-  };
+  })
+    pieces.push_back(std::move(rest));
+  return pieces;
 }
 
 std::vector<std::function<void(platform::Engine&)>> gamePlayWorkAhead() {

@@ -126,8 +126,13 @@ LevelWorld buildLevelWorld(Scene& scene, GamePlayScript& gameplay) {
 }
 
 void buildWorldCity(Scene& scene, LevelWorld& world) {
+  beginWorldCity(scene, world);
+  buildCity(scene);
+}
+
+void beginWorldCity(Scene& scene, LevelWorld& world) {
   scene.createObject("Environment").addComponent<platform::Environment>();
-  world.layout = buildCity(scene);
+  world.layout = cityLayout();
 }
 
 void readLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city) {

@@ -26,6 +26,9 @@ LevelWorld buildLevelWorld(platform::Scene& scene, GamePlayScript& gameplay);
 /// The same in three steps, for a scene built over several frames: the sky and the city (which
 /// sets the layout), the level files, then the level roots and the actors.
 void buildWorldCity(platform::Scene& scene, LevelWorld& world);
+/// The sky and the layout only: buildWorldCity without the city, whose steps (cityBuildSteps)
+/// then follow.
+void beginWorldCity(platform::Scene& scene, LevelWorld& world);
 void readLevelFiles(platform::Scene& scene, LevelWorld& world);
 void buildLevelsAndActors(platform::Scene& scene, GamePlayScript& gameplay, const LevelWorld& world);
 
