@@ -95,8 +95,7 @@ void Scene::listHooks(Component& component) {
     auto& e = list.entries;
     // Nearly always the last so far (objects start in creation order); else in its place.
     auto at = e.end();
-    if (!e.empty() && place < e.back().place)
-      at = std::lower_bound(e.begin(), e.end(), place, [](const HookList::Entry& x, uint64_t p) { return x.place < p; });
+    if (!e.empty() && place < e.back().place) at = list.from(place);
     const size_t pos = size_t(at - e.begin());
     e.insert(at, {place, &component});
     // Placed before the one being called: the walk goes on from the same component.
@@ -112,9 +111,8 @@ void Scene::unlistHooks(Component& component) {
   component.listed_ = false;
   const uint64_t place = placeOf(component);
   for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
-    auto& e = list->entries;
-    auto at = std::lower_bound(e.begin(), e.end(), place, [](const HookList::Entry& x, uint64_t p) { return x.place < p; });
-    if (at != e.end() && at->component == &component) {
+    auto at = list->from(place);
+    if (at != list->entries.end() && at->component == &component) {
       at->component = nullptr;
       list->holes = true;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,10 @@ class Scene {
       Component* component;
     };
     std::vector<Entry> entries;
+    /// The first entry at `place` or after it.
+    std::vector<Entry>::iterator from(uint64_t place) {
+      return std::lower_bound(entries.begin(), entries.end(), place, [](const Entry& e, uint64_t p) { return e.place < p; });
+    }
     size_t walking = kNotWalking;  // index being called, while walked
     bool holes = false;
     static constexpr size_t kNotWalking = ~size_t(0);
