@@ -45,6 +45,17 @@ std::string scratch() {
   return dir.string();
 }
 
+/// The bot in a headless run from `level`, with no ads, its saves in the test's own folder.
+app::Options botRun(int level, app::Autoplay autoplay) {
+  app::Options o;
+  o.headless = true;
+  o.level = level;
+  o.autoplay = autoplay;
+  o.ads = "off";
+  o.dataDir = scratch();
+  return o;
+}
+
 /// Plays `level` with the bot alone, as `--headless --autoplay --level N` does, until the bot is
 /// done or the countdown (with room for the scene's start) is long over.
 class AutoplayWinsTest : public ::testing::TestWithParam<Play> {
@@ -61,13 +72,7 @@ class AutoplayWinsTest : public ::testing::TestWithParam<Play> {
 
 TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
   const int level = GetParam().level;
-  app::Options o;
-  o.headless = true;
-  o.level = level;
-  o.autoplay = app::Autoplay::OneLevel;
-  o.ads = "off";
-  o.dataDir = scratch();
-  app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  app::GameSession session(botRun(level, app::Autoplay::OneLevel), std::make_unique<platform::MemoryPreferencesBackend>());
   if (GetParam().touch) session.engine().input().setControlMode(platform::Input::kControlTouch);
   ASSERT_TRUE(session.start());
   const int cashBefore = session.engine().prefs().getInt(PrefKeys::kCash);
@@ -89,6 +94,29 @@ TEST_P(AutoplayWinsTest, TheBotWinsTheLevelIsPaidAndTheNextUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayWinsTest, ::testing::ValuesIn(plays()), playName);
+
+// The ten levels one after another in one run, as a player goes on through the Next button:
+// what one level leaves behind (cash, the traffic, the session's clock) loses none of the others.
+TEST_F(AutoplayWinsTest, TheBotWinsAllTenLevelsInOneRun) {
+  app::GameSession session(botRun(1, app::Autoplay::AllLevels), std::make_unique<platform::MemoryPreferencesBackend>());
+  ASSERT_TRUE(session.start());
+  double allowed = 0.0;
+  for (double seconds : LevelConstants::levelTime) allowed += seconds + 30.0;
+  const int64_t frames = platform::Engine::fixedFramesIn(allowed);
+  for (int64_t i = 0; i < frames && !session.autoplay()->finished(); ++i) session.fixedFrame();
+
+  ASSERT_TRUE(session.autoplay()->finished()) << "the run did not end within the levels' countdowns";
+  const auto& results = session.autoplay()->results();
+  ASSERT_EQ(results.size(), size_t(LevelConstants::kLevelCount));
+  int cash = 0;
+  for (size_t k = 0; k < results.size(); ++k) {
+    EXPECT_EQ(results[k].level, int(k) + 1);
+    EXPECT_TRUE(results[k].complete) << app::AutoplayBot::describe(results[k]);
+    cash += LevelConstants::levelReward[k];
+    EXPECT_EQ(results[k].cash, cash) << app::AutoplayBot::describe(results[k]);
+  }
+  EXPECT_EQ(session.engine().prefs().getInt(PrefKeys::kCash), cash);
+}
 
 // A level whose file is faulty never starts: the bot's run ends at once, unwon and unpaid,
 // rather than waiting out its time limit for a countdown that does not run.
@@ -119,13 +147,7 @@ TEST_F(AutoplayWinsTest, ALevelWithAFaultyFileEndsTheRunAtOnceUnwon) {
 // On through the level end: the rating prompt that the second win opens is answered "Later", the
 // Next button pressed, and the next level's objective confirmed in the scene loaded for it.
 TEST_F(AutoplayWinsTest, AllLevelsGoesOnPastTheRatingPromptThroughTheNextButton) {
-  app::Options o;
-  o.headless = true;
-  o.level = 2;
-  o.autoplay = app::Autoplay::AllLevels;
-  o.ads = "off";
-  o.dataDir = scratch();
-  app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  app::GameSession session(botRun(2, app::Autoplay::AllLevels), std::make_unique<platform::MemoryPreferencesBackend>());
   session.engine().prefs().setInt(PrefKeys::kRateUs, 2);  // as the first win left it
   ASSERT_TRUE(session.start());
   const int64_t frames = platform::Engine::fixedFramesIn(LevelConstants::levelTime[1] + 30.0);

@@ -203,7 +203,7 @@ void TrafficAI::remove(size_t i) {
   v.object->setActive(false);
 }
 
-float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* lateral) const {
+float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, bool onTargetLine) const {
   float offset = -v.s;
   for (size_t k = 0; k < v.plan.size() && v.plan[k] >= 0; ++k) {
     const Lane& lane = graph->lane(v.plan[k]);
@@ -224,11 +224,10 @@ float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* la
     if (sq < lane.length - 1e-3f || last) {
       const Lane::Place q = lane.placeAt(sq);
       // Going round something, a vehicle on its wheels looks along the way it is steering to.
-      const float side = k == 0 ? (onWheels(v) && v.passing ? v.sideTarget : v.side) : 0.0f;
+      const float side = k > 0 ? 0.0f : onTargetLine || (onWheels(v) && v.passing) ? v.sideTarget : v.side;
       const float lat = glm::dot(p - q.point, leftOf(q.direction)) - side;
       const float along = offset + sq;
       if (std::fabs(lat) < reach && std::sqrt(d2) < reach + std::fabs(side) + 0.01f) {
-        if (lateral) *lateral = lat;
         return along > 0 ? along : -1.0f;
       }
       if (k == 0 && sq > 1e-3f && sq < lane.length - 1e-3f && along <= 0) return -1.0f;
@@ -278,15 +277,18 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     if (rel.x * rel.x + rel.y * rel.y > range2) return;  // out of range; one at no definite place (NaN) is not
     if (glm::dot(rel, dir) < -6.0f) return;
     if (j >= walkersFrom) {
-      const float along = alongPlan(v, p, 1.5f, nullptr);
+      const float along = alongPlan(v, p, 1.5f, false);
       if (along > 0) consider(long(j), along - v.halfSize.y - 0.4f, 0, false, false, false);
       return;
     }
     if (j == i) return;
     const VehicleFootprint& f = footprints_[j];
-    const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, nullptr);
-    if (along <= 0) return;
     const bool isObstacle = notTraffic(j);
+    // Oncoming traffic is in the way only on the line this one keeps to: one pushed over the
+    // centre line steers back past a car that keeps its own lane, and the other waits for it.
+    const bool oncoming = !isObstacle && glm::dot(f.forward, dir) < -0.5f;
+    const float along = alongPlan(v, f.centre, 1.2f + f.halfSize.x, oncoming);
+    if (along <= 0) return;
     const bool yield = j >= vehicles_.size() && obstacles[j - vehicles_.size()].yieldTo;
     const bool standing = isObstacle && f.speed < 0.3f;
     const bool leaderStuck = !isObstacle && vehicles_[j].stoppedByObstacle;

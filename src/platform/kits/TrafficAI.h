@@ -165,7 +165,9 @@ class TrafficAI : public Component {
   uint32_t nextRandom();
   int chooseNext(int lane);
   void extendPlan(Vehicle& v);
-  float alongPlan(const Vehicle& v, glm::vec2 p, float reach, float* lateral) const;
+  /// Metres along the plan to p when p lies within `reach` of it, shifted as the vehicle is (or,
+  /// `onTargetLine`, as it steers to be); -1 when not ahead on it.
+  float alongPlan(const Vehicle& v, glm::vec2 p, float reach, bool onTargetLine) const;
   Ahead lookAhead(size_t i) const;
   /// Keeps this step's footprints and walkers in order of x and of z, for lookAhead's searches.
   void sortSeen();

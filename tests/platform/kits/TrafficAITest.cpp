@@ -515,3 +515,62 @@ TEST_F(TrafficLevelOfDetailTest, TheSwitchFollowsTheDistanceWithAMarginBetween) 
 }
 
 }  // namespace
+
+namespace {
+
+// A car knocked over the centre line stands nose to nose with an oncoming car in that lane,
+// each in the other's way. The one knocked over steers back into its own lane past the other,
+// which waits for it; then both drive on, and a car turning in behind the first gets its room.
+struct KnockedOverCase {
+  const char* name;
+  float along;     // metres up the street north of the junction, the knocked car's centre
+  bool turningIn;  // a car from the east turns right in behind it
+};
+
+class TrafficKnockedOverTest : public TrafficLevelOfDetailTest, public ::testing::WithParamInterface<KnockedOverCase> {};
+
+TEST_P(TrafficKnockedOverTest, ACarKnockedOverTheCentreLineAndTheCarItFacesBothDriveOn) {
+  const KnockedOverCase& c = GetParam();
+  const int count = c.turningIn ? 3 : 2;
+  build(count, {0, 0, c.along});
+  const int north = graph.nearest({1.75f, 100}, platform::kRoadLanes).lane;
+  const int south = graph.nearest({-1.75f, 100}, platform::kRoadLanes).lane;
+  const float northStart = graph.lane(north).points.front().y, southStart = graph.lane(south).points.front().y;
+  auto turnOf = [&](int lane, TurnKind kind) {
+    for (int t : graph.lane(lane).next)
+      if (graph.lane(t).turn == kind) return t;
+    return -1;
+  };
+  traffic->place(0, north, c.along - northStart);
+  // Knocked 2.2 m to its left, as a hit from the side leaves it.
+  cars[0]->setPosition({1.75f - 2.2f, 0, c.along});
+  // Standing 6.2 m ahead, centre to centre: closer than either keeps.
+  traffic->place(1, south, southStart - (c.along + 6.2f), turnOf(south, TurnKind::Straight));
+  if (c.turningIn) {
+    const int west = graph.nearest({40, 1.75f}, platform::kRoadLanes).lane;
+    traffic->place(2, west, graph.lane(west).length - 12.0f, turnOf(west, TurnKind::Right));
+  }
+  float closest = 1e9f;
+  for (int f = 0; f < 60 * 30; ++f) {
+    step();
+    for (int a = 0; a < count; ++a)
+      for (int b = a + 1; b < count; ++b) closest = std::min(closest, glm::length(car(size_t(a)).position - car(size_t(b)).position));
+  }
+  EXPECT_GT(closest, 1.8f) << "two cars ran into each other";
+  EXPECT_EQ(car(0).plan[0], north);
+  EXPECT_GT(car(0).position.y, c.along + 40.0f) << "the knocked car still stands";
+  EXPECT_NEAR(car(0).side, 0.0f, 0.3f) << "back in its own lane";
+  EXPECT_LT(car(1).position.y, c.along - 40.0f) << "the oncoming car still stands";
+  if (c.turningIn) {
+    EXPECT_EQ(car(2).plan[0], north);
+    EXPECT_GT(car(2).position.y, 30.0f) << "the car turning in still waits";
+  }
+  EXPECT_EQ(traffic->junctions().grantedIn(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TrafficKnockedOverTest,
+                         ::testing::Values(KnockedOverCase{"MidBlock", 200.0f, false},
+                                           KnockedOverCase{"JustOutOfTheJunction", 13.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
