@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/input/KeyNames.h"
 
@@ -43,11 +42,28 @@ bool parseInt64(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
   return true;
 }
 
+// Split on the blanks of the C locale; the page's build carries no stream or locale code for it.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
+  for (size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;) {
+    const size_t end = line.find_first_of(kBlanks, at);
+    out.push_back(line.substr(at, end - at));
+    at = line.find_first_not_of(kBlanks, end);
+  }
   return out;
+}
+
+/// The next line of `text` from `from` (without its newline), moving `from` past it; false at the
+/// end. A last line needs no newline, and a newline at the very end starts no empty line.
+bool nextLine(const std::string& text, size_t& from, std::string& line) {
+  if (from >= text.size()) return false;
+  size_t end = text.find('\n', from);
+  if (end == std::string::npos) end = text.size();
+  line.assign(text, from, end - from);
+  from = end + 1;
+  return true;
 }
 
 // The line from its word `n` on (words counted from 0), as written.
@@ -138,7 +154,7 @@ std::string InputRecording::toText() const {
 InputRecording InputRecording::parse(const std::string& text, std::string& error) {
   InputRecording r;
   error.clear();
-  std::istringstream in(text);
+  size_t from = 0;
   std::string line;
   int lineNo = 0;
   bool sawFrames = false;
@@ -146,7 +162,7 @@ InputRecording InputRecording::parse(const std::string& text, std::string& error
     error = "line " + std::to_string(lineNo) + ": " + what;
     return InputRecording{};
   };
-  while (std::getline(in, line)) {
+  while (nextLine(text, from, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> w = words(line);

@@ -216,3 +216,28 @@ TEST(InputRecordingTest, AFaultyFileNamesItsLineAndWhatWasExpected) {
     EXPECT_TRUE(r.events.empty() && r.frames == 0) << "a faulty file plays nothing";
   }
 }
+
+// A file written by hand or moved between systems reads the same whatever its blanks: runs of
+// spaces and tabs between words, blank lines, CRLF line ends, no newline at the end.
+TEST(InputRecordingTest, BlanksAndLineEndsDoNotChangeWhatAFileHolds) {
+  const std::string plain = "motorcade-input 1\nlevel 3\nframes 10\n0 down W\n4 axis script 0.5 Mouse X\n9 press OkButton\n";
+  const std::string cases[] = {
+      plain,
+      "motorcade-input 1\nlevel 3\nframes 10\n0 down W\n4 axis script 0.5 Mouse X\n9 press OkButton",
+      "motorcade-input 1\r\nlevel 3\r\nframes 10\r\n0 down W\r\n4 axis script 0.5 Mouse X\r\n9 press OkButton\r\n",
+      "motorcade-input\t1\n\nlevel   3\n\n\nframes 10\n  0\tdown  W \n4 axis script\t0.5 Mouse X\n\t9 press\vOkButton\f\n",
+  };
+  std::string error;
+  const InputRecording expected = InputRecording::parse(plain, error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(expected.events.size(), 3u);
+  EXPECT_EQ(expected.events[1].axis, "Mouse X");
+  for (const std::string& text : cases) {
+    const InputRecording r = InputRecording::parse(text, error);
+    EXPECT_EQ(error, "") << text;
+    EXPECT_EQ(r.toText(), expected.toText()) << text;
+  }
+  // A line's number counts the blank lines before it.
+  InputRecording::parse("motorcade-input 1\n\nframes 2\n\n2 down W\n", error);
+  EXPECT_EQ(error, "line 5: an event starts with a frame from 0 to 1");
+}
