@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "content/Scenes.h"
@@ -16,6 +17,7 @@
 #include "render/EglContext.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
+#include "render/ViewVolume.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -69,6 +71,7 @@ void report(benchmark::State& state, const render::Renderer& r) {
   state.counters["instances"] = double(r.stats().instances);
   state.counters["drawn"] = double(r.stats().instancesDrawn);
   state.counters["ui_vertices"] = double(r.stats().uiVertices);
+  state.counters["figures_posed"] = double(r.stats().figuresPosed);
 }
 
 void BM_RenderGamePlayFrame(benchmark::State& state) {
@@ -83,25 +86,34 @@ BENCHMARK(BM_RenderGamePlayFrame)->Unit(benchmark::kMillisecond);
 // drawn components is kept while the scene's structure stands, so a frame asks no component
 // what it is; `anew` finds every one again each frame, as frames did before the index was kept
 // (and as the frame after a change of structure does).
-void collectLevelOne(benchmark::State& state, bool anew) {
+// `inSight`: figures are posed only when the frame's camera or map may show them, as a drawn
+// frame does; else every figure in the city is posed.
+void collectLevelOne(benchmark::State& state, bool anew, bool inSight) {
   DrawnGame game;
   if (!game.start(state)) return;
+  game.draw();  // the frame's view and maps
   const platform::Scene& scene = *game.engine.scenes().activeScene();
   render::DrawableIndex index;
   render::WorldBatch batch;
+  const std::span<const render::ViewVolume> sight =
+      inSight ? game.renderer.lastSight() : std::span<const render::ViewVolume>();
   for (auto _ : state) {
     if (anew) index.clear();
     index.update(scene);
-    render::collectWorld(index, batch);
+    render::collectWorld(index, batch, sight);
     benchmark::DoNotOptimize(batch.meshes.data());
   }
   state.counters["objects"] = double(scene.objects().size());
   state.counters["drawn_components"] = double(index.drawables().size());
   state.counters["instances"] = double(batch.instanceCount());
+  state.counters["figures"] = double(batch.figures);
+  state.counters["figures_posed"] = double(batch.figuresPosed);
 }
-void BM_CollectWorldLevelOne(benchmark::State& state) { collectLevelOne(state, false); }
+void BM_CollectWorldLevelOne(benchmark::State& state) { collectLevelOne(state, false, false); }
 BENCHMARK(BM_CollectWorldLevelOne)->Unit(benchmark::kMicrosecond);
-void BM_CollectWorldLevelOneAskingEveryComponent(benchmark::State& state) { collectLevelOne(state, true); }
+void BM_CollectWorldLevelOneInSight(benchmark::State& state) { collectLevelOne(state, false, true); }
+BENCHMARK(BM_CollectWorldLevelOneInSight)->Unit(benchmark::kMicrosecond);
+void BM_CollectWorldLevelOneAskingEveryComponent(benchmark::State& state) { collectLevelOne(state, true, false); }
 BENCHMARK(BM_CollectWorldLevelOneAskingEveryComponent)->Unit(benchmark::kMicrosecond);
 
 // What a player waits for each frame: the game's frame and its drawing together.

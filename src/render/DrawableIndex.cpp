@@ -52,6 +52,7 @@ void DrawableIndex::clear() {
   version_ = 0;
   drawables_.clear();
   cameras_.clear();
+  environments_.clear();
 }
 
 // Kept vectors: a rebuild allocates only when the scene has more drawn components than ever.
@@ -59,12 +60,14 @@ void DrawableIndex::rebuild(const platform::Scene& scene) {
   ++walks_;
   drawables_.clear();
   cameras_.clear();
+  environments_.clear();
   for (const auto& owned : scene.objects()) {
     const platform::GameObject& o = *owned;
     for (size_t i = 0; i < o.componentCount(); ++i) {
       const platform::Component& c = o.componentAt(i);
       const std::optional<Kind> kind = kindOf(c);
       if (kind) drawables_.push_back({&o, &c, *kind, *kind == Kind::Figure && ridesAVehicle(o)});
+      if (kind == Kind::Environment) environments_.push_back(static_cast<const platform::Environment*>(&c));
       else if (auto* camera = dynamic_cast<const platform::Camera*>(&c)) cameras_.push_back(camera);
     }
   }

@@ -5,6 +5,7 @@
 namespace platform {
 class Camera;
 class Component;
+class Environment;
 class GameObject;
 class Scene;
 }
@@ -35,6 +36,8 @@ class DrawableIndex {
 
   const std::vector<Entry>& drawables() const { return drawables_; }
   const std::vector<const platform::Camera*>& cameras() const { return cameras_; }
+  /// The Environment entries of drawables(), in the same order.
+  const std::vector<const platform::Environment*>& environments() const { return environments_; }
   /// How many times update walked a scene: once per change of structure.
   uint64_t walks() const { return walks_; }
 
@@ -46,6 +49,7 @@ class DrawableIndex {
   uint64_t walks_ = 0;
   std::vector<Entry> drawables_;
   std::vector<const platform::Camera*> cameras_;
+  std::vector<const platform::Environment*> environments_;
 };
 
 }  // namespace render

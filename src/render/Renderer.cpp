@@ -7,6 +7,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/visual/Palette.h"
+#include "render/ViewVolume.h"
 
 namespace render {
 
@@ -42,16 +43,19 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   else drawables_.clear();
   std::optional<View> view = scene ? findView(drawables_) : std::nullopt;
   if (view && !worldReady_ && !initWorld(worldError_)) view.reset();  // the interface is still drawn
+  // The interface first: where its maps lie tells what of the world they show.
+  uiBatch_.clear();
+  paintUi(engine, width, height, uiBatch_, &maps_, &adOverlay_);
   if (view) {
-    collectWorld(drawables_, batch_);
+    collectWorld(drawables_, batch_, sight(*view, width, height));
     world_.draw(batch_, *view);
     stats_.world = true;
     stats_.drawCalls += world_.lastDrawCalls();
     stats_.instances = batch_.instanceCount();
     stats_.instancesDrawn = world_.lastInstancesDrawn();
+    stats_.figures = batch_.figures;
+    stats_.figuresPosed = batch_.figuresPosed;
   }
-  uiBatch_.clear();
-  paintUi(engine, width, height, uiBatch_, &maps_, &adOverlay_);
   // The interface in order, each map drawn where it lies in it: what is over a map stays over.
   size_t drawn = 0;
   if (view) {
@@ -65,6 +69,38 @@ void Renderer::drawFrame(platform::Engine& engine, int width, int height) {
   ui_.draw(uiBatch_, width, height, drawn);
   stats_.uiVertices = uiBatch_.vertices().size();
   if (!uiBatch_.empty()) ++stats_.drawCalls;
+}
+
+std::span<const ViewVolume> Renderer::sight(const View& view, int width, int height) {
+  sight_.clear();
+  sight_.emplace_back(view.projection * view.view, view.eye, findLighting(drawables_).fogEnd);
+  for (const MapSpot& map : maps_) {
+    if (!mapShown(map.rect, width, height)) continue;
+    const View top = mapView(map.rect, view);
+    sight_.emplace_back(top.projection * top.view, top.eye, kMapFog);
+  }
+  return sight_;
+}
+
+bool Renderer::mapShown(glm::vec4 rect, int width, int height) {
+  const int x = int(rect.x), w = int(rect.z), h = int(rect.w), y = height - int(rect.y) - h;
+  return w > 4 && h > 4 && x < width && y < height;
+}
+
+View Renderer::mapView(glm::vec4 rect, const View& camera) {
+  // The city from above around the camera, the way it looks pointing up.
+  const int w = int(rect.z), h = int(rect.w);
+  const glm::mat4 toWorld = glm::inverse(camera.view);
+  const glm::vec3 eye(toWorld[3]);
+  glm::vec3 ahead = -glm::vec3(toWorld[2]);  // the camera looks along its -Z
+  ahead.y = 0.0f;
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+  View top;
+  top.eye = glm::vec3(eye.x, eye.y + kMapHeight, eye.z);
+  top.view = glm::lookAt(top.eye, glm::vec3(eye.x, eye.y, eye.z), ahead);
+  const float halfW = kMapRadius * float(w) / float(std::max(w, h)), halfH = kMapRadius * float(h) / float(std::max(w, h));
+  top.projection = glm::ortho(-halfW, halfW, -halfH, halfH, 1.0f, kMapHeight + 60.0f);
+  return top;
 }
 
 void Renderer::drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap) {
@@ -92,21 +128,11 @@ void Renderer::drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap) {
 }
 
 void Renderer::drawMap(glm::vec4 rect, const View& camera, int width, int height, const platform::Screen& screen) {
+  if (!mapShown(rect, width, height)) return;
   const int x = int(rect.x), w = int(rect.z), h = int(rect.w), y = height - int(rect.y) - h;
-  if (w <= 4 || h <= 4 || x >= width || y >= height) return;
-  // The city from above around the camera, the way it looks pointing up.
-  const glm::mat4 toWorld = glm::inverse(camera.view);
-  const glm::vec3 eye(toWorld[3]);
-  glm::vec3 ahead = -glm::vec3(toWorld[2]);  // the camera looks along its -Z
-  ahead.y = 0.0f;
-  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
-  View top;
-  top.eye = glm::vec3(eye.x, eye.y + kMapHeight, eye.z);
-  top.view = glm::lookAt(top.eye, glm::vec3(eye.x, eye.y, eye.z), ahead);
-  const float halfW = kMapRadius * float(w) / float(std::max(w, h)), halfH = kMapRadius * float(h) / float(std::max(w, h));
-  top.projection = glm::ortho(-halfW, halfW, -halfH, halfH, 1.0f, kMapHeight + 60.0f);
+  const View top = mapView(rect, camera);
   const Lighting seen = batch_.lighting;
-  batch_.lighting.fogStart = batch_.lighting.fogEnd = 1e6f;  // a map shows everything in it alike
+  batch_.lighting.fogStart = batch_.lighting.fogEnd = kMapFog;  // a map shows everything in it alike
 
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);

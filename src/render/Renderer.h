@@ -1,12 +1,14 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "render/SceneCollector.h"
 #include "render/UiBatch.h"
 #include "render/UiPainter.h"
+#include "render/ViewVolume.h"
 #include "render/WorldRenderer.h"
 
 namespace platform {
@@ -23,6 +25,8 @@ struct FrameStats {
   size_t instances = 0;       ///< gathered from the scene
   size_t instancesDrawn = 0;  ///< of those, in view
   size_t uiVertices = 0;
+  size_t figures = 0;       ///< in the scene, active
+  size_t figuresPosed = 0;  ///< of those, in the view or a map's, and so posed
   bool world = false;  ///< false when the scene had no camera
 };
 
@@ -50,6 +54,8 @@ class Renderer {
   const FrameStats& stats() const { return stats_; }
   /// The drawn components of the scene last drawn.
   const DrawableIndex& drawables() const { return drawables_; }
+  /// What the last frame's world was drawn through: the camera's view, then the maps' views.
+  std::span<const ViewVolume> lastSight() const { return sight_; }
 
   /// The colour of a frame with nothing in it.
   static constexpr float kClearColor[3] = {0.11f, 0.14f, 0.20f};
@@ -58,9 +64,16 @@ class Renderer {
   void drawMap(glm::vec4 rect, const View& camera, int width, int height, const platform::Screen& screen);
   /// The scene's map route as dots over the map, clipped to it.
   void drawMapRoute(glm::vec4 rect, const glm::mat4& worldToMap);
+  /// Whether a map at `rect` (pixels, from the top left) has room to be drawn.
+  static bool mapShown(glm::vec4 rect, int width, int height);
+  /// The view from above that a map at `rect` shows around the camera.
+  static View mapView(glm::vec4 rect, const View& camera);
+  /// What this frame's world is drawn through: the camera's view and the maps' views from above.
+  std::span<const ViewVolume> sight(const View& view, int width, int height);
 
   static constexpr float kMapHeight = 120.0f;  ///< metres above the camera the map looks down from
   static constexpr float kMapRadius = 70.0f;   ///< metres from the centre to the map's longer edge
+  static constexpr float kMapFog = 1e6f;       ///< metres: no fog on a map
 
   WorldRenderer world_;
   bool worldReady_ = false;
@@ -71,6 +84,7 @@ class Renderer {
   WorldBatch batch_;
   UiBatch uiBatch_, mapBatch_;
   std::vector<MapSpot> maps_;
+  std::vector<ViewVolume> sight_;
   platform::AdOverlay adOverlay_;
   FrameStats stats_;
 };

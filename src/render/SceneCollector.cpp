@@ -1,6 +1,7 @@
 #include "render/SceneCollector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/visual/MapLabel.h"
 #include "platform/visual/MapRoute.h"
 #include "platform/visual/MeshRenderer.h"
+#include "render/ViewVolume.h"
 
 namespace render {
 
@@ -20,7 +22,7 @@ namespace {
 
 constexpr float kShadowLift = 0.03f;  // above the ground, under any road marking
 
-void addParts(const std::vector<platform::VisualPart>& parts, const glm::mat4& world, WorldBatch& out) {
+void addParts(std::span<const platform::VisualPart> parts, const glm::mat4& world, WorldBatch& out) {
   for (const auto& p : parts) out.meshes[size_t(p.shape)].push_back({world * p.local, glm::vec4(p.color, 1.0f)});
 }
 
@@ -40,7 +42,37 @@ void addShadow(const glm::mat4& world, glm::vec2 size, float strength, WorldBatc
   out.shadows.push_back({m, glm::vec4(0, 0, 0, strength)});
 }
 
+// Whether any of `sight` may see a part of the figure placed by `world`. A ball round the figure
+// holds every part's ball when `world` keeps right angles (any turn and scale, no shear), scaled
+// by its longest axis; under a shear, any part may be anywhere, so it counts as seen.
+bool mayBeSeen(std::span<const ViewVolume> sight, const glm::mat4& world, const platform::FigureBounds& bounds) {
+  if (sight.empty()) return true;
+  const glm::vec3 x(world[0]), y(world[1]), z(world[2]);
+  const float lx = glm::dot(x, x), ly = glm::dot(y, y), lz = glm::dot(z, z);
+  constexpr float kSquare = 1e-6f;  // of the product of the lengths, squared
+  auto square = [&](glm::vec3 a, glm::vec3 b, float la, float lb) {
+    const float d = glm::dot(a, b);
+    return d * d <= kSquare * la * lb;
+  };
+  if (!square(x, y, lx, ly) || !square(y, z, ly, lz) || !square(x, z, lx, lz)) return true;
+  const glm::vec3 centre(world * glm::vec4(bounds.centre, 1.0f));
+  // A hair more than the longest axis, for the rounding of the parts' own sums.
+  const float radius = bounds.radius * std::sqrt(std::max({lx, ly, lz})) * 1.001f;
+  for (const ViewVolume& volume : sight)
+    if (volume.sees(centre, radius)) return true;
+  return false;
+}
+
 }  // namespace
+
+Lighting findLighting(const DrawableIndex& index) {
+  for (const platform::Environment* env : index.environments()) {
+    if (!env->isActiveAndEnabled()) continue;
+    return {glm::normalize(env->sunDirection), env->sunColor, env->skyColor, env->horizonColor,
+            env->groundColor, env->fogStart, env->fogEnd};
+  }
+  return {};
+}
 
 void WorldBatch::clear() {
   for (auto& m : meshes) m.clear();
@@ -48,6 +80,7 @@ void WorldBatch::clear() {
   lighting = Lighting{};
   mapRoute.clear();
   mapLabels.clear();
+  figures = figuresPosed = 0;
 }
 
 size_t WorldBatch::instanceCount() const {
@@ -56,10 +89,10 @@ size_t WorldBatch::instanceCount() const {
   return n;
 }
 
-void collectWorld(const DrawableIndex& index, WorldBatch& out) {
+void collectWorld(const DrawableIndex& index, WorldBatch& out, std::span<const ViewVolume> sight) {
   out.clear();
+  out.lighting = findLighting(index);
   std::vector<platform::VisualPart>& parts = out.parts;
-  bool litByScene = false;
   using Kind = DrawableIndex::Kind;
   for (const DrawableIndex::Entry& e : index.drawables()) {
     const platform::GameObject& o = *e.object;
@@ -77,9 +110,11 @@ void collectWorld(const DrawableIndex& index, WorldBatch& out) {
       }
       case Kind::Figure: {
         const auto& figure = static_cast<const platform::Figure&>(*e.component);
-        parts.clear();
-        figure.appendParts(parts);
-        addParts(parts, world, out);
+        ++out.figures;
+        if (mayBeSeen(sight, world, platform::figureBounds(figure.look))) {
+          addParts(figure.parts(), world, out);
+          ++out.figuresPosed;
+        }
         if (!e.ridesVehicle) addShadow(world, glm::vec2(0.75f, 0.6f) * figure.look.height / 1.8f, 0.45f, out);
         break;
       }
@@ -116,14 +151,7 @@ void collectWorld(const DrawableIndex& index, WorldBatch& out) {
             {glm::vec3(world[3]), &static_cast<const platform::MapLabel&>(*e.component).text,
              static_cast<const platform::MapLabel&>(*e.component).color});
         break;
-      case Kind::Environment:
-        if (!litByScene) {
-          const auto& env = static_cast<const platform::Environment&>(*e.component);
-          litByScene = true;
-          out.lighting = {glm::normalize(env.sunDirection), env.sunColor, env.skyColor, env.horizonColor,
-                          env.groundColor, env.fogStart, env.fogEnd};
-        }
-        break;
+      case Kind::Environment: break;  // found before the walk
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +14,8 @@ class Scene;
 }
 
 namespace render {
+
+class ViewVolume;
 
 /// One drawn copy of a unit shape: where, and in which colour (alpha: shadow strength).
 struct Instance {
@@ -41,6 +44,8 @@ struct WorldBatch {
   std::vector<glm::vec3> mapRoute;  ///< the first active MapRoute's points, for the minimap
   glm::vec3 mapRouteColor{1.0f};
   std::vector<MapLabelSpot> mapLabels;  ///< every active MapLabel, for the minimap
+  size_t figures = 0;       ///< active figures
+  size_t figuresPosed = 0;  ///< of those, in sight and so posed
 
   void clear();
   size_t instanceCount() const;
@@ -48,8 +53,12 @@ struct WorldBatch {
 
 /// Reads the active and enabled components of the index (meshes, figures, cars, bikes, the
 /// map's route and labels, the first Environment) into `out`, in the scene's order. Reads only:
-/// the scene is the same after it as before.
-void collectWorld(const DrawableIndex& index, WorldBatch& out);
+/// the scene is the same after it as before. Given the volumes the batch will be drawn through
+/// (`sight`), a figure none of them can see is not posed: only its shadow goes in, which is all
+/// of it that could show. With none given, every figure is posed.
+void collectWorld(const DrawableIndex& index, WorldBatch& out, std::span<const ViewVolume> sight = {});
+/// The sun, sky and fog of the index's first active and enabled Environment; the default without.
+Lighting findLighting(const DrawableIndex& index);
 /// The same from a walk over the whole scene, made for this call.
 void collectWorld(const platform::Scene& scene, WorldBatch& out);
 

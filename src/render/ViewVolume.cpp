@@ -16,6 +16,10 @@ bool ViewVolume::sees(const Instance& inst) const {
   // The unit cube's corners lie 0.87 from its centre; scaled by the longest axis.
   const float radius = 0.87f * std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
                                          glm::length(glm::vec3(inst.model[2]))});
+  return sees(centre, radius);
+}
+
+bool ViewVolume::sees(glm::vec3 centre, float radius) const {
   if (glm::length(centre - eye_) - radius > fogEnd_) return false;
   for (const glm::vec4& plane : planes_)
     if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;

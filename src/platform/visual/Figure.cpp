@@ -100,6 +100,19 @@ const Figure::Posed& Figure::posed() const {
 
 void Figure::appendParts(std::vector<VisualPart>& out) const { appendFigureParts(look, pose(), out); }
 
+std::span<const VisualPart> Figure::parts() const {
+  const Posed& p = posed();
+  const float phase = poseFollowsPhase(p.action) ? p.phase : 0.0f;
+  if (!partsMade_ || p.action != partsAction_ || phase != partsPhase_ || !(look == partsLook_)) {
+    makeFigureParts(look, poseFor(p.action, phase), parts_);
+    partsLook_ = look;
+    partsAction_ = p.action;
+    partsPhase_ = phase;
+    partsMade_ = true;
+  }
+  return parts_.all();
+}
+
 const Animator* Figure::findAnimator() const {
   if (animator) return animator;
   const uint64_t version = scene().engine().structureVersion();

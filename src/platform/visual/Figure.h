@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct FigureLook {
   float height = 1.8f;  ///< metres, from the soles to the top of the head
   bool dress = false;   ///< a skirt to the knees instead of trousers
   bool sunglasses = false;
+
+  bool operator==(const FigureLook&) const = default;
 };
 
 /// What the animator's state says the figure is doing, as the figure reads it.
@@ -68,6 +71,9 @@ class Figure : public Component {
   }
   /// The parts of the body in the figure's object space, for the current pose.
   void appendParts(std::vector<VisualPart>& out) const;
+  /// The same, kept: built again only when the pose or the look changed since they were last
+  /// asked for. Valid until the figure is next asked for them or its look changes.
+  std::span<const VisualPart> parts() const;
 
  protected:
   void onStart() override;
@@ -91,6 +97,12 @@ class Figure : public Component {
   float speed_ = 0.0f;
   uint64_t lateFrames_ = 0;  // late frames seen
   mutable Posed posed_;
+  // The parts last built, and what they were built for.
+  mutable FigureParts parts_;
+  mutable FigureLook partsLook_;
+  mutable FigureAction partsAction_ = FigureAction::Idle;
+  mutable float partsPhase_ = 0.0f;
+  mutable bool partsMade_ = false;
   mutable const Animator* foundAnimator_ = nullptr;
   mutable uint64_t foundAt_ = 0;  // the engine's structure version foundAnimator_ was looked up at
 };

@@ -154,13 +154,34 @@ FigurePose poseFor(FigureAction action, float phase) {
   return idle();
 }
 
-void appendFigureParts(const FigureLook& look, const FigurePose& pose, std::vector<VisualPart>& out) {
+bool poseFollowsPhase(FigureAction action) {
+  switch (action) {
+    case FigureAction::Idle:
+    case FigureAction::Sit:
+    case FigureAction::Drive:
+    case FigureAction::Ride: return false;
+    default: return true;
+  }
+}
+
+FigureBounds figureBounds(const FigureLook& look) {
+  // Feet to head is 1.8 m; arms held forward, sitting legs and a ridden lean stay within 1.3 m
+  // of the middle (FigurePoseTest checks every pose against it).
+  const float s = look.height / 1.8f;
+  return {{0.0f, 0.9f * s, 0.0f}, 1.3f * s};
+}
+
+namespace {
+
+// Builds the parts, handing each to `put`, so that a growing list and a kept one share the body.
+template <class Put>
+void buildFigureParts(const FigureLook& look, const FigurePose& pose, Put&& put) {
   const float s = look.height / 1.8f;
   const glm::mat4 root = glm::scale(glm::mat4(1.0f), glm::vec3(s));
   const glm::mat4 hips =
       glm::translate(root, {0.0f, kHipHeight - pose.hipDrop + pose.bob, -pose.hipShift});
   auto add = [&](MeshShape shape, const glm::mat4& frame, glm::vec3 center, glm::vec3 size, glm::vec3 color) {
-    out.push_back(makePart(shape, center, size, color, frame));
+    put(makePart(shape, center, size, color, frame));
   };
 
   // Legs: thigh and shin hang from the hip joints; a knee bends the shin backwards.
@@ -198,6 +219,19 @@ void appendFigureParts(const FigureLook& look, const FigurePose& pose, std::vect
   };
   arm(-1.0f, pose.shoulderL, pose.spreadL, pose.elbowL);
   arm(1.0f, pose.shoulderR, pose.spreadR, pose.elbowR);
+}
+
+}  // namespace
+
+void appendFigureParts(const FigureLook& look, const FigurePose& pose, std::vector<VisualPart>& out) {
+  buildFigureParts(look, pose, [&](const VisualPart& p) { out.push_back(p); });
+}
+
+void makeFigureParts(const FigureLook& look, const FigurePose& pose, FigureParts& out) {
+  out.count = 0;
+  buildFigureParts(look, pose, [&](const VisualPart& p) {
+    if (out.count < out.part.size()) out.part[out.count++] = p;
+  });
 }
 
 }  // namespace platform

@@ -1,5 +1,10 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/visual/VisualPart.h"
 
@@ -41,9 +46,31 @@ struct FigurePose {
 };
 
 FigurePose poseFor(FigureAction action, float phase);
+/// Whether the action's pose changes with its phase; Idle, Sit, Drive and Ride hold one pose.
+bool poseFollowsPhase(FigureAction action);
+
+/// The most parts a figure is built of, whatever its look.
+inline constexpr size_t kMostFigureParts = 20;
+
+/// A figure's parts kept in place, so that keeping them between frames allocates nothing.
+struct FigureParts {
+  std::array<VisualPart, kMostFigureParts> part;
+  size_t count = 0;
+  std::span<const VisualPart> all() const { return {part.data(), count}; }
+};
+
+/// A ball, in the figure's object space, holding every part's unit shape in any pose (each part
+/// taken as the ball round its cube), for a figure with `look`.
+struct FigureBounds {
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;
+};
+FigureBounds figureBounds(const FigureLook& look);
 
 /// The parts of a figure with `look` in `pose`, in the figure's object space (feet at the
 /// origin, facing +Z).
 void appendFigureParts(const FigureLook& look, const FigurePose& pose, std::vector<VisualPart>& out);
+/// The same, in place of what `out` held.
+void makeFigureParts(const FigureLook& look, const FigurePose& pose, FigureParts& out);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "common/EngineFixture.h"
 #include "platform/anim/Animator.h"
@@ -78,7 +80,113 @@ TEST(FigurePoseTest, SittingAndRidingAreLowerThanStandingAndGettingInEndsSeated)
   EXPECT_NEAR(top(FigureAction::Idle, 0), standing * 0.5f, 1e-3f);
 }
 
+namespace {
+
+constexpr FigureAction kEveryAction[] = {
+    FigureAction::Idle,      FigureAction::Walk,       FigureAction::Sit,       FigureAction::Drive,
+    FigureAction::Ride,      FigureAction::OpenDoor,   FigureAction::GetIn,     FigureAction::PullDoorShut,
+    FigureAction::GetOut,    FigureAction::CloseDoor,  FigureAction::GetOnBike, FigureAction::GetOffBike,
+    FigureAction::PlaceTray,
+};
+
+std::vector<platform::FigureLook> everyKindOfLook() {
+  std::vector<platform::FigureLook> looks;
+  for (float height : {0.9f, 1.8f, 2.1f})
+    for (int bits = 0; bits < 4; ++bits) {
+      platform::FigureLook look;
+      look.height = height;
+      look.dress = (bits & 1) != 0;
+      look.sunglasses = (bits & 2) != 0;
+      looks.push_back(look);
+    }
+  return looks;
+}
+
+}  // namespace
+
+// The renderer leaves out a figure whose bounding ball it cannot see, so every part, in every
+// pose of every look, must lie in that ball; and a figure's kept parts have room for them all.
+TEST(FigurePoseTest, EveryPartOfEveryPoseLiesInTheFiguresBoundsAndFitsItsKeptParts) {
+  for (const platform::FigureLook& look : everyKindOfLook()) {
+    const platform::FigureBounds bounds = platform::figureBounds(look);
+    for (FigureAction action : kEveryAction)
+      for (int k = 0; k <= 40; ++k) {
+        const float phase = float(k) / 40.0f;
+        std::vector<platform::VisualPart> parts;
+        platform::appendFigureParts(look, platform::poseFor(action, phase), parts);
+        ASSERT_LE(parts.size(), platform::kMostFigureParts);
+        for (const auto& p : parts) {
+          // The ball the renderer takes round the part's unit cube.
+          const float radius = 0.87f * std::max({glm::length(glm::vec3(p.local[0])), glm::length(glm::vec3(p.local[1])),
+                                                 glm::length(glm::vec3(p.local[2]))});
+          const float reach = glm::length(glm::vec3(p.local[3]) - bounds.centre) + radius;
+          ASSERT_LE(reach, bounds.radius) << "action " << int(action) << " phase " << phase << " height "
+                                          << look.height << " dress " << look.dress;
+        }
+        platform::FigureParts kept;
+        platform::makeFigureParts(look, platform::poseFor(action, phase), kept);
+        ASSERT_EQ(kept.count, parts.size());
+        for (size_t i = 0; i < parts.size(); ++i) ASSERT_EQ(kept.part[i].local, parts[i].local);
+      }
+  }
+}
+
+// Kept parts are built again only when the pose changes: an action said to hold one pose must.
+TEST(FigurePoseTest, OnlyTheActionsSaidToFollowThePhaseChangeWithIt) {
+  auto same = [](const platform::FigurePose& a, const platform::FigurePose& b) {
+    return a.hipL == b.hipL && a.hipR == b.hipR && a.kneeL == b.kneeL && a.kneeR == b.kneeR &&
+           a.shoulderL == b.shoulderL && a.shoulderR == b.shoulderR && a.spreadL == b.spreadL &&
+           a.spreadR == b.spreadR && a.elbowL == b.elbowL && a.elbowR == b.elbowR && a.lean == b.lean &&
+           a.hipDrop == b.hipDrop && a.hipShift == b.hipShift && a.bob == b.bob;
+  };
+  for (FigureAction action : kEveryAction) {
+    bool changes = false;
+    for (int k = 1; k <= 20; ++k)
+      changes = changes || !same(platform::poseFor(action, 0.0f), platform::poseFor(action, float(k) / 20.0f));
+    EXPECT_EQ(changes, platform::poseFollowsPhase(action)) << "action " << int(action);
+  }
+}
+
 class FigureTest : public testing_support::EngineFixture {};
+
+// The kept parts are those of the pose and look of the moment, however the two change.
+TEST_F(FigureTest, KeptPartsFollowThePoseAndTheLook) {
+  auto& scene = loadScene("Street", [](platform::Scene& s) {
+    auto& walker = s.createObject("Walker");
+    auto& animator = walker.addComponent<platform::Animator>();
+    animator.addState(platform::AnimatorState("Idle", 1.0f));
+    animator.addState(platform::AnimatorState("Sit", 1.0f));
+    animator.addState(platform::AnimatorState("Drive Car", "CarStatus", {{"in", 2.0f, 2}}));
+    animator.addFloat("CarStatus", 2);
+    walker.addComponent<Figure>();
+  });
+  auto* walker = scene.find("Walker");
+  auto* figure = walker->getComponent<Figure>();
+  auto* animator = walker->getComponent<platform::Animator>();
+  for (int frame = 0; frame < 240; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame < 60 || (frame >= 150 && frame < 200)) walker->translate({0, 0, 0.02f + 0.0005f * float(frame % 7)});
+    if (frame == 80) animator->play("Sit");
+    if (frame == 110) animator->play("Drive Car");
+    // The look changes while the pose holds (seated, standing) as well as while it changes.
+    if (frame == 96) figure->look.dress = true;
+    if (frame == 100) figure->look.height = 1.2f;
+    if (frame == 130) figure->look.sunglasses = true;
+    if (frame == 210) animator->play("Idle");
+    if (frame == 225) figure->look.top = glm::vec3(0.9f, 0.1f, 0.1f);
+    step();
+    if (frame % 3 == 2) continue;  // some frames go by unasked
+    std::vector<platform::VisualPart> fresh;
+    figure->appendParts(fresh);
+    const std::span<const platform::VisualPart> kept = figure->parts();
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      ASSERT_EQ(kept[i].local, fresh[i].local) << "part " << i;
+      ASSERT_EQ(kept[i].color, fresh[i].color) << "part " << i;
+      ASSERT_EQ(kept[i].shape, fresh[i].shape) << "part " << i;
+    }
+  }
+}
 
 TEST_F(FigureTest, WalksAsItsObjectMovesWithStepsMatchingTheGroundCovered) {
   auto& scene = loadScene("Street", [](platform::Scene& s) { s.createObject("Walker").addComponent<Figure>(); });
