@@ -93,6 +93,7 @@ void collectWorld(const DrawableIndex& index, WorldBatch& out, std::span<const V
   out.clear();
   out.lighting = findLighting(index);
   std::vector<platform::VisualPart>& parts = out.parts;
+  std::array<size_t, platform::kMeshShapeCount> figureParts{};  // the posed figures' parts, per shape
   using Kind = DrawableIndex::Kind;
   for (const DrawableIndex::Entry& e : index.drawables()) {
     const platform::GameObject& o = *e.object;
@@ -112,7 +113,9 @@ void collectWorld(const DrawableIndex& index, WorldBatch& out, std::span<const V
         const auto& figure = static_cast<const platform::Figure&>(*e.component);
         ++out.figures;
         if (mayBeSeen(sight, world, platform::figureBounds(figure.look))) {
-          addParts(figure.parts(), world, out);
+          const std::span<const platform::VisualPart> posed = figure.parts();
+          addParts(posed, world, out);
+          for (const auto& p : posed) ++figureParts[size_t(p.shape)];
           ++out.figuresPosed;
         }
         if (!e.ridesVehicle) addShadow(world, glm::vec2(0.75f, 0.6f) * figure.look.height / 1.8f, 0.45f, out);
@@ -153,6 +156,13 @@ void collectWorld(const DrawableIndex& index, WorldBatch& out, std::span<const V
         break;
       case Kind::Environment: break;  // found before the walk
     }
+  }
+  // Room for every figure's parts, however many are in sight, and then some, as a list grows:
+  // turning the camera grows no list.
+  for (size_t s = 0; s < out.meshes.size(); ++s) {
+    auto& list = out.meshes[s];
+    const size_t most = list.size() - figureParts[s] + out.figures * platform::kMostFigureParts;
+    if (list.capacity() < most) list.reserve(most + most / 2);
   }
 }
 

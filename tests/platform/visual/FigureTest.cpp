@@ -149,17 +149,24 @@ TEST(FigurePoseTest, OnlyTheActionsSaidToFollowThePhaseChangeWithIt) {
 
 class FigureTest : public testing_support::EngineFixture {};
 
+namespace {
+
+// A walker whose animator may stand, sit or get into a car (status 2).
+void walkerWhoMaySitOrGetIn(platform::Scene& s) {
+  auto& walker = s.createObject("Walker");
+  auto& animator = walker.addComponent<platform::Animator>();
+  animator.addState(platform::AnimatorState("Idle", 1.0f));
+  animator.addState(platform::AnimatorState("Sit", 1.0f));
+  animator.addState(platform::AnimatorState("Drive Car", "CarStatus", {{"in", 2.0f, 2}}));
+  animator.addFloat("CarStatus", 2);
+  walker.addComponent<Figure>();
+}
+
+}  // namespace
+
 // The kept parts are those of the pose and look of the moment, however the two change.
 TEST_F(FigureTest, KeptPartsFollowThePoseAndTheLook) {
-  auto& scene = loadScene("Street", [](platform::Scene& s) {
-    auto& walker = s.createObject("Walker");
-    auto& animator = walker.addComponent<platform::Animator>();
-    animator.addState(platform::AnimatorState("Idle", 1.0f));
-    animator.addState(platform::AnimatorState("Sit", 1.0f));
-    animator.addState(platform::AnimatorState("Drive Car", "CarStatus", {{"in", 2.0f, 2}}));
-    animator.addFloat("CarStatus", 2);
-    walker.addComponent<Figure>();
-  });
+  auto& scene = loadScene("Street", walkerWhoMaySitOrGetIn);
   auto* walker = scene.find("Walker");
   auto* figure = walker->getComponent<Figure>();
   auto* animator = walker->getComponent<platform::Animator>();
@@ -253,15 +260,7 @@ TEST_F(FigureTest, APoseAskedForAfterFramesUnaskedIsTheLastFramesPose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto& scene = loadScene("Street", [](platform::Scene& s) {
-      auto& walker = s.createObject("Walker");
-      auto& animator = walker.addComponent<platform::Animator>();
-      animator.addState(platform::AnimatorState("Idle", 1.0f));
-      animator.addState(platform::AnimatorState("Sit", 1.0f));
-      animator.addState(platform::AnimatorState("Drive Car", "CarStatus", {{"in", 2.0f, 2}}));
-      animator.addFloat("CarStatus", 2);
-      walker.addComponent<Figure>();
-    });
+    auto& scene = loadScene("Street", walkerWhoMaySitOrGetIn);
     auto* walker = scene.find("Walker");
     auto* figure = walker->getComponent<Figure>();
     step();
