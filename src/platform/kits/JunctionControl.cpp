@@ -37,6 +37,7 @@ JunctionControl::JunctionControl(const RoadGraph& graph, const JunctionControlSe
     for (size_t a = 0; a < n; ++a) turnIndex_[size_t(turns[a])] = int(a);
     queues_[j].reserve(16);
   }
+  asked_.reserve(graph.junctions().size());
 }
 
 bool JunctionControl::conflict(int turnA, int turnB) const {
@@ -78,6 +79,7 @@ void JunctionControl::request(int vehicle, int turn, float room, double now) {
   if (r.junction >= 0) release(vehicle);
   r = {j, turn, room, now, -1, false};
   auto& q = queues_[size_t(j)];
+  if (q.empty()) asked_.insert(std::upper_bound(asked_.begin(), asked_.end(), j), j);
   q.insert(std::upper_bound(q.begin(), q.end(), vehicle, [&](int a, int b) { return before(a, b); }), vehicle);
 }
 
@@ -87,6 +89,7 @@ void JunctionControl::release(int vehicle) {
   if (r.junction < 0) return;
   auto& q = queues_[size_t(r.junction)];
   q.erase(std::remove(q.begin(), q.end(), vehicle), q.end());
+  if (const auto at = std::find(asked_.begin(), asked_.end(), r.junction); q.empty() && at != asked_.end()) asked_.erase(at);
   if (r.granted) reserved_[size_t(graph_.lane(r.turn).next.front())] -= r.room;
   r = Request{};
 }
@@ -114,7 +117,8 @@ double JunctionControl::longestWait(int junction, double now) const {
 }
 
 void JunctionControl::update(double now, const RoomOnLane& roomOnLane) {
-  for (auto& q : queues_) {
+  for (int j : asked_) {
+    const auto& q = queues_[size_t(j)];
     for (size_t k = 0; k < q.size(); ++k) {
       Request& r = requests_[size_t(q[k])];
       if (r.granted) continue;

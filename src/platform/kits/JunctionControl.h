@@ -66,6 +66,7 @@ class JunctionControl {
   JunctionControlSettings settings_;
   std::vector<Request> requests_;           // by vehicle
   std::vector<std::vector<int>> queues_;    // by junction: vehicles in arrival order
+  std::vector<int> asked_;                  // the junctions whose queues hold anyone, in order
   std::vector<int> turnIndex_;              // lane -> index in its junction's turns, -1 for others
   static constexpr uint8_t kUnknown = 2;
   mutable std::vector<std::vector<uint8_t>> conflicts_;  // by junction: turns x turns, 0, 1 or kUnknown

@@ -252,17 +252,24 @@ glm::vec2 Lane::pointAt(float s) const {
   return glm::mix(points[i - 1], points[i], t);
 }
 
-glm::vec2 Lane::directionAt(float s) const {
-  size_t i = size_t(std::upper_bound(distances.begin(), distances.end(), std::clamp(s, 0.0f, length)) -
-                    distances.begin());
-  i = std::clamp<size_t>(i, 1, points.size() - 1);
-  return directions[i - 1];
+glm::vec2 Lane::directionAt(float s) const { return directions[stretchEnd(std::clamp(s, 0.0f, length)) - 1]; }
+
+size_t Lane::stretchEnd(float s) const {
+  const size_t i = size_t(std::upper_bound(distances.begin(), distances.end(), s) - distances.begin());
+  return std::clamp<size_t>(i, 1, points.size() - 1);
 }
 
 Lane::Place Lane::placeAt(float s) const {
-  size_t i = size_t(std::upper_bound(distances.begin(), distances.end(), std::clamp(s, 0.0f, length)) -
-                    distances.begin());
-  i = std::clamp<size_t>(i, 1, points.size() - 1);
+  uint32_t stretch = 0;
+  return placeAt(s, stretch);
+}
+
+Lane::Place Lane::placeAt(float s, uint32_t& stretch) const {
+  const float at = std::clamp(s, 0.0f, length);
+  const size_t k = stretch;
+  // Still within the stretch found last (or the first): the search would end on it too.
+  const size_t i = k + 1 < points.size() && distances[k] <= at && at < distances[k + 1] ? k + 1 : stretchEnd(at);
+  stretch = uint32_t(i - 1);
   const glm::vec2 direction = directions[i - 1];
   if (s <= 0) return {points.front(), direction};
   if (s >= length) return {points.back(), direction};

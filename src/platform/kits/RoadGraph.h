@@ -76,8 +76,15 @@ struct Lane {
   };
   /// pointAt and directionAt together, the stretch looked up once.
   Place placeAt(float s) const;
+  /// The same, looking first at `stretch` (the one a caller found for this lane last, kept by
+  /// it), and leaving there the one found: for a point that moves along the lane.
+  Place placeAt(float s, uint32_t& stretch) const;
   /// The distance along the lane of the lane point nearest to p, and that distance squared.
   float project(glm::vec2 p, float* distanceSquared = nullptr) const;
+
+ private:
+  /// The index of the point that ends the stretch holding `s` (clamped to the lane).
+  size_t stretchEnd(float s) const;
 };
 
 /// A junction: its arms' incoming lanes, its connectors and its zebras.

@@ -427,7 +427,7 @@ void TrafficAI::track(Vehicle& v, size_t i) {
   for (;;) {
     const Lane& here = graph->lane(v.plan[0]);
     v.s = here.project(v.position);
-    const Lane::Place at = here.placeAt(v.s);
+    const Lane::Place at = here.placeAt(v.s, v.stretch);
     v.side = glm::dot(v.position - at.point, leftOf(at.direction));
     if (v.plan[1] < 0 || v.s < here.length - 0.05f) break;
     const bool leavingJunction = here.kind == LaneKind::Turn;
@@ -585,7 +585,7 @@ void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
   // Standing where it was, facing along its lane: nothing to work out again.
   const bool posed = v.plan[0] == v.posedLane && v.s == v.posedS && v.side == v.posedSide && v.yaw == v.posedYaw && dt > 0;
   if ((!onWheels(v) || dt <= 0) && !posed) {
-    const Lane::Place at = here.placeAt(v.s);
+    const Lane::Place at = here.placeAt(v.s, v.stretch);
     const glm::vec2 dir = at.direction;
     v.position = at.point + leftOf(dir) * v.side;
     if (dir != v.posedDir || v.posedLane < 0) v.posedWant = std::atan2(dir.x, dir.y);  // the same on the whole segment

@@ -107,6 +107,7 @@ class TrafficAI : public Component {
     float objectYaw = 0;      ///< the yaw its object was last turned to by the AI
     // Where the AI last posed it along its lane, to spare posing a standing one again.
     int posedLane = -1;
+    uint32_t stretch = 0;     ///< of its lane, where it was last placed: where finding its next place starts
     float posedS = 0, posedSide = 0, posedYaw = 0, posedWant = 0;
     glm::vec2 posedDir{0.0f};
     int indicator = 0;        ///< -1 left, 1 right

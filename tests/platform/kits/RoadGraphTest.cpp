@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/kits/RoadGraph.h"
 #include "RoadFixtures.h"
@@ -84,6 +87,36 @@ TEST(RoadGraphTest, NearestMatchesLookingAtEveryLane) {
       EXPECT_NEAR(found.distance, best, 1e-3f) << p.x << "," << p.y;
       EXPECT_NEAR(glm::length(found.point - p), found.distance, 1e-3f);
     }
+}
+
+// Moving along a lane from the stretch it found last, or from one kept for another lane or from
+// nowhere sensible at all, a point is found just where a fresh search finds it.
+TEST(RoadGraphTest, APlaceFoundFromAKeptStretchIsThePlaceFoundAfresh) {
+  const RoadGraph g = plus();
+  for (size_t id = 0; id < g.lanes().size(); ++id) {
+    const platform::Lane& l = g.lanes()[id];
+    if (l.kind != LaneKind::Driving && l.kind != LaneKind::Turn) continue;
+    SCOPED_TRACE("lane " + std::to_string(id) + " of " + std::to_string(l.points.size()) + " points");
+    std::vector<float> along;  // before, on and between its points, and past its end
+    for (float s = -1.0f; s <= l.length + 1.0f; s += l.length / 37.0f) along.push_back(s);
+    along.insert(along.end(), l.distances.begin(), l.distances.end());
+    uint32_t moving = 0;
+    for (float s : along) {
+      for (uint32_t kept : {moving, 0u, uint32_t(l.points.size() - 1), uint32_t(l.points.size() + 5), 1000u}) {
+        uint32_t stretch = kept;
+        const platform::Lane::Place at = l.placeAt(s, stretch);
+        ASSERT_EQ(at.point, l.pointAt(s)) << "at " << s << " from stretch " << kept;
+        ASSERT_EQ(at.direction, l.directionAt(s)) << "at " << s << " from stretch " << kept;
+        ASSERT_LT(stretch + 1, l.points.size());
+        const float clamped = std::clamp(s, 0.0f, l.length);
+        EXPECT_LE(l.distances[stretch], clamped);
+        if (clamped < l.length) {
+          EXPECT_GT(l.distances[stretch + 1], clamped);
+        }
+      }
+      l.placeAt(s, moving);
+    }
+  }
 }
 
 TEST(RoadGraphTest, FollowingCarriesOnThroughTheChosenTurns) {
