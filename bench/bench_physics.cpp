@@ -71,11 +71,22 @@ void BM_PhysicsStep1000CollidersWith50Triggers(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep1000CollidersWith50Triggers)->Unit(benchmark::kMicrosecond);
 
 /// A city as a level has it: 1000 solid colliders and 50 triggers that stand still, one zone
-/// round it all, and 40 cars (kinematic boxes) driving through it; only the cars move.
+/// round it all, and 40 cars (kinematic boxes) driving through it; only the cars move. With
+/// figures, that many stand on the pavement as the hero does on foot, at rest on their feet.
 void BM_PhysicsStepStillCityWith40Cars(benchmark::State& state) {
   Engine engine;
   std::vector<GameObject*> cars;
+  const int figures = int(state.range(0));
   engine.scenes().registerScene("Bench", [&](Scene& s) {
+    for (int i = 0; i < figures; ++i) {
+      auto& f = s.createObject("Figure" + std::to_string(i));
+      f.setPosition({float(i) * 6.25f - 97.0f, 0.0f, 3.0f});
+      auto& c = f.addComponent<CapsuleCollider>();
+      c.center = {0, 0.9f, 0};
+      c.height = 1.8f;
+      c.radius = 0.32f;
+      f.addComponent<RigidBody>().freezeRotation = true;
+    }
     auto& zone = s.createObject("Zone").addComponent<BoxCollider>();
     zone.isTrigger = true;
     zone.size = {420, 20, 420};
@@ -97,6 +108,7 @@ void BM_PhysicsStepStillCityWith40Cars(benchmark::State& state) {
   });
   engine.scenes().loadNow("Bench");
   PhysicsWorld& world = PhysicsWorld::of(engine);
+  for (int i = 0; i < 50; ++i) world.step(0.02f);  // the figures settle on their feet
   for (auto _ : state) {
     state.PauseTiming();
     for (GameObject* car : cars) {
@@ -109,7 +121,7 @@ void BM_PhysicsStepStillCityWith40Cars(benchmark::State& state) {
   }
   state.counters["colliders"] = double(world.colliderCount());
 }
-BENCHMARK(BM_PhysicsStepStillCityWith40Cars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepStillCityWith40Cars)->ArgName("figures")->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 /// The same block with 30 figures let go, falling among the colliders.
 void BM_PhysicsStepWith30FallingBodies(benchmark::State& state) {

@@ -109,6 +109,7 @@ void GameObject::moved() {
   // Its own version counts every move, whether or not its world was worked out since (a root's
   // position and rotation are read without it).
   ++transformVersion_;
+  if (watcher_) tellWatcher();
   if (!worldValid_) return;
   worldValid_ = false;
   for (GameObject* c : children_) c->moved();
@@ -196,6 +197,7 @@ bool GameObject::destroyComponents() {
 
 void GameObject::markDestroyPending() {
   destroyPending_ = true;
+  if (watcher_) tellWatcher();
   for (auto* c : children_) c->markDestroyPending();
 }
 

@@ -72,6 +72,22 @@ class GameObject {
   /// (localToWorld(), as what is placed from it does); its own moves always do.
   uint32_t transformVersion() const { return transformVersion_; }
 
+  /// Hears once of the next change of an object's world transform (a move, turn or scale of it
+  /// or an ancestor, a new parent) or of its being marked for destruction: a system that keeps
+  /// what it placed from many objects that stand still looks again only at those it heard of.
+  class ChangeWatcher {
+   public:
+    virtual void objectChanged(GameObject& object) = 0;
+
+   protected:
+    ~ChangeWatcher() = default;
+  };
+  /// One watcher per object (a new one replaces the last); asked again after each notice.
+  void watchNextChange(ChangeWatcher& watcher) {
+    watcher_ = &watcher;
+    world();  // a cache worked out now is dropped by an ancestor's move, which so reaches this
+  }
+
   glm::vec3 position() const {
     return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
   }
@@ -193,6 +209,12 @@ class GameObject {
   mutable WorldTransform world_;
   mutable bool worldValid_ = false;
   uint32_t transformVersion_ = 0;
+  ChangeWatcher* watcher_ = nullptr;
+  void tellWatcher() {
+    ChangeWatcher* watcher = watcher_;
+    watcher_ = nullptr;
+    watcher->objectChanged(*this);
+  }
 };
 
 }  // namespace platform

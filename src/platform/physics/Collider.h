@@ -72,6 +72,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class RigidBody;
   static constexpr size_t kFigureWords = 3;
   /// The shape as last placed, with what it was placed from.
   struct Placed {
@@ -87,11 +88,11 @@ class Collider : public Component {
   /// inline. The figures are compared as bits: a figure written again with the same value keeps
   /// the shape, and so does an undefined one left as it was (it meets nothing either way).
   const Placed& placed() const {
-    if (placed_.valid && placed_.transformVersion == gameObject().transformVersion() &&
-        std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures())
-      return placed_;
+    if (placed_.valid && placed_.transformVersion == gameObject().transformVersion() && sameCenterAndFigures()) return placed_;
     return place();
   }
+  /// The figures of its own (not its object's) are those it was last placed with.
+  bool sameCenterAndFigures() const { return placed_.valid && std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures(); }
   bool sameFigures() const {
     for (size_t i = 0; i < figureWords_; ++i) {
       uint32_t now;

@@ -452,7 +452,8 @@ void PhysicsWorld::moveBodies(float seconds) {
     gatherSolids();
     solidsPolled_ = true;
   }
-  for (RigidBody* body : bodies_) body->advance(*this, seconds);
+  const uint64_t version = structureVersion();
+  for (RigidBody* body : bodies_) body->advance(*this, seconds, version);
   // Parents first: a child's world pose is set after its parent's has moved it. The key keeps
   // the bodies' order within a depth (a stable sort would want a buffer of its own).
   std::vector<std::pair<int64_t, RigidBody*>>& byDepth = byDepth_;
@@ -468,8 +469,77 @@ void PhysicsWorld::moveBodies(float seconds) {
   for (auto& [key, body] : byDepth) {
     // A body with children may carry other bodies' colliders along.
     if (!body->gameObject().children().empty()) bodiesCarried_ = true;
-    body->applyPose();
+    body->applyPose(*this);
   }
+}
+
+void PhysicsWorld::objectChanged(GameObject& object) {
+  // Where many of them move, looking at every still costs less than finding each one heard of.
+  if (heardAll_) return;
+  if (heard_.size() < heardRoom_) heard_.push_back(&object);
+  else heardAll_ = true;
+}
+
+void PhysicsWorld::refreshCandidates() {
+  const uint64_t version = structureVersion();
+  if (candidatesValid_ && candidatesVersion_ == version) return;
+  // Room for every collider, made when the world grows, so that a car that comes into the world
+  // in play allocates nothing here.
+  const size_t room = colliders_.capacity();
+  if (candidates_.capacity() < room) candidates_.reserve(room);
+  if (bodied_.capacity() < room) bodied_.reserve(room);
+  if (stills_.capacity() < room) stills_.reserve(room);
+  if (stillsByObject_.capacity() < room) stillsByObject_.reserve(room);
+  if (heard_.capacity() < room) heard_.reserve(room);
+  candidates_.clear();
+  bodied_.clear();
+  stills_.clear();
+  stillsByObject_.clear();
+  for (Collider* c : colliders_) {
+    const Candidate k{c, c->bodyAt(version)};
+    candidates_.push_back(k);
+    if (k.body) {
+      bodied_.push_back(k);
+    } else {
+      stillsByObject_.push_back({&c->gameObject(), uint32_t(stills_.size())});
+      Still still{c, reinterpret_cast<const unsigned char*>(&c->center), c->figures_};
+      still.words = uint32_t(3 + c->figureWords_);
+      stills_.push_back(still);
+    }
+  }
+  std::sort(stillsByObject_.begin(), stillsByObject_.end());
+  heardRoom_ = std::min(heard_.capacity(), stills_.size() / 8 + 4);
+  heard_.clear();
+  heardAll_ = staticsStale_ = true;
+  candidatesVersion_ = version;
+  candidatesValid_ = true;
+}
+
+void PhysicsWorld::sweepStills() {
+  refreshCandidates();
+  for (const GameObject* object : heard_) {
+    auto at = std::lower_bound(stillsByObject_.begin(), stillsByObject_.end(), std::pair<const GameObject*, uint32_t>{object, 0});
+    for (; at != stillsByObject_.end() && at->first == object; ++at) stills_[at->second].heard = true;
+  }
+  heard_.clear();
+  for (Still& s : stills_) {
+    Collider& c = *s.collider;
+    if (!heardAll_ && !s.heard && standsAsPlaced(s)) continue;
+    const Collider::Placed& placed = c.placed();
+    const uint64_t stamp = placed.stamp;
+    std::memcpy(s.bits, &placed.center, 12);
+    std::memcpy(s.bits + 3, placed.figures, 4 * (s.words - 3));
+    GameObject& object = c.gameObject();
+    object.watchNextChange(*this);
+    s.heard = false;
+    const bool gone = object.destroyPending();
+    if (stamp == s.stamp && c.isTrigger == s.trigger && gone == s.gone) continue;
+    s.stamp = stamp;
+    s.trigger = c.isTrigger;
+    s.gone = gone;
+    staticsStale_ = true;
+  }
+  heardAll_ = false;
 }
 
 void PhysicsWorld::ensureSolids() {
@@ -487,49 +557,48 @@ void PhysicsWorld::gatherSolids() {
     if (list->capacity() < room) list->reserve(room);
   if (moverBoxes_.capacity() < room) moverBoxes_.reserve(room);
   if (nearMovers_.capacity() < room) nearMovers_.reserve(room);
-  const uint64_t version = structureVersion();
-  if (!candidatesValid_ || candidatesVersion_ != version) {
-    if (candidates_.capacity() < room) candidates_.reserve(room);
-    candidates_.clear();
-    for (Collider* c : colliders_) candidates_.push_back({c, c->bodyAt(version)});
-    candidatesVersion_ = version;
-    candidatesValid_ = true;
-  }
-  size_t statics = 0, movers = 0;
-  bool staticsChanged = false;
-  for (const Candidate& k : candidates_) {
+  sweepStills();
+  if (staticsStale_) fileStatics();
+  size_t movers = 0;
+  for (const Candidate& k : bodied_) {
     const Collider& c = *k.collider;
-    if (c.isTrigger || c.gameObject().destroyPending()) continue;
-    if (!k.body) {
-      const uint64_t stamp = c.placed().stamp;
-      if (statics < staticKeys_.size() && staticKeys_[statics] == SolidKey{&c, stamp, nullptr}) {
-        ++statics;
-        continue;
-      }
-      putSolid(statics_, staticKeys_, statics++, c, nullptr);
-      staticsChanged = true;
-    } else if (k.body->isKinematic) {
-      const uint64_t stamp = c.placed().stamp;
-      if (movers < moverKeys_.size() && moverKeys_[movers] == SolidKey{&c, stamp, k.body}) {
-        ++movers;
-        continue;
-      }
-      putSolid(movers_, moverKeys_, movers, c, k.body);
-      // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
-      const Bounds& b = movers_[movers].bounds;
-      const glm::vec4 box{b.min.x, b.min.z, b.max.x, b.max.z};
-      if (movers < moverBoxes_.size()) moverBoxes_[movers] = box;
-      else moverBoxes_.push_back(box);
+    if (c.isTrigger || !k.body->isKinematic || c.gameObject().destroyPending()) continue;
+    const uint64_t stamp = c.placed().stamp;
+    if (movers < moverKeys_.size() && moverKeys_[movers] == SolidKey{&c, stamp, k.body}) {
       ++movers;
+      continue;
     }
+    putSolid(movers_, moverKeys_, movers, c, k.body);
+    // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
+    const Bounds& b = movers_[movers].bounds;
+    const glm::vec4 box{b.min.x, b.min.z, b.max.x, b.max.z};
+    if (movers < moverBoxes_.size()) moverBoxes_[movers] = box;
+    else moverBoxes_.push_back(box);
+    ++movers;
   }
-  staticsChanged = staticsChanged || statics != statics_.size();
-  statics_.resize(statics);
-  staticKeys_.resize(statics);
   movers_.resize(movers);
   moverKeys_.resize(movers);
   moverBoxes_.resize(movers);
-  if (staticsChanged) binStatics();
+}
+
+void PhysicsWorld::fileStatics() {
+  staticsStale_ = false;
+  size_t statics = 0;
+  bool changed = false;
+  for (const Still& s : stills_) {
+    if (s.trigger || s.gone) continue;
+    const Collider& c = *s.collider;
+    if (statics < staticKeys_.size() && staticKeys_[statics] == SolidKey{&c, s.stamp, nullptr}) {
+      ++statics;
+      continue;
+    }
+    putSolid(statics_, staticKeys_, statics++, c, nullptr);
+    changed = true;
+  }
+  changed = changed || statics != statics_.size();
+  statics_.resize(statics);
+  staticKeys_.resize(statics);
+  if (changed) binStatics();
 }
 
 void PhysicsWorld::putSolid(std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner) {

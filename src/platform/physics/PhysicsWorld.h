@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/CellGrid.h"
 #include "platform/physics/Collider.h"
 
@@ -29,7 +31,7 @@ class RigidBody;
 ///   tested against every collider.
 ///
 /// One per engine, made on first use: `PhysicsWorld::of(engine)`.
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
  public:
   static constexpr int kMaxCellsPerTrigger = 64;
 
@@ -99,12 +101,21 @@ class PhysicsWorld : public EngineSystem {
     const RigidBody* body;
   };
 
+  void objectChanged(GameObject& object) override;
+  /// The colliders in the world with their bodies, found anew when the structure changes or a
+  /// collider comes or goes.
+  void refreshCandidates();
+  /// Places anew the colliders with no body whose object told of a change or whose own figures
+  /// differ from those they were placed with; the others stand as they were.
+  void sweepStills();
   void moveBodies(float seconds);
   /// The solid (non-trigger) colliders that do not move with physics (no rigid body, or a
   /// kinematic one), placed as they are at the start of the step.
   void gatherSolids();
   /// Gathers them once per step for the queries.
   void ensureSolids();
+  /// Files the solids with no body from the stills as they were last placed.
+  void fileStatics();
   /// Bins the solids with no body anew.
   void binStatics();
   /// Calls visit on each solid whose bounds may meet `area`, in the order of entry.
@@ -222,6 +233,45 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Candidate> candidates_;
   uint64_t candidatesVersion_ = 0;
   bool candidatesValid_ = false;
+  std::vector<Candidate> bodied_;  // those of them with a body
+  // Those with no body, with what they were last filed among the solids with.
+  struct Still {
+    Collider* collider;
+    // The collider's own centre and figures, and their bits as it was last placed: read side by
+    // side for every still twice a step, so kept here, not looked up through the collider.
+    const unsigned char* center;
+    const unsigned char* figures;
+    uint32_t bits[3 + Collider::kFigureWords] = {};
+    uint32_t words = 3;  // of bits in use
+    uint64_t stamp = 0;
+    bool trigger = false;
+    bool gone = false;   // its object to be destroyed
+    bool heard = false;  // its object told of a change since it was last placed
+  };
+  std::vector<Still> stills_;
+  std::vector<std::pair<const GameObject*, uint32_t>> stillsByObject_;  // place in stills_, by object
+  std::vector<const GameObject*> heard_;  // objects that told of a change since the last sweep
+  size_t heardRoom_ = 0;                  // the most kept in it
+  bool heardAll_ = true;                  // more told than heard_ holds, or new stills: each is looked at
+  bool staticsStale_ = true;              // a still changed since the solids were last filed
+  /// Whether the still's own figures and part are those it was last placed with.
+  static bool standsAsPlaced(const Still& s) {
+    // Read as one or two words at a time, without a loop: it is most of a sweep's work.
+    auto word = [](const void* at) {
+      uint32_t w;
+      std::memcpy(&w, at, 4);
+      return w;
+    };
+    auto pair = [](const void* at) {
+      uint64_t w;
+      std::memcpy(&w, at, 8);
+      return w;
+    };
+    uint64_t diff = (pair(s.center) ^ pair(s.bits)) | (word(s.center + 8) ^ s.bits[2]);
+    if (s.words == 6) diff |= (word(s.figures) ^ s.bits[3]) | (pair(s.figures + 4) ^ pair(s.bits + 4));
+    else if (s.words > 3) diff |= (word(s.figures) ^ s.bits[3]) | (s.words == 5 ? word(s.figures + 4) ^ s.bits[4] : 0u);
+    return diff == 0 && s.collider->isTrigger == s.trigger;
+  }
   CellGrid staticCells_;
   mutable std::vector<int> nearStatics_, nearMovers_;
   std::vector<glm::vec4> moverBoxes_;  // the movers' bounds over x and z: min x, min z, max x, max z

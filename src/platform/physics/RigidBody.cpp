@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -25,12 +26,7 @@ struct Contact {
   glm::vec3 frictionImpulse{0.0f};
 };
 
-/// The solid collider of the body's own object, if any.
-const Collider* bodyShape(const GameObject& o) {
-  for (size_t i = 0; i < o.componentCount(); ++i)  // no list made: this runs every step
-    if (const auto* c = dynamic_cast<const Collider*>(&o.componentAt(i)); c && !c->isTrigger && c->inWorld()) return c;
-  return nullptr;
-}
+bool sameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
 
 /// Points of the shape that can touch something, each with its radius.
 void supportPoints(const WorldShape& s, std::vector<std::pair<glm::vec3, float>>& out) {
@@ -65,6 +61,10 @@ struct RigidBody::Scratch {
   std::vector<std::pair<glm::vec3, float>> points;
   std::vector<WorldShape> solids;
   std::vector<Contact> contacts;
+  Inputs last{};                       // of the last step worked out
+  Bounds lastReach;
+  const Collider* lastShape = nullptr;
+  std::vector<WorldShape> lastSolids;  // in its reach then
 };
 
 RigidBody::RigidBody() : scratch_(std::make_unique<Scratch>()) {}
@@ -72,28 +72,71 @@ RigidBody::~RigidBody() = default;
 
 void RigidBody::onEnable() {
   hasLastPosition_ = false;
+  atRest_ = false;
   PhysicsWorld::of(scene().engine()).add(*this);
 }
 
 void RigidBody::onDisable() { PhysicsWorld::of(scene().engine()).remove(*this); }
 
-void RigidBody::advance(const PhysicsWorld& world, float seconds) {
+const Collider* RigidBody::ownShape(uint64_t structureVersion) {
+  if (collidersVersion_ != structureVersion) {
+    collidersVersion_ = structureVersion;
+    ownColliders_.clear();
+    const GameObject& o = gameObject();
+    for (size_t i = 0; i < o.componentCount(); ++i)
+      if (const auto* c = dynamic_cast<const Collider*>(&o.componentAt(i))) ownColliders_.push_back(c);
+  }
+  for (const Collider* c : ownColliders_)
+    if (!c->isTrigger && c->inWorld()) return c;
+  return nullptr;
+}
+
+RigidBody::Inputs RigidBody::inputsNow(const PhysicsWorld& world, float seconds, const Collider* collider) const {
+  const GameObject& o = gameObject();
+  const uint32_t flags = (useGravity ? 1u : 0u) | (freezeRotation ? 2u : 0u) | (world.hasGround ? 4u : 0u);
+  return {o.position(), o.localPosition(), velocity, angularVelocity, world.gravity, o.rotation(), o.localRotation(),
+          mass, drag, angularDrag, seconds, world.groundHeight, world.friction, flags,
+          collider ? collider->serial_ : 0, collider ? collider->placed().stamp : 0};
+}
+
+bool RigidBody::sleepsThrough(const Inputs& now, const PhysicsWorld& world) {
+  static_assert(sizeof(Inputs) == 30 * 4 + 2 * 8, "no padding: compared as bits");
+  if (!atRest_ || !sameBits(&now, &scratch_->last, sizeof now)) return false;
+  // The same inputs give the same reach as the last step's; the same solids in it, placed the
+  // same, give the same step.
+  std::vector<WorldShape>& solids = scratch_->solids;
+  solids.clear();
+  world.solidShapesIn(scratch_->lastReach, this, solids);
+  const std::vector<WorldShape>& last = scratch_->lastSolids;
+  return solids.size() == last.size() && (solids.empty() || sameBits(solids.data(), last.data(), solids.size() * sizeof(WorldShape)));
+}
+
+void RigidBody::advance(const PhysicsWorld& world, float seconds, uint64_t structureVersion) {
   hasNextPose_ = false;
   GameObject& o = gameObject();
-  if (o.destroyPending() || seconds <= 0.0f) return;
+  if (o.destroyPending() || seconds <= 0.0f) {
+    atRest_ = false;
+    return;
+  }
   const glm::vec3 position = o.position();
   if (isKinematic) {
+    atRest_ = false;
     if (hasLastPosition_) velocity = (position - lastPosition_) / seconds;
     lastPosition_ = position;
     hasLastPosition_ = true;
     return;
   }
   hasLastPosition_ = false;
+  const Collider* collider = ownShape(structureVersion);
+  const Inputs now = inputsNow(world, seconds, collider);
+  if (sleepsThrough(now, world)) return;
+  atRest_ = false;
+  scratch_->last = now;
+  scratch_->lastShape = collider;
 
   const float m = std::max(mass, 1e-3f);
   const float invMass = 1.0f / m;
   const glm::quat rotation = o.rotation();
-  const Collider* collider = bodyShape(o);
   WorldShape shape;
   shape.center = shape.a = shape.b = position;
   glm::mat3 invInertia(0.0f);  // a body without a shape, or a frozen one, does not turn
@@ -120,6 +163,8 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
   std::vector<WorldShape>& solids = scratch_->solids;
   solids.clear();
   world.solidShapesIn(reach, this, solids);
+  scratch_->lastReach = reach;
+  scratch_->lastSolids.assign(solids.begin(), solids.end());
   std::vector<Contact>& contacts = scratch_->contacts;
   contacts.clear();
   for (const auto& point : points) {
@@ -180,12 +225,15 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds) {
   hasNextPose_ = true;
 }
 
-void RigidBody::applyPose() {
+void RigidBody::applyPose(const PhysicsWorld& world) {
   if (!hasNextPose_) return;
   hasNextPose_ = false;
   GameObject& o = gameObject();
   o.setRotation(nextRotation_);
   o.setPosition(nextPosition_);
+  const Inputs& last = scratch_->last;
+  const Inputs after = inputsNow(world, last.seconds, scratch_->lastShape);
+  atRest_ = sameBits(&after, &last, sizeof after);
 }
 
 }  // namespace platform

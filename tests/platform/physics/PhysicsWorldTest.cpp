@@ -147,6 +147,53 @@ TEST_F(KeptSolidsTest, AStaticSolidChangedInAStepIsMetWhereItIsNowByAllThatComeA
   }
 }
 
+// A solid with no body under objects with none is kept where they put it: whichever of them
+// moves, turns, scales or changes parent, the next step's queries and triggers meet it where it
+// is now, and again after it is taken away once more.
+TEST_F(KeptSolidsTest, AStillSolidIsMetWhereverItsAncestorsPutItStepAfterStep) {
+  struct Change {
+    const char* what;
+    std::function<void(GameObject& grand, GameObject& rack, GameObject& shelf, GameObject& hook)> apply;
+  };
+  using G = GameObject;
+  const std::vector<Change> changes = {
+      {"grandparent moved", [](G& g, G&, G&, G&) { g.setPosition({-20, 0, 0}); }},
+      {"grandparent turned", [](G& g, G&, G&, G&) { g.setEulerAngles({0, 180, 0}); }},
+      {"grandparent scaled", [](G& g, G&, G&, G&) { g.setLocalScale({-1, 1, 1}); }},
+      {"rack moved", [](G&, G& r, G&, G&) { r.setLocalPosition({-20, 1, 0}); }},
+      {"rack hung on the hook", [](G&, G& r, G&, G& h) { r.setParent(&h, false), r.setLocalPosition({0, 0, 0}); }},
+      {"shelf hung on the hook", [](G&, G&, G& s, G& h) { s.setParent(&h, false); }},
+      {"shelf grown to reach", [](G&, G&, G& s, G&) { s.getComponent<BoxCollider>()->size = {80, 1, 1}; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    resetEngine();
+    SetUp();
+    Scene& s = *engine->scenes().activeScene();
+    auto& grand = s.createObject("Grand");
+    grand.setPosition({20, 0, 0});
+    auto& rack = s.createObject("Rack", &grand);
+    rack.setLocalPosition({20, 1, 0});
+    auto& shelf = s.createObject("Shelf", &rack);
+    shelf.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    auto& hook = s.createObject("Hook");
+    hook.setPosition({0, 1, 0});
+    for (int i = 0; i < 30; ++i) physicsStep();  // long enough for everything to be kept
+    ASSERT_EQ(asker->before, (Names{"Post", "Wall"}));
+
+    c.apply(grand, rack, shelf, hook);
+    physicsStep();
+    EXPECT_EQ(asker->before, (Names{"Post", "Shelf", "Wall"}));
+    EXPECT_EQ(inside->names, (Names{"Post", "Shelf", "Wall"}));
+
+    grand.translate({0, 0, 60});
+    hook.translate({0, 0, 60});
+    physicsStep();
+    EXPECT_EQ(asker->before, (Names{"Post", "Wall"}));
+    EXPECT_EQ(inside->names, (Names{"Post", "Wall"}));
+  }
+}
+
 // A falling body carries its children with it, a kinematic body and its collider among them:
 // the triggers see that collider where the fall has put it in the same step.
 TEST_F(KeptSolidsTest, ACollidersCarriedByAFallingBodyAreMetWhereTheFallPutsThem) {
