@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/RunSummary.h"
 #include "app/PreferencesSetup.h"
+#include "platform/visual/UnseenFigures.h"
 
 namespace app {
 
@@ -19,7 +20,9 @@ constexpr double kAutoplayAllSeconds = 10 * kAutoplaySeconds;
 }  // namespace
 
 int runHeadless(const Options& options) {
+  platform::UnseenFigures unseen;  // nothing draws: outlives the session that holds it
   GameSession session(options, makePreferencesBackend(options));
+  session.engine().addSystem(unseen);
   if (!session.start()) return 1;
   // The bot's run ends with its level (or its last level); this long at most.
   const double botSeconds = options.autoplay == Autoplay::AllLevels ? kAutoplayAllSeconds : kAutoplaySeconds;

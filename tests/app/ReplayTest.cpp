@@ -11,6 +11,7 @@
 #include "platform/input/InputRecording.h"
 #include "platform/kits/ControlHub.h"
 #include "platform/storage/RegularFile.h"
+#include "platform/visual/UnseenFigures.h"
 #include "state/GameConstants.h"
 #include "state/SceneNames.h"
 
@@ -44,13 +45,16 @@ app::Options levelOptions(int level) {
 }
 
 // A player with a random hand: the objective confirmed at a random moment, then keys held and
-// let go and the stick pushed about, fed between frames as the window feeds them.
-std::vector<uint64_t> playAndRecord(int level, uint32_t seed, const std::string& file) {
+// let go and the stick pushed about, fed between frames as the window feeds them. `unseen`: as
+// the headless program runs it, its figures told that nothing draws them.
+std::vector<uint64_t> playAndRecord(int level, uint32_t seed, const std::string& file, bool unseen = false) {
   std::mt19937 random(seed);
   app::Options o = levelOptions(level);
   o.record = file;
   o.presses.push_back({"OkObjectiveButton", double(10 + random() % 40) / 60.0});
+  platform::UnseenFigures unseenFigures;
   app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
+  if (unseen) session.engine().addSystem(unseenFigures);
   EXPECT_TRUE(session.start());
   const Key keys[] = {Key::W, Key::A, Key::S, Key::D, Key::F, Key::Space, Key::Up, Key::Left};
   for (int f = 0; f < kFrames; ++f) {
@@ -93,6 +97,18 @@ TEST_P(ReplayTest, AReplayOfARecordedRunGivesItsHashes) {
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, ReplayTest,
                          ::testing::Combine(::testing::Range(1, 11), ::testing::Values(1u, 77u)));
+
+// Figures that note no walking (nothing draws them) change nothing of the game: a headless run
+// replayed as a drawn program runs it gives the same hashes.
+TEST(ReplayChangeTest, ARunWithItsFiguresUnseenPlaysTheSameGame) {
+  for (const int level : {1, 6}) {
+    SCOPED_TRACE(level);
+    const std::string file = scratch("unseen.txt").string();
+    const std::vector<uint64_t> played = playAndRecord(level, 31, file, true);
+    ASSERT_EQ(played.size(), size_t(kFrames / 60));
+    EXPECT_EQ(replay(level, file), played);
+  }
+}
 
 TEST(ReplayChangeTest, AnotherInputGivesOtherHashes) {
   const std::string file = scratch("run.txt").string();

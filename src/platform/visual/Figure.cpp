@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/visual/UnseenFigures.h"
 
 namespace platform {
 
@@ -57,6 +58,7 @@ FigureAction Figure::actionFor(const FigureAnimState& anim, float speed, float* 
 }
 
 void Figure::onStart() {
+  unseen_ = scene().engine().system<UnseenFigures>() != nullptr;
   lastPosition_ = gameObject().position();
   lastVersion_ = gameObject().transformVersion();
   hasLastPosition_ = true;
@@ -64,6 +66,7 @@ void Figure::onStart() {
 
 void Figure::onLateFrame() {
   ++lateFrames_;
+  if (unseen_) return;  // nobody reads the walk
   const GameObject& object = gameObject();
   // A root object's own moves always change its version: unchanged, it stands where it stood.
   if (hasLastPosition_ && !object.parent() && object.transformVersion() == lastVersion_) {

@@ -48,7 +48,7 @@ struct FigureAnimState {
 ///
 /// Each frame the figure only notes how far its object went; the action is read from the
 /// animator when someone asks for it (the renderer, as it draws), so a figure nobody draws
-/// costs next to nothing.
+/// costs next to nothing; under UnseenFigures (nothing draws at all) it notes nothing.
 class Figure : public Component {
  public:
   Figure() = default;
@@ -93,6 +93,7 @@ class Figure : public Component {
   glm::vec3 lastPosition_{0.0f};
   uint32_t lastVersion_ = 0;  // its object's transform version at lastPosition_
   bool hasLastPosition_ = false;
+  bool unseen_ = false;  // its engine has UnseenFigures: the walk is not noted
   float walkPhase_ = 0.0f;
   float speed_ = 0.0f;
   uint64_t lateFrames_ = 0;  // late frames seen

@@ -8,6 +8,7 @@
 #include "common/EngineFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/visual/Figure.h"
+#include "platform/visual/UnseenFigures.h"
 
 using platform::Figure;
 using platform::FigureAction;
@@ -163,6 +164,31 @@ void walkerWhoMaySitOrGetIn(platform::Scene& s) {
 }
 
 }  // namespace
+
+// Where nothing draws, a figure notes no walking, but its animator's state still poses it.
+TEST_F(FigureTest, UnseenFiguresNoteNoWalkingButFollowTheirAnimator) {
+  for (const bool unseen : {false, true}) {
+    SCOPED_TRACE(unseen);
+    resetEngine();
+    platform::UnseenFigures unseenFigures;
+    if (unseen) engine->addSystem(unseenFigures);
+    auto& scene = loadScene("Street", walkerWhoMaySitOrGetIn);
+    auto* walker = scene.find("Walker");
+    auto* figure = walker->getComponent<Figure>();
+    step();  // started
+    for (int i = 0; i < 20; ++i) {
+      walker->translate({0, 0, 0.025f});
+      step();
+    }
+    EXPECT_EQ(figure->action(), unseen ? FigureAction::Idle : FigureAction::Walk);
+    EXPECT_NEAR(figure->phase(), unseen ? 0.0f : 0.5f / figure->strideLength, 1e-3f);
+    walker->getComponent<platform::Animator>()->play("Sit");
+    step();
+    EXPECT_EQ(figure->action(), FigureAction::Sit);
+    engine->scenes().unloadAll();
+    if (unseen) engine->removeSystem(unseenFigures);
+  }
+}
 
 // The kept parts are those of the pose and look of the moment, however the two change.
 TEST_F(FigureTest, KeptPartsFollowThePoseAndTheLook) {
