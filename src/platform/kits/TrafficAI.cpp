@@ -340,10 +340,14 @@ void TrafficAI::sortSeen() {
       for (int j : seenUnplaced_) seenKey_[size_t(j)] = std::numeric_limits<float>::infinity();
       sortKey = seenKey_.data();
     }
+    float last = order.empty() ? 0.0f : sortKey[order[0]];  // the largest so far: the one before k
     for (size_t k = 1; k < order.size(); ++k) {
       const int j = order[k];
       const float at = sortKey[j];
-      if (!(sortKey[order[k - 1]] > at)) continue;  // in place already: nearly every one
+      if (!(last > at)) {  // in place already: nearly every one
+        last = at;
+        continue;
+      }
       size_t m = k;
       for (; m > 0 && sortKey[order[m - 1]] > at; --m) order[m] = order[m - 1];
       order[m] = j;
