@@ -1,6 +1,7 @@
 #include "render/DrawableIndex.h"
 
 #include <optional>
+#include <typeinfo>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -55,6 +56,13 @@ void DrawableIndex::clear() {
   environments_.clear();
 }
 
+// What a component is depends on its type alone: asked once a type, as a page's wasm casts slowly.
+const DrawableIndex::TypeKind& DrawableIndex::kindOfType(const platform::Component& c) {
+  const auto [at, fresh] = kinds_.try_emplace(&typeid(c));
+  if (fresh) at->second = {kindOf(c), dynamic_cast<const platform::Camera*>(&c) != nullptr};
+  return at->second;
+}
+
 // Kept vectors: a rebuild allocates only when the scene has more drawn components than ever.
 void DrawableIndex::rebuild(const platform::Scene& scene) {
   ++walks_;
@@ -65,10 +73,11 @@ void DrawableIndex::rebuild(const platform::Scene& scene) {
     const platform::GameObject& o = *owned;
     for (size_t i = 0; i < o.componentCount(); ++i) {
       const platform::Component& c = o.componentAt(i);
-      const std::optional<Kind> kind = kindOf(c);
+      const TypeKind& type = kindOfType(c);
+      const std::optional<Kind> kind = type.kind;
       if (kind) drawables_.push_back({&o, &c, *kind, *kind == Kind::Figure && ridesAVehicle(o)});
       if (kind == Kind::Environment) environments_.push_back(static_cast<const platform::Environment*>(&c));
-      else if (auto* camera = dynamic_cast<const platform::Camera*>(&c)) cameras_.push_back(camera);
+      else if (type.camera) cameras_.push_back(static_cast<const platform::Camera*>(&c));
     }
   }
 }

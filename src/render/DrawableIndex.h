@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -43,6 +46,12 @@ class DrawableIndex {
 
  private:
   void rebuild(const platform::Scene& scene);
+  /// What a component of one type is for the renderer.
+  struct TypeKind {
+    std::optional<Kind> kind;
+    bool camera = false;
+  };
+  const TypeKind& kindOfType(const platform::Component& c);
 
   const platform::Scene* scene_ = nullptr;
   uint64_t version_ = 0;
@@ -50,6 +59,9 @@ class DrawableIndex {
   std::vector<Entry> drawables_;
   std::vector<const platform::Camera*> cameras_;
   std::vector<const platform::Environment*> environments_;
+  /// The kind of each component type met so far (by its type's record; a type with two records
+  /// is only asked twice).
+  std::unordered_map<const std::type_info*, TypeKind> kinds_;
 };
 
 }  // namespace render

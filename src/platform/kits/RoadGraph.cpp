@@ -27,6 +27,7 @@ void measure(Lane& lane) {
   lane.length = lane.distances.back();
   // Worked out once: traffic asks for the way a lane runs many times a step.
   lane.directions.clear();
+  lane.directions.reserve(lane.points.size() - 1);
   for (size_t i = 1; i < lane.points.size(); ++i) {
     const glm::vec2 d = lane.points[i] - lane.points[i - 1];
     const float len = glm::length(d);
@@ -46,6 +47,7 @@ std::vector<glm::vec2> connector(glm::vec2 p0, glm::vec2 d0, glm::vec2 p1, glm::
   const float reach = turn == TurnKind::UTurn ? 6.0f : glm::length(p1 - p0) * 0.42f;
   const glm::vec2 c0 = p0 + d0 * reach, c1 = p1 - d1 * reach;
   std::vector<glm::vec2> out;
+  out.reserve(size_t(samples) + 1);
   for (int i = 0; i <= samples; ++i) {
     const float t = float(i) / float(samples), u = 1 - t;
     out.push_back(u * u * u * p0 + 3 * u * u * t * c0 + 3 * u * t * t * c1 + t * t * t * p1);
@@ -327,22 +329,24 @@ void RoadGraph::buildIndex() {
   gridMin_ = lo;
   gridW_ = int((hi.x - lo.x) / cell) + 1;
   gridH_ = int((hi.y - lo.y) / cell) + 1;
-  std::vector<std::vector<int>> cells(size_t(gridW_ * gridH_));
-  for (size_t id = 0; id < lanes_.size(); ++id) {
+  // Two passes over the lanes' cells, counting and then filling, in lane order within a cell:
+  // one allocation each instead of one list per cell.
+  auto forEachCell = [&](size_t id, auto visit) {
     glm::vec2 a(std::numeric_limits<float>::max()), b(-std::numeric_limits<float>::max());
     for (glm::vec2 p : lanes_[id].points) {
       a = glm::min(a, p);
       b = glm::max(b, p);
     }
     for (int y = int((a.y - lo.y) / cell); y <= int((b.y - lo.y) / cell); ++y)
-      for (int x = int((a.x - lo.x) / cell); x <= int((b.x - lo.x) / cell); ++x)
-        cells[size_t(y * gridW_ + x)].push_back(int(id));
-  }
-  cellStart_.assign(1, 0);
-  for (const auto& c : cells) {
-    cellLanes_.insert(cellLanes_.end(), c.begin(), c.end());
-    cellStart_.push_back(int(cellLanes_.size()));
-  }
+      for (int x = int((a.x - lo.x) / cell); x <= int((b.x - lo.x) / cell); ++x) visit(size_t(y * gridW_ + x));
+  };
+  cellStart_.assign(size_t(gridW_ * gridH_) + 1, 0);
+  for (size_t id = 0; id < lanes_.size(); ++id) forEachCell(id, [&](size_t c) { ++cellStart_[c + 1]; });
+  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  cellLanes_.assign(size_t(cellStart_.back()), 0);
+  std::vector<int> filled(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t id = 0; id < lanes_.size(); ++id)
+    forEachCell(id, [&](size_t c) { cellLanes_[size_t(filled[c]++)] = int(id); });
 }
 
 LanePoint RoadGraph::nearest(glm::vec2 p, LaneMask kinds) const {
