@@ -217,6 +217,7 @@ int runDesktop(const Options& options) {
         FramePacer pacer(monitorHz());
         double last = glfwGetTime();
         long frames = 0;
+        int shownW = 0, shownH = 0;  // the size of the frame on screen
         while (!glfwWindowShouldClose(window) && !gCloseRequested && !session.quitRequested()) {
           const bool first = frames++ == 0;
           glfwPollEvents();
@@ -229,9 +230,17 @@ int runDesktop(const Options& options) {
           session.frame(now - last);
           last = now;
           if (first) timings.mark("first update");
+          // The window keeps showing its last frame while the new scene's first draw waits a call.
+          const bool keep = session.newSceneJustInPlace() && fw == shownW && fh == shownH;
+          if (keep) {
+            pacer.pace();
+            continue;
+          }
           if (fw > 0 && fh > 0) renderer.drawFrame(session.engine(), fw, fh);
           if (first) timings.mark("first draw");
           glfwSwapBuffers(window);
+          shownW = fw;
+          shownH = fh;
           if (first) {
             timings.mark("first swap");
             if (options.timings) session.engine().log().info(timings.line());

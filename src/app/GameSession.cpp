@@ -151,7 +151,16 @@ bool GameSession::start() {
     content::LevelFileOverride::text = std::move(text);
   }
   const std::string first = options_.scene.empty() ? content::kSplashScene : options_.scene;
-  return engine_->scenes().loadNow(first);
+  platform::SceneManager& scenes = engine_->scenes();
+  // With a build budget, a first scene other than the small splash (a level opened from the
+  // address) is built over the following calls too, with nothing drawn meanwhile; the game's
+  // first frame comes after it, as after a load at once.
+  if (scenes.buildBudget().count() > 0 && first != content::kSplashScene && scenes.hasScene(first)) {
+    scenes.loadScene(first);
+    scenes.applyPendingLoad();
+    return true;
+  }
+  return scenes.loadNow(first);
 }
 
 void GameSession::frame(double seconds) {
@@ -160,7 +169,9 @@ void GameSession::frame(double seconds) {
   // frame the longest.
   if (stoodStill_) seconds = std::min(seconds, kFrameAfterBuildSeconds);
   stoodStill_ = engine_->standingStill();
+  const platform::Scene* shown = engine_->scenes().activeScene();
   engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  newSceneInPlace_ = engine_->scenes().activeScene() != shown;
   showBuildProgress();
   // Not in the first frame, which is shown the sooner for it.
   if (framesRun_++ > 0) doWorkAhead();

@@ -35,12 +35,17 @@ class GameSession {
 
   platform::Engine& engine() { return *engine_; }
   platform::UiSystem& ui() { return *ui_; }
-  /// Loads the first scene; false (said in the log) when it is not registered.
+  /// Loads the first scene; false (said in the log) when it is not registered. After
+  /// buildScenesOverFrames, a first scene other than the splash is built over the next calls.
   bool start();
   /// One frame of `seconds` of real time, clamped to 0.1 s so that a stall does not leap ahead,
   /// and to a 60th of a second right after a call in which the game stood still (a build);
   /// the sound's work of the frame included.
   void frame(double seconds);
+  /// The last call of frame() put a newly built scene in place. Its drawing may wait for the
+  /// next call: the screen keeps the frame drawn last (the old scene under its loading overlay),
+  /// so that the new scene's first draw, its heaviest, does not add to the work of that call.
+  bool newSceneJustInPlace() const { return newSceneInPlace_; }
   /// The sound output's work of a drawn frame: making a few milliseconds of samples, starting
   /// the voices whose clips are ready.
   void updateSound();
@@ -98,6 +103,7 @@ class GameSession {
   int64_t fixedFrames_ = 0;
   int64_t framesRun_ = 0;  // calls of frame()
   bool stoodStill_ = false;  // the last call of frame() built or started on instead of beginning a frame
+  bool newSceneInPlace_ = false;
   std::vector<uint64_t> hashes_;
   std::vector<std::function<void(platform::Engine&)>> workAhead_;
   size_t workAheadDone_ = 0;

@@ -126,7 +126,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   return EM_TRUE;
 }
 
-void fitCanvas() {
+// True when the canvas took a new size, which clears it.
+bool fitCanvas() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
   const double ratio = emscripten_get_device_pixel_ratio();
@@ -135,10 +136,12 @@ void fitCanvas() {
   w.height = std::max(1, int(cssH * ratio + 0.5));
   int cw = 0, ch = 0;
   emscripten_get_canvas_element_size("#canvas", &cw, &ch);
-  if (cw != w.width || ch != w.height) emscripten_set_canvas_element_size("#canvas", w.width, w.height);
+  const bool resized = cw != w.width || ch != w.height;
+  if (resized) emscripten_set_canvas_element_size("#canvas", w.width, w.height);
   // A replay keeps the screen it was recorded on (the headless runner's), so that the UI lies
   // where the recorded pointers went.
   if (w.session && !w.session->replay()) w.session->setScreenSize(w.width, w.height);
+  return resized;
 }
 
 // A replay plays as fast as the page draws, many fixed frames a drawn frame, and says when it is done.
@@ -182,12 +185,13 @@ void frame() {
   const double now = emscripten_get_now();
   const double dt = (now - w.lastMs) / 1000.0;
   w.lastMs = now;
-  fitCanvas();
+  const bool resized = fitCanvas();
   if (!w.stepped) {  // else the page's test steps and draws the game itself
     if (w.session->replay()) stepReplay(w);
     else if (w.session->autoplay()) stepAutoplay(w, dt);
     else w.session->frame(dt);
-    w.renderer.drawFrame(w.session->engine(), w.width, w.height);
+    // The canvas keeps its last frame (preserveDrawingBuffer) unless it was resized.
+    if (resized || !w.session->newSceneJustInPlace()) w.renderer.drawFrame(w.session->engine(), w.width, w.height);
   }
   if (!finishWorld(w)) {
     emscripten_cancel_main_loop();
@@ -261,14 +265,15 @@ int startGame(const Options& options) {
   const bool replaying = w.session->replay() != nullptr;
   if (touchScreen() && !replaying) w.session->engine().input().setControlMode(platform::Input::kControlTouch);
   fitCanvas();
+  // A stepped page's test counts the game's frames itself: its loads happen at once. Other pages
+  // build every scene over drawn frames, a level opened from the address too.
+  if (!w.stepped) w.session->buildScenesOverFrames();
   if (!w.session->start()) return 1;
   std::string error;
   if (!w.renderer.initInterface(error)) {
     std::printf("motorcade: %s\n", error.c_str());
     return 1;
   }
-  // A stepped page's test counts the game's frames itself: its loads happen at once.
-  if (!w.stepped) w.session->buildScenesOverFrames();
   w.lastMs = emscripten_get_now();
   emscripten_set_main_loop(frame, 0, false);
   if (replaying) return 0;

@@ -160,12 +160,16 @@ platform::ScenePieces gamePlayPieces() {
       // Vehicles first: the hero's animator is the one the family's sitting joins.
       piece([](Scene& scene, GamePlayParts& p) { buildVehicles(scene, *p.gameplay, p.world.levels); }),
       piece([](Scene& scene, GamePlayParts& p) { buildFamilyContent(scene, *p.gameplay, p.world.levels); }),
-      piece([](Scene& scene, GamePlayParts& p) {
-        buildMissionContent(scene, *p.gameplay, p.world.levels);
-        hideTouchStickUnderDialogs(scene);
-      }),
   })
     pieces.push_back(std::move(rest));
+  // Each level's missions in a piece of its own: together they are the largest part after the city.
+  for (size_t i = 0; i < size_t(LevelConstants::kLevelCount); ++i)
+    pieces.push_back([parts, i](Scene& scene) { buildLevelMissions(scene, *parts->gameplay, parts->world.levels, i); });
+  pieces.push_back([](Scene& scene) { hideTouchStickUnderDialogs(scene); });
+  // Every object's place in the world worked out in the build, not in the scene's first draw.
+  pieces.push_back([](Scene& scene) {
+    for (const auto& object : scene.objects()) object->localToWorld();
+  });
   return pieces;
 }
 

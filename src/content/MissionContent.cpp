@@ -392,16 +392,18 @@ GameObject& buildRagdollFigure(Scene& scene, GameObject& parent, const RagdollFi
 }
 
 void buildMissionContent(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels) {
-  for (size_t i = 0; i < levels.size() && i < gameplay.LevelsObject.size(); ++i) {
-    if (!gameplay.LevelsObject[i]) continue;
-    GameObject& root = *gameplay.LevelsObject[i];
-    const LevelData& level = levels[i];
-    // The level's driving target is the pickup: its marker is the pickup point.
-    GameObject* marker = i < gameplay.CarCameraPoints.size() ? gameplay.CarCameraPoints[i] : nullptr;
-    if (level.escort) buildEscort(scene, root, *level.escort, marker, true);
-    for (const GroundRect& area : level.failZones) buildFailZone(scene, root, area, gameplay);
-    for (size_t f = 0; f < level.ragdolls.size(); ++f) buildRagdollFigure(scene, root, level.ragdolls[f], int(f));
-  }
+  for (size_t i = 0; i < levels.size(); ++i) buildLevelMissions(scene, gameplay, levels, i);
+}
+
+void buildLevelMissions(Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels, size_t i) {
+  if (i >= levels.size() || i >= gameplay.LevelsObject.size() || !gameplay.LevelsObject[i]) return;
+  GameObject& root = *gameplay.LevelsObject[i];
+  const LevelData& level = levels[i];
+  // The level's driving target is the pickup: its marker is the pickup point.
+  GameObject* marker = i < gameplay.CarCameraPoints.size() ? gameplay.CarCameraPoints[i] : nullptr;
+  if (level.escort) buildEscort(scene, root, *level.escort, marker, true);
+  for (const GroundRect& area : level.failZones) buildFailZone(scene, root, area, gameplay);
+  for (size_t f = 0; f < level.ragdolls.size(); ++f) buildRagdollFigure(scene, root, level.ragdolls[f], int(f));
 }
 
 namespace {

@@ -55,6 +55,10 @@ platform::GameObject& buildRagdollFigure(platform::Scene& scene, platform::GameO
 /// ragdoll figures under its level root; an escort's pickup (or, without one, its finish) is
 /// where the level's driving indicator points.
 void buildMissionContent(platform::Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels);
+/// The same for the level at `index` (from 0) alone; nothing for one the scene has no root for.
+/// Built for each level in order, they make what buildMissionContent makes.
+void buildLevelMissions(platform::Scene& scene, GamePlayScript& gameplay, const std::vector<LevelData>& levels,
+                        size_t index);
 
 /// Sandboxes: the pickup, motorcade and drop-off on an open road, playing by themselves; a
 /// car driving out of a fail zone; a figure walking that collapses as a ragdoll.

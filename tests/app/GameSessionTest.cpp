@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "platform/core/Scene.h"
@@ -93,6 +94,57 @@ TEST_F(GameSessionTest, TheFrameAfterABuildOwesNothingForIt) {
   frameTaking(0.05);
   EXPECT_NEAR(frameTaking(0.1), 0.1, 1e-6) << "a slow drawn frame in play still counts, up to the clamp";
   EXPECT_NEAR(frameTaking(0.5), app::GameSession::kMaxFrameSeconds, 1e-6);
+}
+
+// A scene built over drawn frames comes into place in a call of its own, and only that call says
+// so: the app may leave it undrawn, and must draw every other (the build's, the starts', play).
+TEST_F(GameSessionTest, OnlyTheCallThatPutsANewSceneInPlaceSaysSo) {
+  app::GameSession session(levelOne(), std::make_unique<platform::MemoryPreferencesBackend>());
+  ASSERT_TRUE(session.start());
+  session.buildScenesOverFrames();
+  platform::Engine& engine = session.engine();
+  session.frame(1.0 / 60);
+  EXPECT_FALSE(session.newSceneJustInPlace()) << "the scene loaded at start came before any frame";
+  engine.scenes().loadScene("GamePlay");
+  const platform::Scene* old = engine.scenes().activeScene();
+  std::vector<int> saidSo;  // the calls that said so
+  int inPlaceAt = -1;       // the call after which the new scene was active
+  for (int call = 0; call < 400; ++call) {
+    session.frame(1.0 / 60);
+    if (session.newSceneJustInPlace()) saidSo.push_back(call);
+    if (inPlaceAt < 0 && engine.scenes().activeScene() != old) inPlaceAt = call;
+  }
+  ASSERT_GT(inPlaceAt, 1) << "the build took several calls";
+  EXPECT_EQ(saidSo, std::vector<int>{inPlaceAt});
+}
+
+// A level opened straight away (a page's address naming it) builds over drawn frames like any
+// later load: the session starts with nothing in place, and the game then plays frame for frame
+// as one whose level was built at once.
+TEST_F(GameSessionTest, AFirstLevelBuiltOverCallsPlaysAsOneBuiltAtOnce) {
+  app::Options options = levelOne();
+  options.hash = true;
+  auto hashesOver = [&](bool overCalls, int& buildCalls) {
+    app::GameSession session(options, std::make_unique<platform::MemoryPreferencesBackend>());
+    if (overCalls) session.buildScenesOverFrames();
+    EXPECT_TRUE(session.start());
+    platform::Engine& engine = session.engine();
+    buildCalls = 0;
+    while (engine.scenes().activeScene() == nullptr && buildCalls < 1000) {
+      session.fixedFrame();
+      ++buildCalls;
+    }
+    EXPECT_NE(engine.scenes().activeScene(), nullptr);
+    for (int calls = 0; session.hashes().size() < 3 && calls < 2000; ++calls) session.fixedFrame();
+    return session.hashes();
+  };
+  int atOnceCalls = 0, overCallsCalls = 0;
+  const std::vector<uint64_t> atOnce = hashesOver(false, atOnceCalls);
+  const std::vector<uint64_t> overCalls = hashesOver(true, overCallsCalls);
+  EXPECT_EQ(atOnceCalls, 0) << "without a budget the level is in place when the session starts";
+  EXPECT_GT(overCallsCalls, 1) << "with one, it took several calls";
+  ASSERT_EQ(atOnce.size(), 3u);
+  EXPECT_EQ(overCalls, atOnce);
 }
 
 }  // namespace
