@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "render/FontGlyph.h"
+
 namespace {
 
 constexpr float kBakePixels = 48.0f;  // glyph em height in the atlas
@@ -79,8 +81,14 @@ int main(int argc, char** argv) {
   std::fprintf(out, "inline constexpr FontGlyph kGlyphs[] = {\n");
   for (const Glyph& g : glyphs)
     std::fprintf(out, "  {%d, %d, %d, %d, %d, %d, %d, %.3ff},\n", g.codepoint, g.x, g.y, g.w, g.h, g.xoff, g.yoff, g.advance);
-  std::fprintf(out, "};\ninline constexpr unsigned char kAtlas[] = {\n");
-  for (size_t i = 0; i < atlas.size(); ++i) std::fprintf(out, "%u,%s", atlas[i], (i % 32 == 31) ? "\n" : "");
+  // Each pixel less what its neighbours foretell (render::atlasForetold), row by row.
+  std::fprintf(out, "};\ninline constexpr unsigned char kAtlasResiduals[] = {\n");
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < kAtlasWidth; ++x) {
+      const size_t i = size_t(y) * kAtlasWidth + x;
+      const unsigned residual = unsigned(atlas[i] - render::atlasForetold(atlas.data(), kAtlasWidth, x, y)) & 255u;
+      std::fprintf(out, "%u,%s", residual, (i % 32 == 31) ? "\n" : "");
+    }
   std::fprintf(out, "};\n}  // namespace render::font_data\n");
   std::fclose(out);
   return 0;

@@ -38,7 +38,15 @@ const FontGlyph* Font::glyph(char32_t codepoint) {
 
 int Font::atlasWidth() { return fd::kAtlasWidth; }
 int Font::atlasHeight() { return fd::kAtlasHeight; }
-const unsigned char* Font::atlasPixels() { return fd::kAtlas; }
+std::vector<unsigned char> Font::atlasPixels() {
+  std::vector<unsigned char> pixels(std::size(fd::kAtlasResiduals));
+  for (int y = 0; y < fd::kAtlasHeight; ++y)
+    for (int x = 0; x < fd::kAtlasWidth; ++x) {
+      const size_t i = size_t(y) * fd::kAtlasWidth + size_t(x);
+      pixels[i] = static_cast<unsigned char>(fd::kAtlasResiduals[i] + atlasForetold(pixels.data(), fd::kAtlasWidth, x, y));
+    }
+  return pixels;
+}
 float Font::sdfPadding() { return fd::kSdfPadding; }
 
 float Font::ascent(float pixelSize) { return fd::kAscent * pixelSize / fd::kBakePixels; }

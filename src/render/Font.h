@@ -21,7 +21,8 @@ class Font {
   static const FontGlyph* glyph(char32_t codepoint);
   static int atlasWidth();
   static int atlasHeight();
-  static const unsigned char* atlasPixels();
+  /// The atlas's distance field, a byte a pixel, row by row from the top.
+  static std::vector<unsigned char> atlasPixels();
   /// Distance-field reach of the atlas, in atlas pixels.
   static float sdfPadding();
 

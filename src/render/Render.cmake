@@ -12,8 +12,8 @@ find_program(MOTORCADE_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROO
 set(FONT_BAKER ${CMAKE_CURRENT_BINARY_DIR}/bake_font)
 set(FONT_HEADER ${CMAKE_CURRENT_BINARY_DIR}/generated/render/FontAtlasData.h)
 add_custom_command(OUTPUT ${FONT_BAKER}
-  COMMAND ${MOTORCADE_HOST_CXX} -O1 -std=c++17 -o ${FONT_BAKER} ${PROJECT_SOURCE_DIR}/tools/bake_font.cpp
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/bake_font.cpp VERBATIM)
+  COMMAND ${MOTORCADE_HOST_CXX} -O1 -std=c++17 -I${PROJECT_SOURCE_DIR}/src -o ${FONT_BAKER} ${PROJECT_SOURCE_DIR}/tools/bake_font.cpp
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/bake_font.cpp ${PROJECT_SOURCE_DIR}/src/render/FontGlyph.h VERBATIM)
 add_custom_command(OUTPUT ${FONT_HEADER}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated/render
   COMMAND ${FONT_BAKER} ${MOTORCADE_FONT} ${FONT_HEADER}

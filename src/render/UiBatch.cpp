@@ -172,8 +172,9 @@ bool UiRenderer::init(std::string& error) {
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const std::vector<unsigned char> pixels = Font::atlasPixels();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::atlasWidth(), Font::atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               Font::atlasPixels());
+               pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

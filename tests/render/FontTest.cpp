@@ -7,6 +7,7 @@
 #include "render/Font.h"
 
 using render::Font;
+using render::FontGlyph;
 
 TEST(FontTest, TextScalesWithItsSizeAndLaysOutAsMeasured) {
   const float at20 = Font::measure("Follow President Car", 20.0f);
@@ -62,4 +63,34 @@ TEST(FontTest, WrappedLinesAreTheTextsOwnPiecesAtTheirBreaks) {
     Font::wrap(c.text, size, width, lines);
     EXPECT_EQ(lines, c.lines) << '"' << c.text << '"';
   }
+}
+
+// The program carries the atlas as residuals and makes the field whole at start-up. Every glyph
+// must come back a distance field: ink above the edge value inside, the rim of its rectangle
+// (the field's reach around the glyph) outside the edge, and nothing between the rectangles.
+TEST(FontTest, TheAtlasComesBackAsADistanceFieldOfEveryGlyph) {
+  const std::vector<unsigned char> pixels = Font::atlasPixels();
+  const int width = Font::atlasWidth(), height = Font::atlasHeight();
+  ASSERT_EQ(pixels.size(), size_t(width) * size_t(height));
+  constexpr int kEdge = 128;  // the field's value on a glyph's outline
+  std::vector<bool> inGlyph(pixels.size(), false);
+  for (char32_t cp = U'!'; cp <= U'~'; ++cp) {
+    const FontGlyph& g = *Font::glyph(cp);
+    ASSERT_TRUE(g.w > 2 && g.h > 2) << char(cp);
+    int ink = 0, rimInside = 0;
+    for (int y = g.y; y < g.y + g.h; ++y)
+      for (int x = g.x; x < g.x + g.w; ++x) {
+        const size_t i = size_t(y) * size_t(width) + size_t(x);
+        inGlyph[i] = true;
+        if (pixels[i] > kEdge) ++ink;
+        const bool rim = x == g.x || y == g.y || x == g.x + g.w - 1 || y == g.y + g.h - 1;
+        if (rim && pixels[i] >= kEdge) ++rimInside;
+      }
+    EXPECT_GT(ink, 0) << char(cp);
+    EXPECT_EQ(rimInside, 0) << char(cp);
+  }
+  size_t strayOutside = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if (!inGlyph[i] && pixels[i] != 0) ++strayOutside;
+  EXPECT_EQ(strayOutside, 0u);
 }

@@ -120,18 +120,20 @@ size_t LocalAnalytics::dropped() const {
 
 std::string LocalAnalytics::formatLine(const std::string& time, const std::string& name,
                                        const std::vector<AnalyticsParameter>& parameters) {
-  nlohmann::ordered_json line;
-  line["time"] = time;
-  line["name"] = name;
-  line["parameters"] = nlohmann::ordered_json::array();
-  for (const auto& p : parameters) {
-    if (const auto* s = std::get_if<std::string>(&p.value))
-      line["parameters"].push_back({p.name, *s});
-    else
-      line["parameters"].push_back({p.name, std::get<double>(p.value)});
+  // Written in its fields' order by hand, each value by the JSON library: the program then carries
+  // one kind of JSON object, not a second one that keeps its keys in order. Names and values may
+  // hold anything; bad UTF-8 is replaced rather than thrown on.
+  auto value = [](const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+  std::string line = "{\"time\":" + value(time) + ",\"name\":" + value(name) + ",\"parameters\":[";
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const AnalyticsParameter& p = parameters[i];
+    if (i > 0) line += ',';
+    line += '[' + value(p.name) + ',';
+    if (const auto* s = std::get_if<std::string>(&p.value)) line += value(*s);
+    else line += value(std::get<double>(p.value));
+    line += ']';
   }
-  // Names and values may hold anything; bad UTF-8 is replaced rather than thrown on.
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return line + "]}";
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -226,3 +227,21 @@ TEST(AdRevenueReportTest, TheFileMustBeARegularOne) {
 }
 
 }  // namespace
+
+// The line's fields keep their order (time, name, parameters), each parameter a pair in the order
+// given; text is escaped as JSON, bad UTF-8 replaced, and a number that JSON cannot hold is null.
+TEST(LocalAnalyticsLineTest, AnEventIsOneJsonLineOfItsFieldsInOrder) {
+  const struct {
+    std::string time, name;
+    std::vector<platform::AnalyticsParameter> parameters;
+    std::string line;
+  } cases[] = {
+      {"2026-12-24T04:40:00Z", "level_start", {}, R"({"time":"2026-12-24T04:40:00Z","name":"level_start","parameters":[]})"},
+      {"t", "ad_impression",
+       {{"ad_format", std::string("INTER")}, {"value", 0.1}, {"n", 3.0}, {"big", 1e300}, {"neg", -0.0}},
+       R"({"time":"t","name":"ad_impression","parameters":[["ad_format","INTER"],["value",0.1],["n",3.0],["big",1e+300],["neg",-0.0]]})"},
+      {"t\"q", "a\\b\n\x01", {{"bad\xff", std::string("x\xc3")}, {"nan", std::nan("")}},
+       "{\"time\":\"t\\\"q\",\"name\":\"a\\\\b\\n\\u0001\",\"parameters\":[[\"bad\xEF\xBF\xBD\",\"x\xEF\xBF\xBD\"],[\"nan\",null]]}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LocalAnalytics::formatLine(c.time, c.name, c.parameters), c.line) << c.line;
+}
