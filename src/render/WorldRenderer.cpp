@@ -228,15 +228,19 @@ void WorldRenderer::draw(const WorldBatch& batch, const View& view, bool sky) {
     if (list.empty()) continue;
     // Only what the camera can see (in the view and nearer than the fog's end), near to far so
     // that hidden surfaces fail the depth test before they are shaded.
+    // Sorted by their squared distance worked out once each, as small pairs, then put in order.
+    order_.clear();
+    for (uint32_t k = 0; k < uint32_t(list.size()); ++k) {
+      const Instance& inst = list[k];
+      if (!volume.sees(inst)) continue;
+      const glm::vec3 off = glm::vec3(inst.model[3]) - view.eye;
+      order_.push_back({glm::dot(off, off), k});
+    }
+    if (order_.empty()) continue;
+    instancesDrawn_ += order_.size();
+    std::sort(order_.begin(), order_.end());
     sorted_.clear();
-    for (const Instance& inst : list)
-      if (volume.sees(inst)) sorted_.push_back(inst);
-    if (sorted_.empty()) continue;
-    instancesDrawn_ += sorted_.size();
-    std::sort(sorted_.begin(), sorted_.end(), [&](const Instance& a, const Instance& b) {
-      return glm::dot(glm::vec3(a.model[3]) - view.eye, glm::vec3(a.model[3]) - view.eye) <
-             glm::dot(glm::vec3(b.model[3]) - view.eye, glm::vec3(b.model[3]) - view.eye);
-    });
+    for (const auto& [distance, k] : order_) sorted_.push_back(list[k]);
     upload(shapes_[i], sorted_);
     glBindVertexArray(shapes_[i].vao);
     glDrawElementsInstanced(GL_TRIANGLES, shapes_[i].vertexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(sorted_.size()));

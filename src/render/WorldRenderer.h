@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -54,6 +57,7 @@ class WorldRenderer {
   std::array<ShapeBuffers, platform::kMeshShapeCount> shapes_{};
   ShapeBuffers shadowDisc_{};
   std::vector<Instance> sorted_;
+  std::vector<std::pair<float, uint32_t>> order_;  // squared distance from the eye, place in the list
   int drawCalls_ = 0;
   size_t instancesDrawn_ = 0;
 };
