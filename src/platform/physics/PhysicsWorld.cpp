@@ -44,6 +44,7 @@ void PhysicsWorld::add(Collider& collider) {
   collider.inWorld_ = true;
   solidsStep_ = ~uint64_t(0);
   candidatesValid_ = false;
+  membersChanged_ = true;
   if (spareSerials_.empty()) {
     bySerial_[collider.serial_] = &collider;
   } else {
@@ -64,6 +65,7 @@ void PhysicsWorld::remove(Collider& collider) {
   collider.overlapPass_ = 0;  // out of the sets: tested afresh when it comes back
   solidsStep_ = ~uint64_t(0);
   candidatesValid_ = false;
+  membersChanged_ = true;
   const uint64_t serial = collider.serial_;
   if (auto entry = bySerial_.extract(serial)) spareSerials_.push_back(std::move(entry));
   std::erase(colliders_, &collider);
@@ -177,18 +179,26 @@ bool PhysicsWorld::anyMayHandleStay(const Collider& trigger) const {
 void PhysicsWorld::findOverlaps() {
   events_.clear();
   quietStays_.clear();
-  const uint64_t pass = ++overlapPass_;
-  placed_.clear();
-  // With no trigger in the world there is nothing to find: the colliders are not even placed.
-  if (std::any_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
-        return c->isTrigger && !c->gameObject().destroyPending();
-      }))
-    findHits(pass);
+  uint64_t pass = overlapPass_;
+  if (keepPlacings(pass)) {
+    testPairs();
+  } else {
+    pass = ++overlapPass_;
+    placed_.clear();
+    triggerPlaces_.clear();
+    placingsKept_ = false;
+    // With no trigger in the world there is nothing to find: the colliders are not even placed.
+    if (std::any_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
+          return c->isTrigger && !c->gameObject().destroyPending();
+        })) {
+      placeAll(pass);
+      if (!triggerPlaces_.empty()) testPairs();
+    }
+  }
   // The triggers to hear of it, by serial: those in this pass, and those that met something
   // the step before (gone quiet, no triggers any more, or out of the pass).
   triggerOrder_.clear();
-  for (size_t i = 0; i < placed_.size(); ++i)
-    if (triggerSlot_[i] >= 0) triggerOrder_.push_back({placed_[i].collider->serial_, int(i)});
+  for (int at : triggerPlaces_) triggerOrder_.push_back({placed_[size_t(at)].collider->serial_, at});
   const size_t inPass = triggerOrder_.size();
   for (auto& [serial, set] : overlaps_)
     if (!set.others.empty() && !(set.trigger->overlapPass_ == pass && triggerSlot_[size_t(set.trigger->overlapIndex_)] >= 0))
@@ -277,12 +287,53 @@ bool PhysicsWorld::mergeSet(const Collider& trigger, std::span<const Member> bef
   return true;
 }
 
-void PhysicsWorld::findHits(uint64_t pass) {
-  std::vector<int>& small = smallTriggers_;
-  std::vector<int>& large = largeTriggers_;
-  small.clear();
-  large.clear();
+bool PhysicsWorld::keepPlacings(uint64_t pass) {
+  // The same colliders as in the last pass, each with the same part, and all of them placed
+  // somewhere definite: the last pass's places stand, and only what changed since is marked.
+  if (!placingsKept_ || membersChanged_) return false;
+  if (!solidsPolled_) sweepStills();  // since the falling bodies' gather only they have moved
+  if (membersChanged_) return false;  // found anew as the structure changed
+  std::vector<int>& changes = changesSince_;
+  changes.clear();
+  auto note = [&](const Collider& c, const Collider::Placed& p) {
+    if (c.overlapPass_ != pass || c.isTrigger != c.overlapTrigger_) return false;
+    if (p.stamp == c.overlapStamp_) return true;
+    if (!finite(p.bounds)) return false;  // out of the pass now
+    changes.push_back(c.overlapIndex_);
+    return true;
+  };
+  for (uint32_t i : stillsToPass_) {
+    const Still& still = stills_[i];
+    if (still.gone || !note(*still.collider, still.collider->placed_)) return false;
+  }
+  for (const Candidate& k : bodied_) {
+    const Collider& c = *k.collider;
+    if (c.gameObject().destroyPending() || !note(c, c.placed())) return false;
+  }
+  forgetStillsToPass();
+  for (int at : changedList_) changed_[size_t(at)] = 0;
+  std::sort(changes.begin(), changes.end());
+  changedList_.assign(changes.begin(), changes.end());
+  for (int at : changedList_) {
+    changed_[size_t(at)] = 1;
+    Collider& c = *placed_[size_t(at)].collider;
+    c.overlapStamp_ = c.placed_.stamp;
+  }
+  return true;
+}
+
+void PhysicsWorld::forgetStillsToPass() {
+  for (uint32_t i : stillsToPass_) stills_[i].toPass = false;
+  stillsToPass_.clear();
+}
+
+void PhysicsWorld::placeAll(uint64_t pass) {
+  placingsKept_ = false;
+  membersChanged_ = false;
+  forgetStillsToPass();
+  bool left = false;  // a collider in the world is left out of the pass
   if (triggerSlot_.capacity() < colliders_.capacity()) triggerSlot_.reserve(colliders_.capacity());
+  if (triggerPlaces_.capacity() < colliders_.capacity()) triggerPlaces_.reserve(colliders_.capacity());
   triggerSlot_.clear();
   size_t triggerCount = 0;
   // The falling bodies' gather has just placed the solids that do not move with physics; since
@@ -295,7 +346,10 @@ void PhysicsWorld::findHits(uint64_t pass) {
   changedList_.clear();
   for (size_t i = 0; i < count; ++i) {
     Collider* c = polled ? candidates_[i].collider : colliders_[i];
-    if (c->gameObject().destroyPending()) continue;
+    if (c->gameObject().destroyPending()) {
+      left = true;
+      continue;
+    }
     const RigidBody* body = polled ? candidates_[i].body : nullptr;
     const bool placed = polled && !c->isTrigger && (!body || (body->isKinematic && !bodiesCarried_));
     const Collider::Placed& p = placed ? c->placed_ : c->placed();
@@ -303,9 +357,12 @@ void PhysicsWorld::findHits(uint64_t pass) {
     // shape and the same part.
     const bool same = c->overlapPass_ + 1 == pass && c->overlapStamp_ == p.stamp && c->overlapTrigger_ == c->isTrigger;
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
-    if (!same && !finite(p.bounds)) continue;
+    if (!same && !finite(p.bounds)) {
+      left = true;
+      continue;
+    }
     const int at = int(placed_.size());
-    if (c->isTrigger) small.push_back(at);
+    if (c->isTrigger) triggerPlaces_.push_back(at);
     if (!same) changedList_.push_back(at);
     triggerSlot_.push_back(c->isTrigger ? int(triggerCount++) : -1);
     changed_.push_back(!same);
@@ -315,8 +372,15 @@ void PhysicsWorld::findHits(uint64_t pass) {
     c->overlapTrigger_ = c->isTrigger;
     placed_.push_back({c, &p});
   }
-  if (small.empty()) return;
+  placingsKept_ = !left && !triggerPlaces_.empty();
+}
 
+void PhysicsWorld::testPairs() {
+  std::vector<int>& small = smallTriggers_;
+  std::vector<int>& large = largeTriggers_;
+  small.assign(triggerPlaces_.begin(), triggerPlaces_.end());
+  large.clear();
+  const size_t triggerCount = triggerPlaces_.size();
   // Triggers too large for cells are tested against everything; the grid covers the others.
   const float cellSize = std::max(this->cellSize, 1e-3f);
   std::erase_if(small, [&](int t) {
@@ -510,7 +574,9 @@ void PhysicsWorld::refreshCandidates() {
   std::sort(stillsByObject_.begin(), stillsByObject_.end());
   heardRoom_ = std::min(heard_.capacity(), stills_.size() / 8 + 4);
   heard_.clear();
-  heardAll_ = staticsStale_ = true;
+  stillsToPass_.clear();  // the stills are new: the next pass places every collider
+  if (stillsToPass_.capacity() < room) stillsToPass_.reserve(room);
+  heardAll_ = staticsStale_ = membersChanged_ = true;
   candidatesVersion_ = version;
   candidatesValid_ = true;
 }
@@ -538,6 +604,10 @@ void PhysicsWorld::sweepStills() {
     s.trigger = c.isTrigger;
     s.gone = gone;
     staticsStale_ = true;
+    if (!s.toPass) {
+      s.toPass = true;
+      stillsToPass_.push_back(uint32_t(&s - stills_.data()));
+    }
   }
   heardAll_ = false;
 }

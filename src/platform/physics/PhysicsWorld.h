@@ -147,8 +147,14 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   /// Places the colliders, finds what overlaps each trigger now, replaces the sets with it and
   /// writes the step's events.
   void findOverlaps();
-  /// Fills hits_ for each trigger of this pass.
-  void findHits(uint64_t pass);
+  /// Marks what changed since the last pass when the same colliders, each with the same part,
+  /// stand in this one; false when the colliders must be placed anew.
+  bool keepPlacings(uint64_t pass);
+  /// Places every collider for the pass and marks what changed since the one before.
+  void placeAll(uint64_t pass);
+  /// Fills hits_ for each trigger of the pass.
+  void testPairs();
+  void forgetStillsToPass();
   /// The small triggers' cells, binned anew unless they are the same as in the pass before.
   Grid binTriggers(bool fewChanged, float cellSize);
   struct Member {
@@ -214,6 +220,11 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   float gridCellSize_ = 0.0f;
   bool gridKept_ = false;
   std::vector<int> smallTriggers_, largeTriggers_;
+  std::vector<int> triggerPlaces_;  // places in placed_ of the triggers, in order
+  std::vector<int> changesSince_;
+  // The pass's places are kept for the next: every collider in the world is in it.
+  bool placingsKept_ = false;
+  bool membersChanged_ = true;  // colliders came or went, or the stills were found anew
   std::vector<int> triggerSlot_;  // per place in placed_: the trigger's slot in hits_, or -1
   std::vector<std::vector<int>> hits_;  // per trigger: places in placed_ of what it overlaps
   std::vector<int> lastTested_;  // per trigger: the place last tested against it
@@ -247,6 +258,7 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
     bool trigger = false;
     bool gone = false;   // its object to be destroyed
     bool heard = false;  // its object told of a change since it was last placed
+    bool toPass = false; // in stillsToPass_
   };
   std::vector<Still> stills_;
   std::vector<std::pair<const GameObject*, uint32_t>> stillsByObject_;  // place in stills_, by object
@@ -254,6 +266,7 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   size_t heardRoom_ = 0;                  // the most kept in it
   bool heardAll_ = true;                  // more told than heard_ holds, or new stills: each is looked at
   bool staticsStale_ = true;              // a still changed since the solids were last filed
+  std::vector<uint32_t> stillsToPass_;    // stills placed otherwise since the last trigger pass
   /// Whether the still's own figures and part are those it was last placed with.
   static bool standsAsPlaced(const Still& s) {
     // Read as one or two words at a time, without a loop: it is most of a sweep's work.

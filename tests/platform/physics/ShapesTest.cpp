@@ -11,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Geometry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace platform;
@@ -215,6 +216,81 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowWhatMovesAndWhatStandsStill) {
     if (step % 20 == 10) {
       changes += std::string(" ") + "the zone moved";
       zone.setPosition({spot(random) * 0.2f, 0, spot(random) * 0.2f});
+    }
+  }
+}
+
+// The same with what a level has: colliders on kinematic bodies (the cars), colliders hung
+// under objects without a body that move, and bodies falling onto the ground. In most steps no
+// collider comes, goes or changes its part, so the pass keeps its places and looks only at what
+// moved; now and then one is switched off and on or becomes a trigger, and it places everything.
+TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowCarsHungCollidersAndFallingBodies) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> spot(-25.0f, 25.0f), turn(0.0f, 360.0f), size(0.3f, 5.0f), unit(0.0f, 1.0f);
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<GameObject*> racks, cars;
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 4; ++i) racks.push_back(&place(("Rack" + std::to_string(i)).c_str(), {spot(random), 0, spot(random)}));
+  for (int i = 0; i < 90; ++i) {
+    auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
+                    {0, turn(random), 0}, {1, 1, 1});
+    Collider* c = &randomShape(o, i, random, size);
+    c->isTrigger = i % 9 == 0;
+    o.addComponent<Seen>().seen = &seen;
+    if (i % 3 == 1) {
+      o.addComponent<RigidBody>().isKinematic = true;
+      cars.push_back(&o);
+    } else if (i % 3 == 2 && i % 2 == 0) {
+      o.setParent(racks[size_t(i) % racks.size()], true);
+    } else if (i % 15 == 0) {
+      o.setPosition(o.position() + glm::vec3(0, 4, 0));  // falls onto the ground
+      o.addComponent<RigidBody>();
+    }
+    colliders.push_back(c);
+  }
+  auto& zone = place("Zone", {0, 0, 0});
+  auto& zoneBox = zone.addComponent<BoxCollider>();
+  zoneBox.size = {44, 6, 44};
+  zoneBox.isTrigger = true;
+  zone.addComponent<Seen>().seen = &seen;
+
+  std::string changes = "none yet";
+  for (int step = 0; step < 90; ++step) {
+    seen.clear();
+    engine->frameSeconds(0.02);
+    ASSERT_EQ(seen, bruteForce(scene())) << "step " << step << ", after:" << changes;
+    changes.clear();
+    for (int k = 0; k < 3; ++k) {
+      GameObject& car = *cars[size_t(random() % cars.size())];
+      car.setPosition(car.position() + glm::vec3(spot(random), 0, spot(random)) * 0.1f);
+    }
+    changes += " cars moved";
+    if (step % 4 == 1) {
+      racks[size_t(step) % racks.size()]->translate({spot(random) * 0.1f, 0, spot(random) * 0.1f});
+      changes += ", a rack moved";
+    }
+    if (step % 6 == 3) {
+      racks[size_t(step) % racks.size()]->setEulerAngles({0, turn(random), 0});
+      changes += ", a rack turned";
+    }
+    if (step % 7 == 5) {
+      colliders[size_t(random() % colliders.size())]->center.x += 1.5f;
+      changes += ", a centre moved";
+    }
+    if (step % 20 == 10) {
+      Collider& c = *colliders[size_t(random() % colliders.size())];
+      c.setEnabled(false);
+      c.setEnabled(true);
+      changes += ", one off and on again";
+    }
+    if (step % 25 == 20) {
+      Collider& c = *colliders[size_t(random() % colliders.size())];
+      c.isTrigger = !c.isTrigger;
+      changes += ", a trigger no more, or one now";
+    }
+    if (unit(random) < 0.1f) {
+      zone.translate({1, 0, 0});
+      changes += ", the zone moved";
     }
   }
 }
