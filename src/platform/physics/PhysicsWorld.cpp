@@ -61,6 +61,10 @@ void PhysicsWorld::add(Collider& collider) {
 
 void PhysicsWorld::remove(Collider& collider) {
   if (!collider.inWorld_) return;
+  // The stays still to be heard of as whole sets are written out before any set changes.
+  if (raising_)
+    for (Event& e : events_)
+      if (e.kind == Event::KeptStays) writeOut(e);
   collider.inWorld_ = false;
   collider.overlapPass_ = 0;  // out of the sets: tested afresh when it comes back
   solidsStep_ = ~uint64_t(0);
@@ -93,10 +97,16 @@ void PhysicsWorld::step(float seconds) {
   findOverlaps();
   eventsVersion_ = structureVersion();
   ++stepCount_;
-  for (const Event& e : events_) {
+  raising_ = true;
+  for (size_t k = 0; k < events_.size(); ++k) {
     // Most triggers only mind enters and exits: their stays are dropped here unless a component
     // added since (the structure changes) may have brought a handler. No version comes twice, so
     // one that differs at the start of a block differs all through it.
+    if (events_[k].kind == Event::KeptStays) {
+      if (structureVersion() == eventsVersion_) continue;
+      writeOut(events_[k]);
+    }
+    const Event& e = events_[k];
     if (e.kind == Event::QuietStays) {
       if (structureVersion() == eventsVersion_) continue;
       for (size_t i = 0; i < e.count; ++i) raise({e.trigger, quietStays_[size_t(e.other) + i], Event::Stay});
@@ -104,6 +114,43 @@ void PhysicsWorld::step(float seconds) {
     }
     raise(e);
   }
+  raising_ = false;
+}
+
+void PhysicsWorld::writeOut(Event& block) {
+  const uint64_t from = quietStays_.size();
+  for (const Member& m : overlaps_.find(block.trigger)->second.others) quietStays_.push_back(m.serial);
+  block = {block.trigger, from, Event::QuietStays, uint32_t(quietStays_.size() - from)};
+}
+
+bool PhysicsWorld::keptQuietly(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits) {
+  // Walking a large set costs more than looking up what changed in it.
+  if (before.size() < 2 * changedList_.size() + 8) return false;
+  // The trigger unchanged, its hits are among the changed colliders. Each of them must be a hit
+  // if and only if it was a member: then none enters or leaves. All three go in the order of
+  // serials, so the members are sought from the last one found on, by leaps.
+  size_t k = 0, h = 0;
+  auto member = [&](uint64_t serial) {
+    size_t next = k, leap = 1;
+    while (next < before.size() && before[next].serial < serial) {
+      k = next + 1;
+      next = k + leap;
+      leap *= 2;
+    }
+    const auto end = before.begin() + std::ptrdiff_t(std::min(next, before.size()));
+    k = size_t(std::lower_bound(before.begin() + std::ptrdiff_t(k), end, serial,
+                                [](const Member& m, uint64_t s) { return m.serial < s; }) -
+               before.begin());
+    return k < before.size() && before[k].serial == serial;
+  };
+  for (int at : changedList_) {
+    const bool hit = h < hits.size() && hits[h] == at;
+    h += hit ? 1 : 0;
+    if (member(placed_[size_t(at)].collider->serial_) != hit) return false;
+  }
+  if (h != hits.size() || trigger.gameObject().destroyPending() || anyMayHandleStay(trigger)) return false;
+  events_.push_back({trigger.serial_, 0, Event::KeptStays});
+  return true;
 }
 
 void PhysicsWorld::provideSets(size_t triggers) {
@@ -157,6 +204,7 @@ void PhysicsWorld::raise(const Event& e) {
       case Event::Stay: c.onTriggerStay(*other); break;
       case Event::Exit: c.onTriggerExit(*other); break;
       case Event::QuietStays:
+      case Event::KeptStays:
       case Event::Dropped: break;  // expanded or left out before this
     }
   }
@@ -180,7 +228,8 @@ void PhysicsWorld::findOverlaps() {
   events_.clear();
   quietStays_.clear();
   uint64_t pass = overlapPass_;
-  if (keepPlacings(pass)) {
+  const bool kept = keepPlacings(pass);
+  if (kept) {
     testPairs();
   } else {
     pass = ++overlapPass_;
@@ -217,6 +266,9 @@ void PhysicsWorld::findOverlaps() {
     static const std::vector<int> kNoHits;
     const std::vector<int>& hits = at >= 0 ? hits_[size_t(triggerSlot_[size_t(at)])] : kNoHits;
     const std::span<const Member> before = old != overlaps_.end() ? std::span<const Member>(old->second.others) : std::span<const Member>();
+    // Every collider of the world is in a pass that kept its places, so an unchanged trigger's
+    // members that did not change stay, as they are: only the changed ones need a look.
+    if (kept && at >= 0 && !changed_[size_t(at)] && !before.empty() && keptQuietly(t, before, hits)) continue;
     // A trigger unchanged since the pass before keeps what is unchanged too.
     const bool changed = mergeSet(t, before, hits, at >= 0 && !changed_[size_t(at)], pass);
     // Only triggers in the world keep a set.

@@ -72,9 +72,10 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
  private:
   struct Event {
     // QuietStays: the stays of a trigger no component of which had a stay handler as they were
-    // found, `count` of them from `other` on in quietStays_. Dropped: not an event, a collider
+    // found, `count` of them from `other` on in quietStays_; KeptStays: such stays, one of each
+    // member of the trigger's set, which stood as it was. Dropped: not an event, a collider
     // taken out of a set silently.
-    enum Kind : uint8_t { Enter, Stay, Exit, QuietStays, Dropped };
+    enum Kind : uint8_t { Enter, Stay, Exit, QuietStays, KeptStays, Dropped };
     uint64_t trigger;
     uint64_t other;
     Kind kind;
@@ -170,6 +171,12 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   template <class Visit>
   void walkSet(std::span<const Member> before, const std::vector<int>& hits, bool keep, uint64_t pass, Visit visit) const;
   void raise(const Event& e);
+  /// The stays of a KeptStays block written out, as a QuietStays block.
+  void writeOut(Event& block);
+  /// For an unchanged trigger in a pass that kept its places: when no changed collider enters
+  /// or leaves it and it has no stay handler, adds its stays as a KeptStays block.
+  bool keptQuietly(const Collider& trigger, std::span<const Member> before, const std::vector<int>& hits);
+  bool raising_ = false;  // the step's events are being raised
   /// Whether a component of the trigger's object may have a stay handler of its own.
   bool anyMayHandleStay(uint64_t trigger) const;
   bool anyMayHandleStay(const Collider& trigger) const;

@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/AllocationCounter.h"
 
@@ -360,6 +361,60 @@ TEST_F(TriggerTest, StaysReachAStayHandlerAddedToAZoneThatHadNone) {
   physicsStep();
   EXPECT_EQ(added->events, (Events{"enter Newcomer", "stay Walker", "stay Newcomer", "exit Walker"}));
   EXPECT_EQ(zoneScript->seen, (Events{"enter Walker", "enter Newcomer", "exit Walker"}));
+}
+
+// A large zone with no stay handler whose members all stand still keeps them as one block of
+// stays. When a handler of an earlier trigger adds a stay handler to it, and takes members out
+// of the world and puts them back, the new handler hears a stay of each member the zone had as
+// the step found them, those still in the world, in the order they entered it.
+TEST_F(TriggerTest, AQuietZoneKeptAsItWasTellsANewStayHandlerOfEachMemberItHad) {
+  GameObject *zoneObject = nullptr, *car = nullptr, *visitor = nullptr;
+  EnterExitOnly* door = nullptr;
+  std::vector<Collider*> crates;
+  loadScene("Yard", [&](Scene& s) {
+    auto& doorObject = s.createObject("Door");  // before the zone: its events come first
+    doorObject.setPosition({30, 0, 0});
+    auto& doorBox = doorObject.addComponent<BoxCollider>();
+    doorBox.isTrigger = true;
+    doorBox.size = {2, 2, 2};
+    door = &doorObject.addComponent<EnterExitOnly>();
+    zoneObject = &s.createObject("Zone");
+    auto& zoneBox = zoneObject->addComponent<BoxCollider>();
+    zoneBox.isTrigger = true;
+    zoneBox.size = {20, 4, 20};
+    zoneObject->addComponent<EnterExitOnly>();
+    for (int i = 0; i < 16; ++i) {
+      auto& crate = s.createObject("Crate" + std::to_string(i));
+      crate.setPosition({float(i % 4) * 2.0f - 3.0f, 0, float(i / 4) * 2.0f - 3.0f});
+      crates.push_back(&crate.addComponent<BoxCollider>());
+    }
+    car = &s.createObject("Car");
+    car->setPosition({-60, 0, 0});
+    car->addComponent<BoxCollider>();
+    car->addComponent<RigidBody>().isKinematic = true;
+    visitor = &s.createObject("Visitor");
+    visitor->setPosition({40, 0, 0});
+    visitor->addComponent<SphereCollider>();
+  });
+  for (int i = 0; i < 5; ++i) {
+    car->translate({0, 0, 0.5f});  // something moves in every step, far off
+    physicsStep();
+  }
+  Recorder* added = nullptr;
+  door->onEnter = [&] {
+    added = &zoneObject->addComponent<Recorder>();
+    crates[3]->setEnabled(false);
+    crates[5]->setEnabled(false);
+    crates[5]->setEnabled(true);
+  };
+  visitor->setPosition({30, 0, 0});
+  car->translate({0, 0, 0.5f});
+  physicsStep();
+  ASSERT_NE(added, nullptr);
+  Events expected;
+  for (int i = 0; i < 16; ++i)
+    if (i != 3) expected.push_back("stay Crate" + std::to_string(i));
+  EXPECT_EQ(added->events, expected);
 }
 
 }  // namespace
