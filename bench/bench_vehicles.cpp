@@ -91,7 +91,7 @@ void BM_PhysicsStepWith40CarsInTheCity(benchmark::State& state) {
       car.setEulerAngles({0, glm::degrees(std::atan2(d.x, d.y)), 0});
       auto& visual = car.addComponent<platform::CarVisual>();
       content::equipCar(s, car, visual);
-      car.getComponent<platform::TrafficAgent>()->controlStatus = platform::TrafficAgent::kAI;
+      car.getComponent<platform::TrafficAgent>()->setControlStatus(platform::TrafficAgent::kAI);
       auto* controller = car.getComponent<platform::CarController>();
       controller->input.throttle = 0.6f;
       cars.push_back(controller);

@@ -244,7 +244,7 @@ void DriveVehicle::GetinCar() {
       }
       return;
     case PlayerCarStatus::inCar:
-      if (carParts) carParts->driverAboard = false;
+      if (carParts) carParts->setDriverAboard(false);
       if (nt() >= 1.0f) {
         setStatus("CarStatus", 3);
         resetNt();
@@ -267,11 +267,11 @@ void DriveVehicle::GetinCar() {
       return;
     case PlayerCarStatus::Sit:
       handOverCarCamera();
-      if (vehicleAgent) vehicleAgent->controlStatus = TrafficAgent::kPlayer;
+      if (vehicleAgent) vehicleAgent->setControlStatus(TrafficAgent::kPlayer);
       if (nt() >= 1.0f && getOutRequest()) {
         setStatus("CarStatus", 5);
         resetNt();
-        if (vehicleAgent) vehicleAgent->controlStatus = TrafficAgent::kEmpty;
+        if (vehicleAgent) vehicleAgent->setControlStatus(TrafficAgent::kEmpty);
         playDoorSound(true);
         playerCarStatus = PlayerCarStatus::OutCar;
         takeRequest();
@@ -315,7 +315,7 @@ void DriveVehicle::GetinBike() {
       if (walkToHandle("BikeStatus", "DriveBike", "Drive Bike")) playerBikeStatus = PlayerBikeStatus::GettingOn;
       return;
     case PlayerBikeStatus::GettingOn:
-      if (bikeParts) bikeParts->driverAboard = false;
+      if (bikeParts) bikeParts->setDriverAboard(false);
       if (nt() >= 1.0f) {
         setStatus("BikeStatus", 2);
         resetNt();
@@ -328,11 +328,11 @@ void DriveVehicle::GetinBike() {
       setPlayerCamera(false);
       copyCameraSettings(true);
       setVehicleCamera(true, true, true, true, true);
-      if (vehicleAgent) vehicleAgent->controlStatus = TrafficAgent::kPlayer;
+      if (vehicleAgent) vehicleAgent->setControlStatus(TrafficAgent::kPlayer);
       if (nt() >= 1.0f && getOutRequest()) {
         setStatus("BikeStatus", 3);
         resetNt();
-        if (vehicleAgent) vehicleAgent->controlStatus = TrafficAgent::kEmpty;
+        if (vehicleAgent) vehicleAgent->setControlStatus(TrafficAgent::kEmpty);
         playerBikeStatus = PlayerBikeStatus::GettingOff;
         takeRequest();
       }

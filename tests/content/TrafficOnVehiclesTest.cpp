@@ -49,7 +49,7 @@ class TrafficOnVehiclesTest : public testing_support::EngineFixture {
 };
 
 TEST_F(TrafficOnVehiclesTest, TheAIDrivesItsCarsThroughTheirControllersAtStatusTwo) {
-  EXPECT_EQ(agent(0).controlStatus, TrafficAgent::kAI);
+  EXPECT_EQ(agent(0).controlStatus(), TrafficAgent::kAI);
   const float start = z(0);
   runFor(4.0);
   EXPECT_GT(z(0) - start, 10.0f);  // the controller moved it, on its lane
@@ -59,7 +59,7 @@ TEST_F(TrafficOnVehiclesTest, TheAIDrivesItsCarsThroughTheirControllersAtStatusT
 
 TEST_F(TrafficOnVehiclesTest, ACarLeftAtStatusOneStaysWhereItStopsAndTheOtherDrivesRoundIt) {
   runFor(2.0);
-  agent(0).controlStatus = TrafficAgent::kEmpty;  // the player got out and left it running
+  agent(0).setControlStatus(TrafficAgent::kEmpty);  // the player got out and left it running
   runFor(4.0);  // it rolls to a stop by itself
   const glm::vec3 left = cars[0]->position();
   bool passed = false;
@@ -69,7 +69,7 @@ TEST_F(TrafficOnVehiclesTest, ACarLeftAtStatusOneStaysWhereItStopsAndTheOtherDri
     passed = z(1) > left.z + 8.0f;
   }
   EXPECT_TRUE(passed);
-  EXPECT_EQ(agent(0).controlStatus, TrafficAgent::kEmpty);  // the AI never took it back
+  EXPECT_EQ(agent(0).controlStatus(), TrafficAgent::kEmpty);  // the AI never took it back
   EXPECT_LT(glm::length(cars[0]->position() - left), 0.05f);
   EXPECT_NEAR(cars[1]->position().x, 1.75f, 3.6f + 0.3f);  // at most over in the other lane
 }

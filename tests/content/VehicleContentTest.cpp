@@ -55,7 +55,7 @@ TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItTwoHundredMetresAndGetsOu
   EXPECT_LT(glm::distance(hero().position(), gameplay().car->findChild("HandleTrigger")->position()), 1.2f);
   runFor(6.0);
   EXPECT_EQ(boarding().playerCarStatus, PlayerCarStatus::Sit);
-  EXPECT_EQ(gameplay().car->getComponent<platform::TrafficAgent>()->controlStatus, platform::TrafficAgent::kPlayer);
+  EXPECT_EQ(gameplay().car->getComponent<platform::TrafficAgent>()->controlStatus(), platform::TrafficAgent::kPlayer);
   // Sampled on the way: how far the car went.
   float driven = 0.0f;
   glm::vec3 last = gameplay().car->position();

@@ -238,8 +238,8 @@ TEST_F(BoardingTP, TheCarMachineRunsEveryStateInOrderAtItsThresholds) {
   EXPECT_NEAR(std::abs(boarding->door->localRotation().w), 1.0f, 1e-3f) << "door shut again";
   EXPECT_EQ(mixer.clipsOn("CloseDoorSound"), std::vector<std::string>{"carDoorClose"});
   step();
-  EXPECT_EQ(agentOf(*car).controlStatus, TrafficAgent::kPlayer);
-  EXPECT_FALSE(car->getComponent<platform::CarParts>()->driverAboard);
+  EXPECT_EQ(agentOf(*car).controlStatus(), TrafficAgent::kPlayer);
+  EXPECT_FALSE(car->getComponent<platform::CarParts>()->driverAboard());
   EXPECT_EQ(follow->target, car);
   EXPECT_TRUE(follow->isActiveAndEnabled());
   EXPECT_TRUE(vehicleCamera->getComponent<platform::Camera>()->enabled());
@@ -249,7 +249,7 @@ TEST_F(BoardingTP, TheCarMachineRunsEveryStateInOrderAtItsThresholds) {
   holdF(true);
   ASSERT_TRUE(stepUntil([&] { return inCarState(PlayerCarStatus::OutCar); }));
   holdF(false);
-  EXPECT_EQ(agentOf(*car).controlStatus, TrafficAgent::kEmpty);
+  EXPECT_EQ(agentOf(*car).controlStatus(), TrafficAgent::kEmpty);
   ASSERT_TRUE(stepUntil([&] { return inCarState(PlayerCarStatus::Idle); }));
   EXPECT_FALSE(boarding->gettingOnCar);
   EXPECT_EQ(hero->parent(), nullptr);
@@ -282,7 +282,7 @@ TEST_F(BoardingTP, TheBikeMachineRunsEveryStateInOrderAtItsThresholdsAndMakesNoS
   ASSERT_TRUE(stepUntil([&] { return inBikeState(PlayerBikeStatus::Sit); }));
   step();
   EXPECT_FALSE(onFootCamera->activeSelf()) << "inactive while riding in both variants";
-  EXPECT_EQ(agentOf(*bike).controlStatus, TrafficAgent::kPlayer);
+  EXPECT_EQ(agentOf(*bike).controlStatus(), TrafficAgent::kPlayer);
   EXPECT_EQ(follow->target, bike);
   step(70);
   holdF(true);
@@ -317,8 +317,8 @@ TEST_P(OwnDriver, LeavesTheSeatAsTheHeroTakesTheVehicle) {
   platform::VehicleParts& parts = onBike ? static_cast<platform::VehicleParts&>(*bike->getComponent<platform::BikeParts>())
                                          : *car->getComponent<platform::CarParts>();
   GameObject& driver = engine->scenes().activeScene()->createObject("OwnDriver", vehicle.findChild("SitPoint"));
-  parts.driverFigure = &driver;
-  parts.driverAboard = true;
+  parts.setDriverFigure(&driver);
+  parts.setDriverAboard(true);
   step(30);
   EXPECT_EQ(driver.parent(), vehicle.findChild("SitPoint")) << "sits in the seat while nobody takes it";
 

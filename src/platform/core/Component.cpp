@@ -72,6 +72,34 @@ bool Component::destroyNow() {
   return true;
 }
 
+void Component::idleHooks(uint8_t hooks) {
+  hooks &= uint8_t(~idleHooks_);
+  if (!hooks) return;
+  idleHooks_ |= hooks;
+  scene().unlistIdleHooks(*this, hooks);
+}
+
+void Component::idleHooksUntilMoved(uint8_t hooks) {
+  idleHooks(hooks);
+  hooks &= idleHooks_;
+  if (!hooks) return;
+  wakeOnMoveHooks_ |= hooks;
+  if (inMoveList_) return;
+  inMoveList_ = true;
+  nextWaitingForMove_ = gameObject_->waitingForMove_;
+  gameObject_->waitingForMove_ = this;
+  gameObject_->transformFlags_ |= GameObject::kWakesComponents;
+  // A kept world transform passes an ancestor's move on to this object: keep it from now on.
+  gameObject_->localToWorld();
+}
+
+void Component::wakeIdleHooks(uint8_t hooks) {
+  hooks &= idleHooks_;
+  idleHooks_ &= uint8_t(~hooks);
+  wakeOnMoveHooks_ &= uint8_t(~hooks);  // its place in the object's list goes at the next move
+  scene().relistWokenHooks(*this, hooks);
+}
+
 void Component::startSequence(Sequence sequence) {
   if (destroyed_) return;  // from its own onDestroy: nothing may run on it afterwards
   if (!gameObject_->activeInHierarchy()) {

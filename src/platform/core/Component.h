@@ -64,6 +64,18 @@ class Component {
     return reference;
   }
 
+  /// The hooks that a component with nothing to do may take out of its scene's walk.
+  enum Hook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
+  /// Puts idle hooks back into the walk at their place in creation order: called in this very
+  /// walk when that place is still ahead of it, else from the next one, just as a hook that was
+  /// never taken out and only now finds work. Anyone may wake a component; a hook that is not
+  /// idle (or that the component does not have) stays as it is.
+  void wakeHooks(uint8_t hooks) {
+    if (idleHooks_ & hooks) wakeIdleHooks(hooks);
+  }
+  /// True while the hook is out of the walk by the component's own choice.
+  bool hookIdle(Hook hook) const { return (idleHooks_ & hook) != 0; }
+
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerStay(Collider& /*other*/) { missingHooks_ |= kTriggerStayHook; }
   virtual void onTriggerExit(Collider& /*other*/) {}
@@ -84,11 +96,20 @@ class Component {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
+  /// Takes the hooks out of the scene's walk until wakeHooks: for a component that has nothing
+  /// to do until whatever gives it work (a setter, a status change) wakes it. An idle hook
+  /// costs the walk nothing; what it would have done on the frames it sleeps through must be
+  /// nothing, so that a run is the same with or without it.
+  void idleHooks(uint8_t hooks);
+  /// As idleHooks, and also woken by the next change of this object's world transform (its
+  /// own move, turn or scale, a new parent, or an ancestor's).
+  void idleHooksUntilMoved(uint8_t hooks);
+
  private:
   friend class GameObject;
   friend class Scene;
 
-  static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kTriggerStayHook = 8;
+  static constexpr uint8_t kTriggerStayHook = 8;
 
   // Lifecycle bookkeeping, driven by GameObject and Scene.
   void activate();    // object became active in a live scene
@@ -96,6 +117,7 @@ class Component {
   void runStart();
   bool destroyNow();  // false when it already was
   void reportUnwired(const char* field) const;
+  void wakeIdleHooks(uint8_t hooks);
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -105,6 +127,10 @@ class Component {
   bool destroyed_ = false;
   bool listed_ = false;       // in its scene's hook lists (from its start on)
   uint8_t missingHooks_ = 0;  // hooks found not overridden
+  uint8_t idleHooks_ = 0;     // hooks out of the walk until woken
+  uint8_t wakeOnMoveHooks_ = 0;  // of those, the ones its object's next move wakes
+  bool inMoveList_ = false;      // in its object's list of components its next move wakes
+  Component* nextWaitingForMove_ = nullptr;  // the next in that list
   uint32_t index_ = 0;        // place among its object's components
   mutable std::vector<const char*> reportedUnwired_;  // fields whose skip a debug build logged
 };

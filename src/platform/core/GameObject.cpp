@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -102,17 +103,27 @@ void GameObject::updateWorld() const {
     world_.rotation = localRotation_;
     world_.scale = localScale_;
   }
-  worldValid_ = true;
+  transformFlags_ |= kWorldKept;
 }
 
-void GameObject::moved() {
-  // Its own version counts every move, whether or not its world was worked out since (a root's
-  // position and rotation are read without it).
-  ++transformVersion_;
-  if (watcher_) tellWatcher();
-  if (!worldValid_) return;
-  worldValid_ = false;
+void GameObject::passMoveOn() {
+  if (transformFlags_ & kTellsWatcher) tellWatcher();
+  if (transformFlags_ & kWakesComponents) wakeThoseWaitingForMove();
+  if (!(transformFlags_ & kWorldKept)) return;
+  transformFlags_ &= uint8_t(~kWorldKept);
   for (GameObject* c : children_) c->moved();
+}
+
+void GameObject::wakeThoseWaitingForMove() {
+  // Taken whole first: a woken component may idle again and join a new list.
+  Component* c = std::exchange(waitingForMove_, nullptr);
+  transformFlags_ &= uint8_t(~kWakesComponents);
+  while (c) {
+    Component* next = std::exchange(c->nextWaitingForMove_, nullptr);
+    c->inMoveList_ = false;
+    c->wakeHooks(c->wakeOnMoveHooks_);
+    c = next;
+  }
 }
 
 glm::mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }

@@ -85,6 +85,7 @@ class GameObject {
   /// One watcher per object (a new one replaces the last); asked again after each notice.
   void watchNextChange(ChangeWatcher& watcher) {
     watcher_ = &watcher;
+    transformFlags_ |= kTellsWatcher;
     world();  // a cache worked out now is dropped by an ancestor's move, which so reaches this
   }
 
@@ -167,6 +168,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Component;
   void attach(std::unique_ptr<Component> component);
   void refreshActive();  // recomputes activeInHierarchy for this subtree and runs the hooks
   bool destroyComponents();  // true when one was not destroyed yet
@@ -178,13 +180,22 @@ class GameObject {
     glm::vec3 scale{1.0f};
   };
   const WorldTransform& world() const {
-    if (!worldValid_) updateWorld();
+    if (!(transformFlags_ & kWorldKept)) updateWorld();
     return world_;
   }
   void updateWorld() const;
   /// Drops the cached world transforms of this subtree. A valid cache always has valid ones
   /// above it, so the walk stops at a descendant whose cache is already gone.
-  void moved();
+  void moved() {
+    // Its own version counts every move, whether or not its world was worked out since (a root's
+    // position and rotation are read without it).
+    ++transformVersion_;
+    if (transformFlags_) passMoveOn();
+  }
+  /// The rest of a move: wakes the components waiting for it and drops the kept world
+  /// transforms below.
+  void passMoveOn();
+  void wakeThoseWaitingForMove();
 
   Scene* scene_;
   uint64_t order_ = 0;  // creation order in its scene; orders the hook calls
@@ -207,14 +218,20 @@ class GameObject {
   mutable FoundComponent found_[2];
   mutable uint8_t nextFound_ = 0;
   mutable WorldTransform world_;
-  mutable bool worldValid_ = false;
+  // One byte for all three, as every move of an object and its kept descendants reads them.
+  static constexpr uint8_t kWorldKept = 1;        // world_ holds the current world transform
+  static constexpr uint8_t kWakesComponents = 2;  // waitingForMove_ is set
+  static constexpr uint8_t kTellsWatcher = 4;     // watcher_ is set
+  mutable uint8_t transformFlags_ = 0;
   uint32_t transformVersion_ = 0;
   ChangeWatcher* watcher_ = nullptr;
   void tellWatcher() {
     ChangeWatcher* watcher = watcher_;
     watcher_ = nullptr;
+    transformFlags_ &= uint8_t(~kTellsWatcher);
     watcher->objectChanged(*this);
   }
+  Component* waitingForMove_ = nullptr;  // its components idle until it next moves, linked through them
 };
 
 }  // namespace platform

@@ -87,36 +87,57 @@ uint64_t Scene::placeOf(const Component& component) {
   return order << HookList::kIndexBits | component.index_;
 }
 
+void Scene::HookList::insert(uint64_t place, Component& component) {
+  // Nearly always the last so far (objects start in creation order); else in its place.
+  auto at = entries.end();
+  if (!entries.empty() && place < entries.back().place) at = from(place);
+  const size_t pos = size_t(at - entries.begin());
+  entries.insert(at, {place, &component});
+  // Placed before the one being called: the walk goes on from the same component.
+  if (walking != kNotWalking && pos <= walking) ++walking;
+}
+
+void Scene::HookList::remove(uint64_t place, const Component& component) {
+  // An emptied entry of the same component may stand at the same place until the sweep.
+  for (auto at = from(place); at != entries.end() && at->place == place; ++at) {
+    if (at->component != &component) continue;
+    at->component = nullptr;
+    holes = true;
+    return;
+  }
+}
+
+template <class Each>
+void Scene::forEachHookList(uint8_t hooks, Each each) {
+  if (hooks & Component::kPhysicsStepHook) each(physicsStepHooks_);
+  if (hooks & Component::kFrameHook) each(frameHooks_);
+  if (hooks & Component::kLateFrameHook) each(lateFrameHooks_);
+}
+
 void Scene::listHooks(Component& component) {
   component.listed_ = true;
   const uint64_t place = placeOf(component);
-  auto add = [&](HookList& list, uint8_t bit) {
-    if (component.missingHooks_ & bit) return;
-    auto& e = list.entries;
-    // Nearly always the last so far (objects start in creation order); else in its place.
-    auto at = e.end();
-    if (!e.empty() && place < e.back().place) at = list.from(place);
-    const size_t pos = size_t(at - e.begin());
-    e.insert(at, {place, &component});
-    // Placed before the one being called: the walk goes on from the same component.
-    if (list.walking != HookList::kNotWalking && pos <= list.walking) ++list.walking;
-  };
-  add(physicsStepHooks_, Component::kPhysicsStepHook);
-  add(frameHooks_, Component::kFrameHook);
-  add(lateFrameHooks_, Component::kLateFrameHook);
+  forEachHookList(uint8_t(~(component.missingHooks_ | component.idleHooks_)),
+                  [&](HookList& list) { list.insert(place, component); });
 }
 
 void Scene::unlistHooks(Component& component) {
   if (!component.listed_) return;
   component.listed_ = false;
   const uint64_t place = placeOf(component);
-  for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
-    auto at = list->from(place);
-    if (at != list->entries.end() && at->component == &component) {
-      at->component = nullptr;
-      list->holes = true;
-    }
-  }
+  forEachHookList(kAllHooks, [&](HookList& list) { list.remove(place, component); });
+}
+
+void Scene::unlistIdleHooks(Component& component, uint8_t hooks) {
+  if (!component.listed_) return;
+  const uint64_t place = placeOf(component);
+  forEachHookList(hooks, [&](HookList& list) { list.remove(place, component); });
+}
+
+void Scene::relistWokenHooks(Component& component, uint8_t hooks) {
+  if (!component.listed_) return;
+  const uint64_t place = placeOf(component);
+  forEachHookList(uint8_t(hooks & ~component.missingHooks_), [&](HookList& list) { list.insert(place, component); });
 }
 
 void Scene::sweep(HookList& list) {

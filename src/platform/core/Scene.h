@@ -26,7 +26,8 @@ struct Screen;
 /// Per hook (physics step, frame, late frame) the scene keeps the started components that have
 /// it, in the order of their objects' creation and then of their place on the object, so a
 /// frame walks only the components with work to do; a component whose hook turns out to be
-/// the empty default leaves that hook's list after its first call.
+/// the empty default leaves that hook's list after its first call, and one with nothing to do
+/// for a while leaves it until woken (Component::idleHooks), coming back at its own place.
 class Scene {
  public:
   Scene(std::string name, Engine& engine);
@@ -84,6 +85,9 @@ class Scene {
   /// Takes in what releaseSubtree gave out; from a scene not live yet, it wakes here.
   void adopt(std::vector<std::unique_ptr<GameObject>> subtree);
   void queueStart(Component& component) { pendingStarts_.push_back(&component); }
+  // Driven by a component taking its hooks out of the walk and putting them back.
+  void unlistIdleHooks(Component& component, uint8_t hooks);
+  void relistWokenHooks(Component& component, uint8_t hooks);
 
  private:
   /// The started components of one hook, ordered by (object order, component index). Entries
@@ -101,10 +105,18 @@ class Scene {
     std::vector<Entry>::iterator from(uint64_t place) {
       return std::lower_bound(entries.begin(), entries.end(), place, [](const Entry& e, uint64_t p) { return e.place < p; });
     }
+    /// Adds the component at its place; a walk under way goes on from the same entry.
+    void insert(uint64_t place, Component& component);
+    /// Empties the component's entry at `place`, if it has one.
+    void remove(uint64_t place, const Component& component);
     size_t walking = kNotWalking;  // index being called, while walked
     bool holes = false;
     static constexpr size_t kNotWalking = ~size_t(0);
   };
+  static constexpr uint8_t kAllHooks = 0xff;
+  /// The lists of those of the hooks given as bits.
+  template <class Each>
+  void forEachHookList(uint8_t hooks, Each each);
   template <class Hook>
   void visit(HookList& list, uint8_t hookBit, Hook hook);
   static uint64_t placeOf(const Component& component);

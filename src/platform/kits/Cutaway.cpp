@@ -17,9 +17,20 @@ void setDrawn(GameObject& object, bool drawn) {
 
 }  // namespace
 
+const glm::mat4& Cutaway::worldToLocal() const {
+  const GameObject& building = gameObject();
+  if (!worldToLocalKept_ || building.transformVersion() != worldToLocalVersion_) {
+    // Reading the world transform makes any later move of the building or above it show.
+    worldToLocal_ = glm::inverse(building.localToWorld());
+    worldToLocalVersion_ = building.transformVersion();
+    worldToLocalKept_ = true;
+  }
+  return worldToLocal_;
+}
+
 bool Cutaway::targetInside() const {
   if (!target) return false;
-  const glm::vec3 local = gameObject().inverseTransformPoint(target->position()) - interiorCentre;
+  const glm::vec3 local = glm::vec3(worldToLocal() * glm::vec4(target->position(), 1.0f)) - interiorCentre;
   const glm::vec3 reach = interiorHalfSize + glm::vec3(settings.margin);
   return std::fabs(local.x) <= reach.x && std::fabs(local.y) <= reach.y && std::fabs(local.z) <= reach.z;
 }
@@ -33,7 +44,14 @@ const GameObject* Cutaway::lookingCamera() const {
   return nullptr;
 }
 
+bool Cutaway::outsideAsBefore() const {
+  // The target's position read last frame makes any move of it or above it show in its version.
+  return looked_ && !roofHidden_ && target == lastTarget_ && hidden_.size() == walls.size() &&
+         gameObject().transformVersion() == lastVersion_ && (!target || target->transformVersion() == lastTargetVersion_);
+}
+
 void Cutaway::onLateFrame() {
+  if (outsideAsBefore()) return;
   hidden_.resize(walls.size(), false);
   const bool inside = targetInside();
   const GameObject* camera = inside ? lookingCamera() : nullptr;
@@ -52,6 +70,10 @@ void Cutaway::onLateFrame() {
     for (GameObject* part : roof)
       if (part) setDrawn(*part, !inside);
   roofHidden_ = inside;
+  looked_ = true;
+  lastTarget_ = target;
+  lastTargetVersion_ = target ? target->transformVersion() : 0;
+  lastVersion_ = gameObject().transformVersion();
 }
 
 }  // namespace platform

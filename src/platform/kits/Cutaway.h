@@ -17,7 +17,8 @@ struct CutawaySettings {
 
 /// Lets a camera see into a building while its target is inside: the roof and every wall whose
 /// outside faces the camera stop being drawn (their colliders stay). With the target outside,
-/// the building is whole. Runs in onLateFrame, after the cameras have moved.
+/// the building is whole. Runs in onLateFrame, after the cameras have moved; with the target
+/// outside, only when it or the building has moved.
 class Cutaway : public Component {
  public:
   struct Wall {
@@ -48,8 +49,20 @@ class Cutaway : public Component {
  private:
   const GameObject* lookingCamera() const;
 
+  /// This object's world-to-local matrix, worked out again only when it has moved.
+  const glm::mat4& worldToLocal() const;
+  /// True when the target stood outside last frame and nothing has moved since: all is drawn
+  /// and stays so.
+  bool outsideAsBefore() const;
+
   std::vector<bool> hidden_;
   bool roofHidden_ = false;
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable uint32_t worldToLocalVersion_ = 0;
+  mutable bool worldToLocalKept_ = false;
+  const GameObject* lastTarget_ = nullptr;  // the target and versions the last frame looked at
+  uint32_t lastTargetVersion_ = 0, lastVersion_ = 0;
+  bool looked_ = false;
 };
 
 }  // namespace platform

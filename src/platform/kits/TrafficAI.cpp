@@ -129,7 +129,7 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   setYaw(v, std::atan2(d.x, d.y));
   v.object->setActive(true);
   if (v.controller) {
-    v.agent->controlStatus = TrafficAgent::kAI;
+    v.agent->setControlStatus(TrafficAgent::kAI);
     v.controller->input = {};
     v.controller->rest();
   }
@@ -413,14 +413,14 @@ bool TrafficAI::notTraffic(size_t j) const { return j >= vehicles_.size() || veh
 void TrafficAI::handOverReleased() {
   for (size_t i = 0; i < vehicles_.size(); ++i) {
     Vehicle& v = vehicles_[i];
-    if (!v.active || !v.agent || v.agent->controlStatus == TrafficAgent::kAI) continue;
+    if (!v.active || !v.agent || v.agent->controlStatus() == TrafficAgent::kAI) continue;
     // Boarded, or left standing: it stays where it is and is traffic's no more.
     if (v.resting) wake(v);  // from where the AI has it, at its speed
     control_->release(int(i));
     v.active = false;
     v.handedOver = true;
     v.controller->input = {};
-    if (v.visual) v.visual->indicator = 0;
+    if (v.visual) v.visual->setIndicator(0);
   }
 }
 
@@ -605,7 +605,7 @@ void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
   if (!turn && v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance) turn = &graph->lane(v.plan[1]);
   if (turn && turn->kind == LaneKind::Turn && turn->turn != TurnKind::Straight)
     v.indicator = turn->turn == TurnKind::Right ? 1 : -1;
-  if (v.visual) v.visual->indicator = v.indicator;
+  if (v.visual) v.visual->setIndicator(v.indicator);
 }
 
 void TrafficAI::placeObject(Vehicle& v) {

@@ -11,7 +11,13 @@ class TrafficAgent : public Component {
   static constexpr int kAI = 2;      ///< driven by the traffic AI through the controller's inputs
   static constexpr int kPlayer = 3;  ///< driven by the player's keys, gamepad and touch pedals
 
-  int controlStatus = kOff;
+  int controlStatus() const { return controlStatus_; }
+  /// A change wakes the frame hooks of the vehicle's components that idle while it stands as it
+  /// is (the engine sound waits for the player).
+  void setControlStatus(int status);
+
+ private:
+  int controlStatus_ = kOff;
 };
 
 }  // namespace platform

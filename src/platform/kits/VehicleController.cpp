@@ -25,7 +25,7 @@ float yawOf(const GameObject& o) {
 
 }  // namespace
 
-int VehicleController::controlStatus() const { return agent_ ? agent_->controlStatus : TrafficAgent::kOff; }
+int VehicleController::controlStatus() const { return agent_ ? agent_->controlStatus() : TrafficAgent::kOff; }
 
 void VehicleController::onStart() {
   settings = checkedVehicleSettings(settings, gameObject().name(), log());
@@ -55,6 +55,7 @@ VehicleInput VehicleController::playerInput() const {
 
 void VehicleController::resume(float speed, float steerAngle) {
   resting_ = false;
+  wakeHooks(kPhysicsStepHook);
   syncFromObject();
   model_.speed = speed;
   model_.setSteerAngle(steerAngle);
@@ -84,10 +85,13 @@ void VehicleController::onPhysicsStep() {
 }
 
 void VehicleController::onFrame() {
-  if (!engineSound) return;
   // The engine sounds while the player drives.
   const bool running = controlStatus() == TrafficAgent::kPlayer;
-  if (!running && !engineSound->isPlaying()) return;  // silent: its pitch is set when it starts
+  if (!engineSound || (!running && !engineSound->isPlaying())) {
+    // Silent (its pitch is set when it starts) until the agent hands it to the player.
+    idleHooks(kFrameHook);
+    return;
+  }
   if (running != engineSound->isPlaying()) {
     if (running)
       engineSound->play();

@@ -39,6 +39,8 @@ class VehicleController : public Component, private VehicleObstacles {
   /// x0, z0, x1, z1: the vehicle's origin stays inside (the map's edge).
   glm::vec4 limits{-1e9f, -1e9f, 1e9f, 1e9f};
   /// Loops its clip while the player drives, its pitch following the speed; stopped otherwise.
+  /// Set before the controller starts; played and stopped by the controller alone, which looks
+  /// at it only while it sounds or the agent has handed the vehicle to the player.
   AudioSource* engineSound = nullptr;
   float idlePitch = 0.8f;              ///< engine pitch at standstill
   float topPitch = 2.0f;               ///< at top speed
@@ -52,7 +54,10 @@ class VehicleController : public Component, private VehicleObstacles {
 
   /// Someone else moves the vehicle for a while (the traffic AI, far from the player): the
   /// controller leaves the object and its model alone, and steps nothing, until `resume`.
-  void rest() { resting_ = true; }
+  void rest() {
+    resting_ = true;
+    idleHooks(kPhysicsStepHook);  // a resting controller's step does nothing
+  }
   /// Drives on from where the object now is and the way it faces, at `speed` m/s with the
   /// front wheels at `steerAngle` degrees (+ right), as if it had driven there itself.
   void resume(float speed, float steerAngle);

@@ -4,10 +4,22 @@
 
 namespace platform {
 
+void VehicleParts::setDriverAboard(bool aboard) {
+  driverAboard_ = aboard;
+  wakeHooks(kFrameHook);
+}
+
+void VehicleParts::setDriverFigure(GameObject* figure) {
+  driverFigure_ = figure;
+  wakeHooks(kFrameHook);
+}
+
 void VehicleParts::onFrame() {
-  if (driverAboard || driverOut_ || !driverFigure) return;
-  driverOut_ = true;
-  takeDriverOut(*driverFigure);
+  if (!driverAboard_ && !driverOut_ && driverFigure_) {
+    driverOut_ = true;
+    takeDriverOut(*driverFigure_);
+  }
+  idleHooks(kFrameHook);  // until a setter changes what it has to do
 }
 
 }  // namespace platform

@@ -19,8 +19,14 @@ constexpr float kRidingHipHeight = 0.87f;     // a riding figure's hip joint abo
 glm::vec3 BikeVisual::seatPoint() const { return {0.0f, kSeatHeight - kRidingHipHeight + 0.04f, -0.22f}; }
 
 void BikeVisual::onLateFrame() {
-  // Not moved since the last frame: the wheels keep their turn.
-  if (hasLast_ && gameObject().transformVersion() == lastVersion_) return;
+  // Not moved since the last frame: the wheels keep their turn until it moves (a bike on the
+  // move stands through single frames with no physics step: it waits for a second one).
+  if (hasLast_ && gameObject().transformVersion() == lastVersion_) {
+    if (stoodBefore_) idleHooksUntilMoved(kLateFrameHook);
+    stoodBefore_ = true;
+    return;
+  }
+  stoodBefore_ = false;
   lastVersion_ = gameObject().transformVersion();
   const glm::vec3 pos = gameObject().position();
   if (hasLast_ && time().deltaTime() > 0.0f) {

@@ -33,6 +33,7 @@ class BikeVisual : public Component {
   glm::vec3 lastPosition_{0.0f};
   uint32_t lastVersion_ = 0;  // the bike object's transform version when last read
   bool hasLast_ = false;
+  bool stoodBefore_ = false;  // the last frame found it where the one before had
   float wheelSpin_ = 0.0f;
 };
 

@@ -34,6 +34,7 @@ BodyShape shapeOf(const CarLook& look) {
 
 constexpr float kClearance = 0.22f;      // body bottom above the ground, metres
 constexpr float kMaxSteer = 28.0f;       // degrees at the front wheels
+constexpr float kStraightEnough = 0.01f;  // degrees: front wheels closer to straight than this are drawn straight
 constexpr float kSteerPerYawRate = 0.45f; // wheel degrees per degree per second of turning
 constexpr float kBlinkPeriod = 0.7f;      // seconds of one on-and-off of the indicators
 constexpr glm::vec3 kIndicatorAmber{1.0f, 0.62f, 0.08f};
@@ -79,36 +80,52 @@ float CarVisual::doorLength() const {
   return std::min(1.2f, look.length * shapeOf(look).cabinLength * 0.5f);
 }
 
+void CarVisual::setIndicator(int side) {
+  if (side == indicator_) return;
+  indicator_ = side;
+  wakeHooks(kLateFrameHook);
+}
+
+void CarVisual::easeSteering(float target, float dt) {
+  steerAngle_ += (target - steerAngle_) * std::min(1.0f, dt * 8.0f);
+  if (target == 0.0f && std::abs(steerAngle_) < kStraightEnough) steerAngle_ = 0.0f;
+}
+
 void CarVisual::onLateFrame() {
   const GameObject& car = gameObject();
   const float dt = time().deltaTime();
-  blinkClock_ = indicator != 0 ? wrapped(blinkClock_ + dt, kBlinkPeriod) : 0.0f;
-  if (hasLast_ && car.transformVersion() == lastVersion_) {
+  blinkClock_ = indicator_ != 0 ? wrapped(blinkClock_ + dt, kBlinkPeriod) : 0.0f;
+  const bool stood = hasLast_ && car.transformVersion() == lastVersion_;
+  if (stood) {
     // Not moved since the last frame (most frames of a car standing or far off): as below.
-    if (dt > 0.0f && steerAngle_ != 0.0f) steerAngle_ += (0.0f - steerAngle_) * std::min(1.0f, dt * 8.0f);
-    return;
+    if (dt > 0.0f && steerAngle_ != 0.0f) easeSteering(0.0f, dt);
+  } else {
+    const glm::vec3 pos = car.position();
+    const glm::vec3 fwd = car.forward();
+    lastVersion_ = car.transformVersion();
+    if (hasLast_ && dt > 0.0f && pos == lastPosition_ && fwd == lastForward_) {
+      // Standing as it stood (a frame with no physics step, a car held still): the wheels keep
+      // their turn and the steering eases back, as the full sum below would have it.
+      easeSteering(0.0f, dt);
+    } else if (hasLast_ && dt > 0.0f) {
+      const float along = glm::dot(pos - lastPosition_, fwd);
+      wheelSpin_ = wrapped(wheelSpin_ + along / std::max(look.wheelRadius, 0.05f), 2.0f * glm::pi<float>());
+      // Turning: the signed yaw change between frames, + to the right (towards +X from +Z).
+      const glm::vec2 a(lastForward_.x, lastForward_.z), b(fwd.x, fwd.z);
+      const float cross = a.y * b.x - a.x * b.y, along2 = glm::dot(a, b);
+      const float yaw = cross == 0.0f && along2 > 0.0f ? cross : glm::degrees(std::atan2(cross, along2));  // straight on: none
+      const float moving = std::abs(along) > 1e-4f ? (along > 0 ? 1.0f : -1.0f) : 0.0f;
+      const float target = std::clamp(moving * yaw / dt * kSteerPerYawRate, -kMaxSteer, kMaxSteer);
+      easeSteering(target, dt);
+    }
+    lastPosition_ = pos;
+    lastForward_ = fwd;
+    hasLast_ = true;
   }
-  const glm::vec3 pos = car.position();
-  const glm::vec3 fwd = car.forward();
-  lastVersion_ = car.transformVersion();
-  if (hasLast_ && dt > 0.0f && pos == lastPosition_ && fwd == lastForward_) {
-    // Standing as it stood (a frame with no physics step, a car held still): the wheels keep
-    // their turn and the steering eases back, as the full sum below would have it.
-    steerAngle_ += (0.0f - steerAngle_) * std::min(1.0f, dt * 8.0f);
-  } else if (hasLast_ && dt > 0.0f) {
-    const float along = glm::dot(pos - lastPosition_, fwd);
-    wheelSpin_ = wrapped(wheelSpin_ + along / std::max(look.wheelRadius, 0.05f), 2.0f * glm::pi<float>());
-    // Turning: the signed yaw change between frames, + to the right (towards +X from +Z).
-    const glm::vec2 a(lastForward_.x, lastForward_.z), b(fwd.x, fwd.z);
-    const float cross = a.y * b.x - a.x * b.y, along2 = glm::dot(a, b);
-    const float yaw = cross == 0.0f && along2 > 0.0f ? cross : glm::degrees(std::atan2(cross, along2));  // straight on: none
-    const float moving = std::abs(along) > 1e-4f ? (along > 0 ? 1.0f : -1.0f) : 0.0f;
-    const float target = std::clamp(moving * yaw / dt * kSteerPerYawRate, -kMaxSteer, kMaxSteer);
-    steerAngle_ += (target - steerAngle_) * std::min(1.0f, dt * 8.0f);
-  }
-  lastPosition_ = pos;
-  lastForward_ = fwd;
-  hasLast_ = true;
+  // Standing straight with no indicator, every frame until it moves is as this one. A car on the
+  // move stands through single frames with no physics step: it waits for a second one.
+  if (stood && stoodBefore_ && indicator_ == 0 && steerAngle_ == 0.0f) idleHooksUntilMoved(kLateFrameHook);
+  stoodBefore_ = stood;
 }
 
 void CarVisual::appendParts(std::vector<VisualPart>& out) const {
@@ -133,8 +150,8 @@ void CarVisual::appendParts(std::vector<VisualPart>& out) const {
     box({side * (W * 0.5f + 0.06f), b.belt + 0.05f, cabinZ + cabinLen * 0.5f - 0.05f}, {0.12f, 0.09f, 0.16f},
         look.paint);
   }
-  if (indicator != 0 && blinkClock_ < kBlinkPeriod / 2) {
-    const float side = indicator < 0 ? -1.0f : 1.0f;  // the car's left is -X
+  if (indicator_ != 0 && blinkClock_ < kBlinkPeriod / 2) {
+    const float side = indicator_ < 0 ? -1.0f : 1.0f;  // the car's left is -X
     for (float end : {-1.0f, 1.0f})
       box({side * (W * 0.5f - 0.04f), b.belt - 0.16f, end * (L * 0.5f - 0.02f)}, {0.1f, 0.1f, 0.1f}, kIndicatorAmber);
   }

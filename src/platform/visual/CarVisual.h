@@ -33,7 +33,8 @@ struct CarLook {
 /// A car drawn from parts: body, cabin and glass, lights, four wheels that turn with the
 /// distance the car covers and steer with its turning, and the driver's door (front left).
 /// The door is its own object, so that whoever opens it (a boarding machine, a door clip)
-/// turns that object; the car draws the door panel at the door object's transform.
+/// turns that object; the car draws the door panel at the door object's transform. A car that
+/// stands with its wheels straight and its indicators off does nothing until it moves again.
 class CarVisual : public Component {
  public:
   CarVisual() = default;
@@ -49,7 +50,8 @@ class CarVisual : public Component {
   float doorLength() const;
 
   /// The blinking indicators: -1 left, 1 right, 0 off.
-  int indicator = 0;
+  int indicator() const { return indicator_; }
+  void setIndicator(int side);
   float wheelSpin() const { return wheelSpin_; }    ///< radians the wheels have rolled
   float steerAngle() const { return steerAngle_; }  ///< degrees, + to the right
 
@@ -62,13 +64,19 @@ class CarVisual : public Component {
   void onLateFrame() override;
 
  private:
+  /// The steering's way towards `target`: a share of the way each frame, ending at exactly
+  /// straight once too close to it to show, rather than easing on for good.
+  void easeSteering(float target, float dt);
+
   glm::vec3 lastPosition_{0.0f};
   glm::vec3 lastForward_{0.0f, 0.0f, 1.0f};
   bool hasLast_ = false;
+  bool stoodBefore_ = false;  // the last frame found it where the one before had
   uint32_t lastVersion_ = 0;  // the car object's transform version when last read
   float wheelSpin_ = 0.0f;
   float steerAngle_ = 0.0f;
   float blinkClock_ = 0.0f;  // seconds, for the indicators' on and off
+  int indicator_ = 0;
 };
 
 }  // namespace platform

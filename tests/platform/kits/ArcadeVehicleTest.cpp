@@ -213,7 +213,7 @@ class VehicleInWorld : public testing_support::EngineFixture {
     auto& controller = o.addComponent<Controller>();
     controller.settings.topSpeed = topSpeed;
     controller.settings.timeToTopSpeed = 2.0f;
-    o.addComponent<TrafficAgent>().controlStatus = TrafficAgent::kAI;
+    o.addComponent<TrafficAgent>().setControlStatus(TrafficAgent::kAI);
     controller.input.throttle = 1.0f;
     auto& box = o.addComponent<BoxCollider>();
     box.size = controller.settings.halfExtents * 2.0f;
@@ -322,7 +322,7 @@ TEST_F(VehicleInWorld, AStandingCarIsASolidForAnotherCar) {
   CarController* parked = nullptr;
   loadScene("Cars", [&](Scene& s) {
     parked = &vehicle<CarController>(s, {0, 0, 20}, 90, 25);
-    parked->gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kOff;
+    parked->gameObject().getComponent<TrafficAgent>()->setControlStatus(TrafficAgent::kOff);
     moving = &vehicle<CarController>(s, {0, 0, 0}, 0, 25);
   });
   for (int i = 0; i < 4 * 60; ++i) {
@@ -349,7 +349,7 @@ TEST_F(VehicleInWorld, TheEngineSoundsWhileThePlayerDrivesItsPitchRisingWithSpee
   });
   step(5);
   EXPECT_FALSE(engineSound->isPlaying()) << "driven by the AI: no engine of the player's";
-  car->gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kPlayer;
+  car->gameObject().getComponent<TrafficAgent>()->setControlStatus(TrafficAgent::kPlayer);
   step();
   EXPECT_TRUE(engineSound->isPlaying());
   const float idle = engineSound->pitch();
@@ -357,7 +357,7 @@ TEST_F(VehicleInWorld, TheEngineSoundsWhileThePlayerDrivesItsPitchRisingWithSpee
   runFor(3.0);
   EXPECT_GT(car->speed(), 10.0f) << "the player's axis drives it";
   EXPECT_GT(engineSound->pitch(), idle + 0.5f);
-  car->gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kEmpty;
+  car->gameObject().getComponent<TrafficAgent>()->setControlStatus(TrafficAgent::kEmpty);
   step();
   EXPECT_FALSE(engineSound->isPlaying());
 }
@@ -367,18 +367,18 @@ TEST_F(VehicleInWorld, ABikesOwnRiderDropsOffLimpWhenTheHeroTakesIt) {
   BikeParts* parts = nullptr;
   loadScene("Rider", [&](Scene& s) {
     auto& bike = vehicle<BikeController>(s, {0, 0, 0}, 0, 28);
-    bike.gameObject().getComponent<TrafficAgent>()->controlStatus = TrafficAgent::kOff;
+    bike.gameObject().getComponent<TrafficAgent>()->setControlStatus(TrafficAgent::kOff);
     parts = &bike.gameObject().addComponent<BikeParts>();
     auto& seat = s.createObject("SitPoint", &bike.gameObject());
     seat.setLocalPosition({0, 0.3f, -0.2f});
     parts->sitPoint = &seat;
-    parts->driverAboard = true;
+    parts->setDriverAboard(true);
     rider = &s.createObject("Rider", &seat);
-    parts->driverFigure = rider;
+    parts->setDriverFigure(rider);
   });
   runFor(1.0);
   EXPECT_EQ(rider->parent(), parts->sitPoint) << "rides while aboard";
-  parts->driverAboard = false;
+  parts->setDriverAboard(false);
   runFor(3.0);
   EXPECT_EQ(rider->parent(), nullptr);
   ASSERT_NE(rider->getComponent<RigidBody>(), nullptr);

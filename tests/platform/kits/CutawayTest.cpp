@@ -61,6 +61,7 @@ class CutawayTest : public EngineFixture {
     return out;
   }
 
+ public:
   GameObject* room = nullptr;
   GameObject* roof = nullptr;
   GameObject* hero = nullptr;
@@ -102,6 +103,53 @@ TEST_F(CutawayTest, WithNoCameraLookingOnlyTheRoofOpens) {
   step();
   EXPECT_EQ(drawnWalls(), (std::array<bool, 4>{true, true, true, true}));
   EXPECT_FALSE(drawn(*roof));
+}
+
+// The target standing outside a while, whatever brings it inside is seen in that frame: its own
+// move, a move of what carries it, the building or what the building stands on moving over
+// it, or a new target already inside.
+TEST_F(CutawayTest, WhateverBringsTheTargetInsideIsSeenAtOnce) {
+  struct Case {
+    const char* what;
+    void (*bringIn)(CutawayTest& t, GameObject& carrier, GameObject& block, GameObject& insider);
+  };
+  const Case cases[] = {
+      {"the target walks in", [](CutawayTest& t, GameObject&, GameObject&, GameObject&) { t.hero->setPosition({100, 0, 50}); }},
+      {"what carries it drives in",
+       [](CutawayTest&, GameObject& carrier, GameObject&, GameObject&) { carrier.translate({-20, 0, 0}); }},
+      {"the building moves over it",
+       [](CutawayTest& t, GameObject&, GameObject&, GameObject&) {
+         t.room->setPosition({120, 0, 50});
+         t.camera->translate({20, 0, 0});  // looking as before
+       }},
+      {"what the building stands on moves",
+       [](CutawayTest& t, GameObject&, GameObject& block, GameObject&) {
+         block.translate({20, 0, 0});
+         t.camera->translate({20, 0, 0});
+       }},
+      {"a new target already inside",
+       [](CutawayTest& t, GameObject&, GameObject&, GameObject& insider) { t.cutaway->target = &insider; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    platform::Scene& scene = *engine->scenes().activeScene();
+    GameObject& carrier = scene.createObject("Carrier");
+    carrier.setPosition({120, 0, 50});
+    hero->setParent(&carrier, false);
+    GameObject& block = scene.createObject("Block");
+    room->setParent(&block, true);
+    GameObject& insider = scene.createObject("Insider");
+    insider.setPosition({100, 0, 50});
+    camera->setPosition({100, 3, 40});
+    step(5);
+    ASSERT_TRUE(drawn(*roof));
+    c.bringIn(*this, carrier, block, insider);
+    step();
+    EXPECT_FALSE(drawn(*roof));
+    EXPECT_EQ(drawnWalls(), (std::array<bool, 4>{false, true, true, true}));
+    engine->scenes().unloadAll();
+  }
 }
 
 }  // namespace

@@ -21,6 +21,20 @@ class CarVisualTest : public testing_support::EngineFixture {
   }
 };
 
+namespace {
+
+/// The amber lights drawn on one side of the car (-1 left, 1 right).
+int amberLightsOn(const CarVisual& visual, float side) {
+  std::vector<platform::VisualPart> parts;
+  visual.appendParts(parts);
+  int n = 0;
+  for (const auto& p : parts)
+    if (p.color.r > 0.9f && p.color.g > 0.5f && p.color.g < 0.7f && p.color.b < 0.2f && p.local[3].x * side > 0) ++n;
+  return n;
+}
+
+}  // namespace
+
 TEST_F(CarVisualTest, WheelsRollWithTheDistanceAndRollBackWhenReversing) {
   const float r = visual->look.wheelRadius;
   const float quarterTurn = glm::half_pi<float>() * r;
@@ -103,17 +117,10 @@ TEST_F(CarVisualTest, TheDoorHingeIsOnTheDriversSideOfTheCabin) {
 }
 
 TEST_F(CarVisualTest, IndicatorsBlinkOnTheirSideOnly) {
-  auto amberOn = [&](float side) {
-    std::vector<platform::VisualPart> parts;
-    visual->appendParts(parts);
-    int n = 0;
-    for (const auto& p : parts)
-      if (p.color.r > 0.9f && p.color.g > 0.5f && p.color.g < 0.7f && p.color.b < 0.2f && p.local[3].x * side > 0) ++n;
-    return n;
-  };
+  auto amberOn = [&](float side) { return amberLightsOn(*visual, side); };
   EXPECT_EQ(amberOn(1) + amberOn(-1), 0);
   for (int side : {-1, 1}) {
-    visual->indicator = side;
+    visual->setIndicator(side);
     int onFrames = 0, offFrames = 0, wrongSide = 0;
     for (int f = 0; f < 84; ++f) {  // two whole blinks of 0.7 s
       step();
@@ -123,7 +130,38 @@ TEST_F(CarVisualTest, IndicatorsBlinkOnTheirSideOnly) {
     EXPECT_NEAR(onFrames, offFrames, 4) << side;  // on half the time
     EXPECT_EQ(wrongSide, 0);
   }
-  visual->indicator = 0;
+  visual->setIndicator(0);
   step();
   EXPECT_EQ(amberOn(1) + amberOn(-1), 0);
+}
+
+// Left standing, the steering comes back to exactly straight and the car rests; the first move
+// after, of the car or of what carries it, and an indicator switched on are seen at once.
+TEST_F(CarVisualTest, ACarLeftStandingRestsStraightAndWakesToItsNextMoveOrIndicator) {
+  auto turnOnce = [&] {
+    for (int i = 0; i < 30; ++i) {
+      car->rotate({0, 1.0f, 0});
+      car->translate(car->forward() * 0.2f);
+      step();
+    }
+  };
+  turnOnce();
+  ASSERT_GT(visual->steerAngle(), 5.0f);
+  step(120);  // eased back to exactly straight within two seconds
+  EXPECT_EQ(visual->steerAngle(), 0.0f);
+  EXPECT_TRUE(visual->hookIdle(platform::Component::kLateFrameHook));
+  turnOnce();
+  EXPECT_GT(visual->steerAngle(), 5.0f) << "steers again after its rest";
+  step(120);
+  const float spin = visual->wheelSpin();
+  car->translate(car->forward() * 0.1f);
+  step();
+  EXPECT_NEAR(visual->wheelSpin(), std::fmod(spin + 0.1f / visual->look.wheelRadius, 2.0f * glm::pi<float>()), 1e-4f);
+  step(10);
+  ASSERT_TRUE(visual->hookIdle(platform::Component::kLateFrameHook));
+  visual->setIndicator(1);
+  step(20);  // a blink is 0.7 s, on for its first half
+  EXPECT_EQ(amberLightsOn(*visual, 1.0f), 2);
+  step(10);
+  EXPECT_EQ(amberLightsOn(*visual, 1.0f), 0) << "blinks";
 }
