@@ -6,8 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/visual/Palette.h"
+#include "platform/visual/UnseenFigures.h"
 
 namespace platform {
 
@@ -19,6 +22,10 @@ constexpr float kRidingHipHeight = 0.87f;     // a riding figure's hip joint abo
 glm::vec3 BikeVisual::seatPoint() const { return {0.0f, kSeatHeight - kRidingHipHeight + 0.04f, -0.22f}; }
 
 void BikeVisual::onLateFrame() {
+  if (scene().engine().system<UnseenFigures>()) {
+    idleHooks(kLateFrameHook);  // what nothing draws needs no keeping up
+    return;
+  }
   // Not moved since the last frame: the wheels keep their turn until it moves (a bike on the
   // move stands through single frames with no physics step: it waits for a second one).
   if (hasLast_ && gameObject().transformVersion() == lastVersion_) {

@@ -6,8 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/visual/Palette.h"
+#include "platform/visual/UnseenFigures.h"
 
 namespace platform {
 
@@ -92,6 +95,10 @@ void CarVisual::easeSteering(float target, float dt) {
 }
 
 void CarVisual::onLateFrame() {
+  if (scene().engine().system<UnseenFigures>()) {
+    idleHooks(kLateFrameHook);  // what nothing draws needs no keeping up
+    return;
+  }
   const GameObject& car = gameObject();
   const float dt = time().deltaTime();
   blinkClock_ = indicator_ != 0 ? wrapped(blinkClock_ + dt, kBlinkPeriod) : 0.0f;

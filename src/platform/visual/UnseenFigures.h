@@ -5,7 +5,8 @@ namespace platform {
 
 /// Added to an engine whose figures nothing will draw or ask for their pose (a headless run),
 /// before its scenes load: its figures then note no walking each frame, which only their pose
-/// reads. Their actions from an animator's state stay as ever; the game itself is the same.
+/// reads, and its cars and bikes work out no wheel turns or blinking lights. Their actions from
+/// an animator's state stay as ever; the game itself is the same.
 class UnseenFigures : public EngineSystem {};
 
 }  // namespace platform

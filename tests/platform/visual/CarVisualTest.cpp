@@ -6,6 +6,7 @@
 
 #include "common/EngineFixture.h"
 #include "platform/visual/CarVisual.h"
+#include "platform/visual/UnseenFigures.h"
 
 using platform::CarVisual;
 
@@ -164,4 +165,23 @@ TEST_F(CarVisualTest, ACarLeftStandingRestsStraightAndWakesToItsNextMoveOrIndica
   EXPECT_EQ(amberLightsOn(*visual, 1.0f), 2);
   step(10);
   EXPECT_EQ(amberLightsOn(*visual, 1.0f), 0) << "blinks";
+}
+
+// With nothing drawing the game, a car's visual works nothing out however it moves, and leaves
+// the frame's walk.
+TEST_F(CarVisualTest, NothingIsWorkedOutWhenNothingDraws) {
+  resetEngine();
+  platform::UnseenFigures unseen;
+  engine->addSystem(unseen);
+  auto& scene = loadScene("Road", [](platform::Scene& s) { s.createObject("Car").addComponent<CarVisual>(); });
+  car = scene.find("Car");
+  visual = car->getComponent<CarVisual>();
+  for (int i = 0; i < 30; ++i) {
+    car->rotate({0, 1.0f, 0});
+    car->translate(car->forward() * 0.2f);
+    step();
+  }
+  EXPECT_EQ(visual->wheelSpin(), 0.0f);
+  EXPECT_EQ(visual->steerAngle(), 0.0f);
+  EXPECT_TRUE(visual->hookIdle(platform::Component::kLateFrameHook));
 }
