@@ -13,18 +13,26 @@ void CameraSmoothFollow::onLateFrame() {
   if (!wired(target, "target")) return;
   auto& camera = gameObject();
   const float dt = time().deltaTime();
-  const glm::vec3 targetPosition = target->position();
-
   // Players who asked for less camera motion get the automatic turn at a gentler rate.
   const float turnRate = scene().screen().reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
+  Inputs inputs{target, target->transformVersion(), camera.transformVersion(), dt, distance, height, turnRate, heightDamping};
+  // The last frame worked from the same and moved nothing: this one would do the same.
+  if (settled_ && inputs == settledOn_) return;
+
+  const glm::vec3 targetPosition = target->position();
   const float yaw = angles::lerpAngle(camera.yawDegrees(), target->yawDegrees(), turnRate * dt);
   const float y = angles::lerp(camera.position().y, targetPosition.y + height, heightDamping * dt);
 
   const glm::vec3 back = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
   glm::vec3 position = targetPosition - back * distance;
   position.y = y;
+  const glm::vec3 wasAt = camera.localPosition();
+  const glm::quat wasTurned = camera.localRotation();
   camera.setPosition(position);
   camera.lookAt(targetPosition);
+  settled_ = camera.localPosition() == wasAt && camera.localRotation() == wasTurned;
+  inputs.cameraVersion = camera.transformVersion();  // its own moves just now are part of the frame
+  settledOn_ = inputs;
 }
 
 void CameraSmoothFollow::listRequiredReferences(platform::RequiredReferences& out) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -7,7 +9,8 @@ class RequiredReferences;
 }
 
 /// Keeps its camera `distance` behind and `height` above the target, turning and rising after
-/// it with damping, and looking at it. Runs after every other per-frame update.
+/// it with damping, and looking at it. Runs after every other per-frame update; once a frame
+/// has left the camera as it was, the frames after it that start from the same do nothing.
 class CameraSmoothFollow : public platform::Component {
  public:
   platform::GameObject* target = nullptr;
@@ -23,4 +26,15 @@ class CameraSmoothFollow : public platform::Component {
 
  protected:
   void onLateFrame() override;
+
+ private:
+  /// All that a frame's follow is worked out from.
+  struct Inputs {
+    const platform::GameObject* target = nullptr;
+    uint32_t targetVersion = 0, cameraVersion = 0;
+    float dt = 0.0f, distance = 0.0f, height = 0.0f, turnRate = 0.0f, heightDamping = 0.0f;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs settledOn_;      // those of the last frame, if it changed nothing
+  bool settled_ = false;
 };

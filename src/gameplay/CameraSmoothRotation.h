@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -7,7 +9,8 @@ class RequiredReferences;
 }
 
 /// Turns `playerCamera` about the vertical axis as the player drags ("Mouse X"), within limits
-/// and with optional smoothing.
+/// and with optional smoothing. Once a frame has left the camera and the wanted yaw as they
+/// were, the frames after it that start from the same do nothing.
 class CameraSmoothRotation : public platform::Component {
  public:
   platform::GameObject* playerCamera = nullptr;
@@ -33,4 +36,14 @@ class CameraSmoothRotation : public platform::Component {
   [[maybe_unused]] float rotationX = 0.0f;
   float rotationY = 0.0f;  ///< the wanted yaw, degrees
   [[maybe_unused]] float old_RotationY = 0.0f;
+  /// All that a frame's turn is worked out from.
+  struct Inputs {
+    const platform::GameObject* camera = nullptr;
+    uint32_t cameraVersion = 0;
+    float drag = 0.0f, rotationSpeed = 0.0f, smoothValue = 0.0f, minLimit = 0.0f, maxLimit = 0.0f, wanted = 0.0f;
+    bool useSmoothness = false, useLimits = false;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs settledOn_;  // those of the last frame, if it changed nothing
+  bool settled_ = false;
 };

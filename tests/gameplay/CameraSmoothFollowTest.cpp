@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "common/EngineFixture.h"
@@ -103,6 +106,66 @@ TEST_F(CameraSmoothFollowTest, ReducedMotionTurnsAfterTheTargetAtHalfTheRate) {
   EXPECT_GT(normal, start);
   EXPECT_NEAR(reduced - start, (normal - start) * CameraSmoothFollow::kReducedMotionTurn, 1e-3f);
   EXPECT_LT(reduced, wanted);
+}
+
+}  // namespace
+
+namespace {
+
+// Two cameras follow two targets through the same random moves, pauses, settings and pushes;
+// one of them is made to work every frame out afresh (its object touched in place before each
+// frame). Frames the other passes over, having settled, leave it exactly where working them
+// out would.
+TEST(CameraSmoothFollowSettleTest, FramesPassedOverAreThoseThatWouldChangeNothing) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto chance = [&](int percent) { return int(rng() % 100) < percent; };
+    auto pick = [&](std::initializer_list<float> values) { return *(values.begin() + rng() % values.size()); };
+    platform::Engine engine;
+    platform::GameObject *targets[2] = {}, *cameras[2] = {}, *carriers[2] = {};
+    CameraSmoothFollow* follows[2] = {};
+    engine.scenes().registerScene("Follow", [&](platform::Scene& scene) {
+      for (int i = 0; i < 2; ++i) {
+        carriers[i] = &scene.createObject("Carrier");
+        targets[i] = &scene.createObject("Target", carriers[i]);
+        targets[i]->setPosition({4, 1, -2});
+        cameras[i] = &scene.createObject("Camera");
+        cameras[i]->setPosition({0, 7, 0});
+        follows[i] = &cameras[i]->addComponent<CameraSmoothFollow>();
+        follows[i]->target = targets[i];
+        follows[i]->rotationDamping = 3.0f;
+        follows[i]->heightDamping = 100.0f;
+      }
+    });
+    engine.scenes().loadNow("Follow");
+    int passedOver = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+      const float move = pick({0.5f, -1.0f, 2.0f}), turn = pick({10.0f, -35.0f});
+      const float rate = pick({0.0f, 3.0f, 500.0f}), distance = pick({6.0f, 10.0f});
+      const int what = int(rng() % 400);  // about one change in forty frames
+      for (int i = 0; i < 2; ++i) {
+        if (what < 2) targets[i]->translate({move, 0, 0});
+        else if (what < 3) targets[i]->rotate({0, turn, 0});
+        else if (what < 4) carriers[i]->translate({0, move, move});
+        else if (what < 5) cameras[i]->translate({move, 0, 0});
+        else if (what < 6) follows[i]->rotationDamping = rate;
+        else if (what < 7) follows[i]->distance = distance;
+      }
+      if (what == 7) engine.time().setTimeScale(engine.time().timeScale() > 0.0f ? 0.0f : pick({1.0f, 0.5f}));
+      if (what == 8) engine.screen().reducedMotion = !engine.screen().reducedMotion;
+      if (chance(1)) follows[0]->target = follows[1]->target = nullptr;
+      else if (!follows[0]->target) follows[0]->target = targets[0], follows[1]->target = targets[1];
+      cameras[1]->setLocalPosition(cameras[1]->localPosition());  // worked out afresh
+      const uint32_t version = cameras[0]->transformVersion();
+      engine.fixedFrame();
+      passedOver += cameras[0]->transformVersion() == version;
+      ASSERT_EQ(cameras[0]->localPosition(), cameras[1]->localPosition()) << "frame " << frame;
+      ASSERT_EQ(cameras[0]->localRotation(), cameras[1]->localRotation()) << "frame " << frame;
+    }
+    EXPECT_GT(passedOver, 500);  // the settled camera did pass frames over
+    engine.scenes().unloadAll();
+  }
 }
 
 }  // namespace

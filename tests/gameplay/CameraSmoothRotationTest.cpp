@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include <glm/gtx/euler_angles.hpp>
 
 #include "common/EngineFixture.h"
@@ -81,6 +84,54 @@ TEST_F(CameraSmoothRotationTest, WithoutACameraItSaysSoEveryFrame) {
   build(false);
   step(3);
   EXPECT_EQ(logs->count("There is no Camera Attach with CameraPivot"), 3);
+}
+
+// Two pivots turn two cameras under the same drags, settings and pushes; one of the cameras is
+// touched in place before each frame, so that its turn is worked out afresh every time. Frames
+// the other passes over, having settled, leave it exactly where working them out would.
+TEST(CameraSmoothRotationSettleTest, FramesPassedOverAreThoseThatWouldChangeNothing) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto pick = [&](std::initializer_list<float> values) { return *(values.begin() + rng() % values.size()); };
+    platform::Engine engine;
+    platform::GameObject* cameras[2] = {};
+    CameraSmoothRotation* rotations[2] = {};
+    engine.scenes().registerScene("Rotate", [&](platform::Scene& scene) {
+      for (int i = 0; i < 2; ++i) {
+        auto& pivot = scene.createObject("CameraPivot");
+        rotations[i] = &pivot.addComponent<CameraSmoothRotation>();
+        cameras[i] = &scene.createObject("Camera", &pivot);
+        rotations[i]->playerCamera = cameras[i];
+        rotations[i]->y_MinLimit = -1000;
+        rotations[i]->y_MaxLimit = 1000;
+        rotations[i]->smoothValue = 0.3f;
+      }
+    });
+    engine.scenes().loadNow("Rotate");
+    int passedOver = 0;
+    float dragging = 0.0f;
+    for (int frame = 0; frame < 3000; ++frame) {
+      const int what = int(rng() % 300);
+      const float value = pick({0.0f, 0.0f, 0.4f, -1.0f}), limit = pick({30.0f, 1000.0f}), smooth = pick({0.3f, 1.0f});
+      if (what < 3) dragging = value;
+      for (int i = 0; i < 2; ++i) {
+        if (what == 3) rotations[i]->y_MaxLimit = limit;
+        else if (what == 4) rotations[i]->smoothValue = smooth;
+        else if (what == 5) rotations[i]->useSmoothness = !rotations[i]->useSmoothness;
+        else if (what == 6) rotations[i]->useLimits = !rotations[i]->useLimits;
+        else if (what == 7) cameras[i]->rotate({0, 20, 0});
+      }
+      engine.input().setAxisSource("Mouse X", "drag", dragging);
+      cameras[1]->setLocalPosition(cameras[1]->localPosition());  // worked out afresh
+      const uint32_t version = cameras[0]->transformVersion();
+      engine.fixedFrame();
+      passedOver += cameras[0]->transformVersion() == version;
+      ASSERT_EQ(cameras[0]->localRotation(), cameras[1]->localRotation()) << "frame " << frame;
+    }
+    EXPECT_GT(passedOver, 500);  // the settled camera did pass frames over
+    engine.scenes().unloadAll();
+  }
 }
 
 }  // namespace

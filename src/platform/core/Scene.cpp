@@ -152,7 +152,9 @@ void Scene::visit(HookList& list, uint8_t hookBit, Hook hook) {
   // Index loop, re-read after each call: a hook may start objects of other scenes or move them.
   for (list.walking = 0; list.walking < list.entries.size(); ++list.walking) {
     Component* c = list.entries[list.walking].component;
-    if (!c || !c->started_ || !c->live_) continue;
+    // Only started components are listed.
+    if (!c || !c->live_) continue;
+    assert(c->started_);
     const GameObject& o = c->gameObject();
     if (!o.activeInHierarchy() || o.destroyPending()) continue;
     hook(*c);
