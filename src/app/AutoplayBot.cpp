@@ -127,7 +127,7 @@ void AutoplayBot::beginFrame(platform::Engine& engine) {
 
 void AutoplayBot::startRun(platform::Scene& scene, GamePlayScript& gameplay) {
   run_ = Run{};
-  run_.scene = &scene;
+  run_.sceneSerial = scene.serial();
   run_.gameplay = &gameplay;
   run_.level = GameConstants::levelNo;
   run_.cashBefore = scene.prefs().getInt(PrefKeys::kCash);
@@ -153,7 +153,7 @@ void AutoplayBot::decide(platform::Scene& scene, platform::Engine& engine, Contr
   GameObject* holder = scene.find("GamePlayScript");
   auto* gameplay = holder ? holder->getComponent<GamePlayScript>() : nullptr;
   if (!gameplay || !gameplay->currentHero) return;
-  if (run_.scene != &scene || run_.gameplay != gameplay) startRun(scene, *gameplay);
+  if (run_.sceneSerial != scene.serial() || run_.gameplay != gameplay) startRun(scene, *gameplay);
   seatedLast_ = gameplay->currentHero->getComponent<DriveVehicle>() &&
                 gameplay->currentHero->getComponent<DriveVehicle>()->seated();
   Frame f{scene,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,7 +85,7 @@ class AutoplayBot : public platform::EngineSystem {
   };
   /// What it keeps while one level is played; a new level starts it afresh.
   struct Run {
-    const platform::Scene* scene = nullptr;
+    uint64_t sceneSerial = 0;  ///< a new scene may be made where the last one was freed
     const GamePlayScript* gameplay = nullptr;
     int level = 0;
     int cashBefore = 0;

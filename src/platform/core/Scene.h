@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
+  /// Never the same for two scenes of the program, not even for one made where another was freed.
+  uint64_t serial() const { return serial_; }
   Engine& engine() const { return engine_; }
   Time& time() const;
   Log& log() const;
@@ -130,6 +133,8 @@ class Scene {
   template <class Pred>
   void dropPendingStarts(Pred dropped);
 
+  static inline std::atomic<uint64_t> lastSerial_{0};
+  const uint64_t serial_ = ++lastSerial_;
   std::string name_;
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;

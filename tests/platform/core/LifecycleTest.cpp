@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -400,4 +401,18 @@ TEST(TransformTest, TheYawAloneIsTheEulerAnglesYaw) {
     else turned.setEulerAngles(euler);
     for (const GameObject* o : {&parent, &child}) ASSERT_EQ(o->yawDegrees(), o->eulerAngles().y) << "turn " << i;
   }
+}
+
+// What keeps a scene's pieces until the scene changes (the autoplay bot does) tells a new scene
+// from the last by its serial: a scene made in the very place of a freed one has a new one.
+TEST(SceneSerialTest, ASceneMadeWhereAnotherWasFreedIsToldApart) {
+  platform::Engine engine;
+  std::optional<Scene> place;
+  place.emplace("Level", engine);
+  const Scene* first = &*place;
+  const uint64_t serial = place->serial();
+  place.reset();
+  place.emplace("Level", engine);
+  ASSERT_EQ(&*place, first);
+  EXPECT_NE(place->serial(), serial);
 }
