@@ -343,6 +343,9 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
   // The same colliders as in the last pass, each with the same part, and all of them placed
   // somewhere definite: the last pass's places stand, and only what changed since is marked.
   if (!placingsKept_ || membersChanged_) return false;
+  // Where most colliders changed in the last pass and many have told of a change since (all on
+  // the move), placing them all again costs less than looking at each first.
+  if (!solidsPolled_ && heardAll_ && 4 * changedList_.size() > placed_.size()) return false;
   if (!solidsPolled_) sweepStills();  // since the falling bodies' gather only they have moved
   if (membersChanged_) return false;  // found anew as the structure changed
   std::vector<int>& changes = changesSince_;
