@@ -70,7 +70,7 @@ void Figure::onLateFrame() {
   const GameObject& object = gameObject();
   // A root object's own moves always change its version: unchanged, it stands where it stood.
   if (hasLastPosition_ && !object.parent() && object.transformVersion() == lastVersion_) {
-    if (speed_ != 0.0f && time().deltaTime() > 0.0f) speed_ = 0.0f;
+    noteStandingStill();
     return;
   }
   lastVersion_ = object.transformVersion();
@@ -79,7 +79,7 @@ void Figure::onLateFrame() {
   if (hasLastPosition_ && now == lastPosition_) {
     // Standing where it stood (most frames of a walker far off, who moves now and then): no
     // ground covered, as the sums below would find.
-    if (dt > 0.0f) speed_ = 0.0f;
+    noteStandingStill();
     return;
   }
   if (!hasLastPosition_) lastPosition_ = now;
@@ -88,9 +88,16 @@ void Figure::onLateFrame() {
   const float distance = glm::length(moved);
   lastPosition_ = now;
   hasLastPosition_ = true;
+  lastMoveTime_ = time().time();
   if (dt > 0.0f) speed_ = distance / dt;
   // The walk cycle advances with the ground covered, so steps match any speed.
   walkPhase_ = cycle(walkPhase_ + distance / std::max(strideLength, 0.1f));
+}
+
+void Figure::noteStandingStill() {
+  // Walkers move in physics steps, which some drawn frames have none of (one in six at 60 Hz):
+  // only a still spell longer than a step is a stop, or walkers would flicker to standing.
+  if (speed_ != 0.0f && time().time() - lastMoveTime_ > 1.5 * time().fixedDeltaTime()) speed_ = 0.0f;
 }
 
 const Figure::Posed& Figure::posed() const {

@@ -89,10 +89,12 @@ class Figure : public Component {
   const Posed& posed() const;
   FigureAnimState readAnimator() const;
   const Animator* findAnimator() const;
+  void noteStandingStill();
 
   glm::vec3 lastPosition_{0.0f};
   uint32_t lastVersion_ = 0;  // its object's transform version at lastPosition_
   bool hasLastPosition_ = false;
+  double lastMoveTime_ = 0.0;  // game time of its last move
   bool unseen_ = false;  // its engine has UnseenFigures: the walk is not noted
   float walkPhase_ = 0.0f;
   float speed_ = 0.0f;

@@ -279,7 +279,8 @@ TEST_F(FigureTest, APoseAskedForAfterFramesUnaskedIsTheLastFramesPose) {
   };
   const Case cases[] = {
       {"walked and still walking", 90, 0, "", FigureAction::Walk},
-      {"walked, then stood a frame", 90, 1, "", FigureAction::Idle},
+      {"walked, then a frame with no physics step", 90, 1, "", FigureAction::Walk},
+      {"walked, then stood longer than a step", 90, 2, "", FigureAction::Idle},
       {"walked, then sat down", 90, 30, "Sit", FigureAction::Sit},
       {"stood, then got into a car", 0, 40, "Drive Car", FigureAction::GetIn},
       {"walked, stood a while and walked on", 70, 45, "", FigureAction::Walk, 20},
