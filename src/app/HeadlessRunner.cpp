@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 #include "app/RunSummary.h"
 #include "app/PreferencesSetup.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 
 namespace app {
 
@@ -20,9 +20,9 @@ constexpr double kAutoplayAllSeconds = 10 * kAutoplaySeconds;
 }  // namespace
 
 int runHeadless(const Options& options) {
-  platform::UnseenFigures unseen;  // nothing draws: outlives the session that holds it
+  platform::NothingDraws nothingDraws;  // nothing draws: outlives the session that holds it
   GameSession session(options, makePreferencesBackend(options));
-  session.engine().addSystem(unseen);
+  session.engine().addSystem(nothingDraws);
   if (!session.start()) return 1;
   // The bot's run ends with its level (or its last level); this long at most.
   const double botSeconds = options.autoplay == Autoplay::AllLevels ? kAutoplayAllSeconds : kAutoplaySeconds;

@@ -11,7 +11,7 @@
 #include "platform/input/InputRecording.h"
 #include "platform/kits/ControlHub.h"
 #include "platform/storage/RegularFile.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 #include "state/GameConstants.h"
 #include "state/SceneNames.h"
 
@@ -52,7 +52,7 @@ std::vector<uint64_t> playAndRecord(int level, uint32_t seed, const std::string&
   app::Options o = levelOptions(level);
   o.record = file;
   o.presses.push_back({"OkObjectiveButton", double(10 + random() % 40) / 60.0});
-  platform::UnseenFigures unseenFigures;
+  platform::NothingDraws unseenFigures;
   app::GameSession session(o, std::make_unique<platform::MemoryPreferencesBackend>());
   if (unseen) session.engine().addSystem(unseenFigures);
   EXPECT_TRUE(session.start());

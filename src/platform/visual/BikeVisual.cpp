@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/visual/Palette.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ constexpr float kRidingHipHeight = 0.87f;     // a riding figure's hip joint abo
 glm::vec3 BikeVisual::seatPoint() const { return {0.0f, kSeatHeight - kRidingHipHeight + 0.04f, -0.22f}; }
 
 void BikeVisual::onLateFrame() {
-  if (scene().engine().system<UnseenFigures>()) {
+  if (scene().engine().system<NothingDraws>()) {
     idleHooks(kLateFrameHook);  // what nothing draws needs no keeping up
     return;
   }

@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/visual/Palette.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 
 namespace platform {
 
@@ -95,7 +95,7 @@ void CarVisual::easeSteering(float target, float dt) {
 }
 
 void CarVisual::onLateFrame() {
-  if (scene().engine().system<UnseenFigures>()) {
+  if (scene().engine().system<NothingDraws>()) {
     idleHooks(kLateFrameHook);  // what nothing draws needs no keeping up
     return;
   }

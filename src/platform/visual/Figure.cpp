@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 
 namespace platform {
 
@@ -58,7 +58,7 @@ FigureAction Figure::actionFor(const FigureAnimState& anim, float speed, float* 
 }
 
 void Figure::onStart() {
-  unseen_ = scene().engine().system<UnseenFigures>() != nullptr;
+  unseen_ = scene().engine().system<NothingDraws>() != nullptr;
   lastPosition_ = gameObject().position();
   lastVersion_ = gameObject().transformVersion();
   hasLastPosition_ = true;

@@ -48,7 +48,7 @@ struct FigureAnimState {
 ///
 /// Each frame the figure only notes how far its object went; the action is read from the
 /// animator when someone asks for it (the renderer, as it draws), so a figure nobody draws
-/// costs next to nothing; under UnseenFigures (nothing draws at all) it notes nothing.
+/// costs next to nothing; under NothingDraws (nothing draws at all) it notes nothing.
 class Figure : public Component {
  public:
   Figure() = default;
@@ -95,7 +95,7 @@ class Figure : public Component {
   uint32_t lastVersion_ = 0;  // its object's transform version at lastPosition_
   bool hasLastPosition_ = false;
   double lastMoveTime_ = 0.0;  // game time of its last move
-  bool unseen_ = false;  // its engine has UnseenFigures: the walk is not noted
+  bool unseen_ = false;  // its engine has NothingDraws: the walk is not noted
   float walkPhase_ = 0.0f;
   float speed_ = 0.0f;
   uint64_t lateFrames_ = 0;  // late frames seen

@@ -6,7 +6,7 @@
 
 #include "common/EngineFixture.h"
 #include "platform/visual/CarVisual.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 
 using platform::CarVisual;
 
@@ -171,7 +171,7 @@ TEST_F(CarVisualTest, ACarLeftStandingRestsStraightAndWakesToItsNextMoveOrIndica
 // the frame's walk.
 TEST_F(CarVisualTest, NothingIsWorkedOutWhenNothingDraws) {
   resetEngine();
-  platform::UnseenFigures unseen;
+  platform::NothingDraws unseen;
   engine->addSystem(unseen);
   auto& scene = loadScene("Road", [](platform::Scene& s) { s.createObject("Car").addComponent<CarVisual>(); });
   car = scene.find("Car");

@@ -8,7 +8,7 @@
 #include "common/EngineFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/visual/Figure.h"
-#include "platform/visual/UnseenFigures.h"
+#include "platform/visual/NothingDraws.h"
 
 using platform::Figure;
 using platform::FigureAction;
@@ -166,11 +166,11 @@ void walkerWhoMaySitOrGetIn(platform::Scene& s) {
 }  // namespace
 
 // Where nothing draws, a figure notes no walking, but its animator's state still poses it.
-TEST_F(FigureTest, UnseenFiguresNoteNoWalkingButFollowTheirAnimator) {
+TEST_F(FigureTest, NothingDrawsNoteNoWalkingButFollowTheirAnimator) {
   for (const bool unseen : {false, true}) {
     SCOPED_TRACE(unseen);
     resetEngine();
-    platform::UnseenFigures unseenFigures;
+    platform::NothingDraws unseenFigures;
     if (unseen) engine->addSystem(unseenFigures);
     auto& scene = loadScene("Street", walkerWhoMaySitOrGetIn);
     auto* walker = scene.find("Walker");
