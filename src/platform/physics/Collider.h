@@ -120,6 +120,10 @@ class Collider : public Component {
   int overlapIndex_ = -1;
   uint64_t overlapStamp_ = 0;
   bool overlapTrigger_ = false;
+  // As a trigger: the cell size its span was last worked out for, and whether it spans more
+  // cells than the trigger pass bins.
+  float spanCell_ = 0.0f;
+  bool spansMany_ = false;
   mutable RigidBody* body_ = nullptr;
   mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps

@@ -107,6 +107,26 @@ bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner) {
   return true;
 }
 
+Bounds heldRegion(const WorldShape& outer) {
+  const glm::mat3& axes = outer.axes;
+  const glm::vec3& h = outer.halfExtents;
+  const bool onWorldAxes = axes == glm::mat3(1.0f);
+  if (!onWorldAxes || !(h.x >= 0.0f && h.y >= 0.0f && h.z >= 0.0f)) return {glm::vec3(1.0f), glm::vec3(-1.0f)};
+  // The same room as boxHoldsBox leaves: a box inside reaches no farther from the origin than
+  // the outer one, so the outer's own figures set the scale.
+  float scale = 0.0f;
+  for (int i = 0; i < 3; ++i) scale = std::max(scale, std::abs(outer.center[i]) + h[i]);
+  const float room = 1e-5f * scale + 1e-6f;
+  return {outer.center - h + room, outer.center + h - room};
+}
+
+bool heldIn(const Bounds& region, const WorldShape& inner, const Bounds& innerBounds) {
+  const glm::vec3& ih = inner.halfExtents;
+  return inner.kind == ColliderShape::Box && ih.x >= 0.0f && ih.y >= 0.0f && ih.z >= 0.0f && region.min.x <= innerBounds.min.x &&
+         region.min.y <= innerBounds.min.y && region.min.z <= innerBounds.min.z && innerBounds.max.x <= region.max.x &&
+         innerBounds.max.y <= region.max.y && innerBounds.max.z <= region.max.z;
+}
+
 bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
   // A zone round a whole level holds most of what it is tested against.
   return boxHoldsBox(a, b) || boxesOverlapByAxes(a, b);

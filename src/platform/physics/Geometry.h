@@ -22,6 +22,14 @@ bool boxesOverlapByAxes(const WorldShape& a, const WorldShape& b);
 /// Whether `outer`, a box on the world's axes, holds all of `inner` with room to spare for
 /// rounding: then no axis can part them.
 bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner);
+/// The region of `outer`, a box on the world's axes, within which the bounds of any box (with
+/// sides that are not negative) lie only when `outer` holds that box with room to spare for
+/// rounding: worked out once for a zone tested against many boxes. Empty (min above max) for a
+/// turned box or one with negative sides.
+Bounds heldRegion(const WorldShape& outer);
+/// Whether `inner`, placed with bounds `innerBounds`, lies in `region` (from heldRegion): then
+/// the region's box overlaps it, as boxesOverlap would find.
+bool heldIn(const Bounds& region, const WorldShape& inner, const Bounds& innerBounds);
 
 /// Where a ball at p with radius r pushes into a static shape: depth > 0 when it does; normal
 /// points out of the static shape.

@@ -361,9 +361,14 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
     const Still& still = stills_[i];
     if (still.gone || !note(*still.collider, still.collider->placed_)) return false;
   }
+  // The falling bodies' gather has just placed the solids on kinematic bodies; since then only
+  // the falling bodies have moved, and when none carried others along, those placings stand.
+  const bool polled = solidsPolled_ && !bodiesCarried_;
   for (const Candidate& k : bodied_) {
     const Collider& c = *k.collider;
-    if (c.gameObject().destroyPending() || !note(c, c.placed())) return false;
+    if (c.gameObject().destroyPending()) return false;
+    const bool placed = polled && !c.isTrigger && k.body->isKinematic;
+    if (!note(c, placed ? c.placed_ : c.placed())) return false;
   }
   forgetStillsToPass();
   for (int at : changedList_) changed_[size_t(at)] = 0;
@@ -439,10 +444,16 @@ void PhysicsWorld::testPairs() {
   // Triggers too large for cells are tested against everything; the grid covers the others.
   const float cellSize = std::max(this->cellSize, 1e-3f);
   std::erase_if(small, [&](int t) {
-    const bool isLarge = Grid{{}, cellSize}.span(placed_[size_t(t)].bounds()) > kMaxCellsPerTrigger;
-    if (isLarge) large.push_back(t);
-    return isLarge;
+    // A trigger unchanged since the pass before spans the cells it spanned then.
+    Collider& c = *placed_[size_t(t)].collider;
+    if (changed_[size_t(t)] || c.spanCell_ != cellSize) {
+      c.spanCell_ = cellSize;
+      c.spansMany_ = Grid{{}, cellSize}.span(placed_[size_t(t)].bounds()) > kMaxCellsPerTrigger;
+    }
+    if (c.spansMany_) large.push_back(t);
+    return c.spansMany_;
   });
+  if (largeHeld_.capacity() < colliders_.capacity()) largeHeld_.reserve(colliders_.capacity());
   // A small trigger and a collider that are both unchanged since the pass before overlap as
   // they did then. A changed collider looks for the unchanged triggers in its cells; a changed
   // trigger (few are) is tried against every collider; the unchanged pairs are kept.
@@ -480,12 +491,29 @@ void PhysicsWorld::testPairs() {
   // ones unchanged, only the changed colliders need a look.
   const bool onlyChanged = fewChanged && std::none_of(large.begin(), large.end(), [&](int t) { return changed_[size_t(t)] != 0; });
   const size_t visits = onlyChanged ? changedList_.size() : placed_.size();
+  // What a large box on the world's axes plainly holds overlaps it: its region is worked out
+  // once, not for every collider tested against it.
+  largeHeld_.clear();
+  for (int t : large)
+    largeHeld_.push_back(placed_[size_t(t)].shape().kind == ColliderShape::Box ? geometry::heldRegion(placed_[size_t(t)].shape())
+                                                                               : Bounds{glm::vec3(1.0f), glm::vec3(-1.0f)});
+  auto testLarge = [&](size_t k, int o) {
+    const int t = large[k];
+    const Placed& other = placed_[size_t(o)];
+    const int slot = triggerSlot_[size_t(t)];
+    if (lastTested_[size_t(slot)] == o) return;
+    if (!geometry::heldIn(largeHeld_[k], other.shape(), other.bounds()) ||
+        &placed_[size_t(t)].collider->gameObject() == &other.collider->gameObject())
+      return test(t, o);
+    lastTested_[size_t(slot)] = o;
+    hits_[size_t(slot)].push_back(o);
+  };
   for (size_t v = 0; v < visits; ++v) {
     const int o = onlyChanged ? changedList_[v] : int(v);
     // A large trigger (a zone round the whole level) meets most colliders: the pairs that stand
     // still, as it does, are kept from the pass before.
-    for (int t : large)
-      if (changed_[size_t(o)] || changed_[size_t(t)]) test(t, o);
+    for (size_t k = 0; k < large.size(); ++k)
+      if (changed_[size_t(o)] || changed_[size_t(large[k])]) testLarge(k, o);
     if (small.empty() || (fewChanged && !changed_[size_t(o)])) continue;
     const Bounds& b = placed_[size_t(o)].bounds();
     int x0, x1, z0, z1;

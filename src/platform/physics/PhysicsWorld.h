@@ -227,6 +227,7 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   float gridCellSize_ = 0.0f;
   bool gridKept_ = false;
   std::vector<int> smallTriggers_, largeTriggers_;
+  std::vector<Bounds> largeHeld_;  // per large trigger: the region it plainly holds
   std::vector<int> triggerPlaces_;  // places in placed_ of the triggers, in order
   std::vector<int> changesSince_;
   // The pass's places are kept for the next: every collider in the world is in it.

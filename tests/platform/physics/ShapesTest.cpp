@@ -418,16 +418,18 @@ class ZoneHoldsBox : public ::testing::TestWithParam<Zone> {};
 
 // A box on the world's axes that plainly holds another is taken to overlap it without the
 // separating-axis test: that test must agree for every box it takes so, and boxes that reach
-// out of it, or lie beyond it, must still go to the test.
+// out of it, or lie beyond it, must still go to the test. The same goes for the region worked
+// out once for the zone, which the trigger pass asks with the boxes' bounds.
 TEST_P(ZoneHoldsBox, OnlyWhenTheSeparatingAxesAgree) {
   const Zone& z = GetParam();
   WorldShape zone;
   zone.kind = ColliderShape::Box;
   zone.center = z.center;
   zone.halfExtents = z.halfExtents;
+  const Bounds region = geometry::heldRegion(zone);
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.0f, 1.0f);
-  int held = 0, notHeld = 0;
+  int held = 0, notHeld = 0, inRegion = 0;
   for (int i = 0; i < 20000; ++i) {
     WorldShape box;
     box.kind = ColliderShape::Box;
@@ -450,11 +452,19 @@ TEST_P(ZoneHoldsBox, OnlyWhenTheSeparatingAxesAgree) {
                         glm::all(glm::lessThan(b.max, zone.center + zone.halfExtents));
     if (!inside) {
       ASSERT_FALSE(geometry::boxHoldsBox(zone, box)) << "box " << i << " reaches out of the zone";
+      ASSERT_FALSE(geometry::heldIn(region, box, b)) << "box " << i << " reaches out of the zone";
+    }
+    if (geometry::heldIn(region, box, b)) {
+      ++inRegion;
+      ASSERT_TRUE(geometry::boxesOverlap(zone, box)) << "box " << i;
+      ASSERT_TRUE(geometry::boxesOverlapByAxes(zone, box)) << "box " << i;
+      ASSERT_TRUE(geometry::boxesOverlapByAxes(box, zone)) << "box " << i;
     }
   }
   // Both sides of the question came up often enough to matter.
   EXPECT_GT(held, 200);
   EXPECT_GT(notHeld, 200);
+  EXPECT_GT(inRegion, 200);
   // A turned zone, or one with negative sides, is always left to the test.
   WorldShape turned = zone;
   turned.axes = glm::mat3_cast(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
@@ -464,8 +474,20 @@ TEST_P(ZoneHoldsBox, OnlyWhenTheSeparatingAxesAgree) {
   small.halfExtents = z.halfExtents * 0.1f;
   EXPECT_TRUE(geometry::boxHoldsBox(zone, small));
   EXPECT_FALSE(geometry::boxHoldsBox(turned, small));
+  EXPECT_TRUE(geometry::heldIn(region, small, boundsOf(small)));
+  EXPECT_FALSE(geometry::heldIn(geometry::heldRegion(turned), small, boundsOf(small)));
+  WorldShape inverted = zone;
+  inverted.halfExtents.y = -inverted.halfExtents.y;
+  EXPECT_FALSE(geometry::heldIn(geometry::heldRegion(inverted), small, boundsOf(small)));
+  // A sphere or capsule inside is left to its own test.
+  WorldShape ball = small;
+  ball.kind = ColliderShape::Sphere;
+  ball.a = ball.b = small.center;
+  ball.radius = 0.0f;
+  EXPECT_FALSE(geometry::heldIn(region, ball, boundsOf(ball)));
   small.halfExtents.x = -small.halfExtents.x;
   EXPECT_FALSE(geometry::boxHoldsBox(zone, small));
+  EXPECT_FALSE(geometry::heldIn(region, small, boundsOf(small)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZoneHoldsBox,
