@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/Angles.h"
+#include "platform/core/EqualBut.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
@@ -17,11 +18,15 @@ void CameraSmoothFollow::onLateFrame() {
   const float turnRate = scene().screen().reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
   Inputs inputs{target, target->transformVersion(), camera.transformVersion(), dt, distance, height, turnRate, heightDamping};
   // The last frame worked from the same and moved nothing: this one would do the same.
-  if (settled_ && inputs == settledOn_) return;
+  if (settled_ && (dtFree_ ? platform::equalBut(inputs, settledOn_, &Inputs::dt) : inputs == settledOn_)) return;
 
   const glm::vec3 targetPosition = target->position();
-  const float yaw = angles::lerpAngle(camera.yawDegrees(), target->yawDegrees(), turnRate * dt);
-  const float y = angles::lerp(camera.position().y, targetPosition.y + height, heightDamping * dt);
+  const float yawWas = camera.yawDegrees(), yawWanted = target->yawDegrees();
+  const float yWas = camera.position().y, yWanted = targetPosition.y + height;
+  const float yaw = angles::lerpAngle(yawWas, yawWanted, turnRate * dt);
+  const float y = angles::lerp(yWas, yWanted, heightDamping * dt);
+  // Even the whole of what is left of both is lost in rounding: so is any share, whatever the time.
+  dtFree_ = angles::lerpAngle(yawWas, yawWanted, 1.0f) == yawWas && angles::lerp(yWas, yWanted, 1.0f) == yWas;
 
   const glm::vec3 back = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
   glm::vec3 position = targetPosition - back * distance;

@@ -37,4 +37,5 @@ class CameraSmoothFollow : public platform::Component {
   };
   Inputs settledOn_;      // those of the last frame, if it changed nothing
   bool settled_ = false;
+  bool dtFree_ = false;   // and it would have changed nothing with any time either
 };

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/EqualBut.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -32,13 +33,34 @@ void CameraRig::onStart() {
 void CameraRig::onFrame() {
   if (!target) return;
   GameObject& rig = gameObject();
-  rig.setPosition(target->position());
   const Input& in = scene().input();
   const float dt = time().deltaTime();
-  if (dt <= 0.0f || in.axis("Horizontal") != 0.0f || in.axis("Vertical") != 0.0f) return;
-  const float from = yawOf(rig);
-  const float delta = std::remainder(yawOf(*target) - from, 2.0f * glm::pi<float>());
-  rig.setRotation(yawRotation(from + delta * std::clamp(settleDamping * dt, 0.0f, 1.0f)));
+  const bool steering = in.axis("Horizontal") != 0.0f || in.axis("Vertical") != 0.0f;
+  Inputs inputs{target, target->transformVersion(), rig.transformVersion(), dt, settleDamping, steering};
+  // The last frame worked from the same and moved nothing: this one would do the same.
+  if (settled_ && (dtFree_ ? equalBut(inputs, settledOn_, &Inputs::dt) : inputs == settledOn_)) return;
+  bool changed = false;
+  bool dtFree = false;
+  // A root takes the figures as given, so writing the same ones again would change nothing.
+  const glm::vec3 at = target->position();
+  if (rig.parent() || rig.localPosition() != at) {
+    rig.setPosition(at);
+    changed = true;
+  }
+  if (dt > 0.0f && !steering) {
+    const float from = yawOf(rig);
+    const float delta = std::remainder(yawOf(*target) - from, 2.0f * glm::pi<float>());
+    // Even the whole of the turn left is lost in rounding: so is any share of it, whatever the time.
+    dtFree = from + delta == from;
+    const glm::quat turned = yawRotation(from + delta * std::clamp(settleDamping * dt, 0.0f, 1.0f));
+    if (rig.parent() || rig.localRotation() != glm::normalize(turned)) {
+      rig.setRotation(turned);
+      changed = true;
+    }
+  }
+  settled_ = !changed;
+  dtFree_ = dtFree;
+  settledOn_ = inputs;
 }
 
 }  // namespace platform

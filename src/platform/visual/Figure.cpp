@@ -62,11 +62,10 @@ void Figure::onStart() {
   lastPosition_ = gameObject().position();
   lastVersion_ = gameObject().transformVersion();
   hasLastPosition_ = true;
+  if (unseen_) idleHooks(kLateFrameHook);  // nobody reads the walk
 }
 
 void Figure::onLateFrame() {
-  ++lateFrames_;
-  if (unseen_) return;  // nobody reads the walk
   const GameObject& object = gameObject();
   // A root object's own moves always change its version: unchanged, it stands where it stood.
   if (hasLastPosition_ && !object.parent() && object.transformVersion() == lastVersion_) {
@@ -98,11 +97,15 @@ void Figure::noteStandingStill() {
   // Walkers move in physics steps, which some drawn frames have none of (one in six at 60 Hz):
   // only a still spell longer than a step is a stop, or walkers would flicker to standing.
   if (speed_ != 0.0f && time().time() - lastMoveTime_ > 1.5 * time().fixedDeltaTime()) speed_ = 0.0f;
+  // Stopped: every late frame until its object moves would find the same.
+  if (speed_ == 0.0f) idleHooksUntilMoved(kLateFrameHook);
 }
 
 const Figure::Posed& Figure::posed() const {
-  if (posed_.frame == lateFrames_ && lateFrames_ != 0) return posed_;
-  posed_.frame = lateFrames_;
+  // Keyed on the frame rather than on late frames seen: a figure standing still sleeps through those.
+  const int64_t frame = time().frameCount();
+  if (posed_.frame == frame && frame != 0) return posed_;
+  posed_.frame = frame;
   posed_.action = actionFor(readAnimator(), speed_, &posed_.phase);
   if (posed_.action == FigureAction::Walk) posed_.phase = walkPhase_;
   return posed_;

@@ -48,7 +48,8 @@ struct FigureAnimState {
 ///
 /// Each frame the figure only notes how far its object went; the action is read from the
 /// animator when someone asks for it (the renderer, as it draws), so a figure nobody draws
-/// costs next to nothing; under NothingDraws (nothing draws at all) it notes nothing.
+/// costs next to nothing, and one standing still is not called until its object moves; under
+/// NothingDraws (nothing draws at all) it notes nothing and is never called.
 class Figure : public Component {
  public:
   Figure() = default;
@@ -83,7 +84,7 @@ class Figure : public Component {
   struct Posed {
     FigureAction action = FigureAction::Idle;
     float phase = 0.0f;
-    uint64_t frame = 0;  // the late frame it was worked out for; 0: none
+    int64_t frame = 0;  // the frame it was worked out for; 0: none
   };
   /// The action of the last late frame, worked out on the first ask after it.
   const Posed& posed() const;
@@ -98,7 +99,6 @@ class Figure : public Component {
   bool unseen_ = false;  // its engine has NothingDraws: the walk is not noted
   float walkPhase_ = 0.0f;
   float speed_ = 0.0f;
-  uint64_t lateFrames_ = 0;  // late frames seen
   mutable Posed posed_;
   // The parts last built, and what they were built for.
   mutable FigureParts parts_;
