@@ -142,7 +142,7 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
 bool TrafficAI::wantsModel(const Vehicle& v) const {
   if (!focus) return true;
   const float margin = v.resting ? 0.0f : settings.modelMargin;  // off it only well beyond where it came on
-  const glm::vec2 rel = v.position - flat(focus->position());
+  const glm::vec2 rel = v.position - focusAt_;
   const float d2 = glm::dot(rel, rel), edge = settings.modelRadius + margin;
   if (d2 > edge * edge) return false;
   const float unseenEdge = settings.unseenModelRadius + margin;
@@ -152,6 +152,7 @@ bool TrafficAI::wantsModel(const Vehicle& v) const {
 }
 
 void TrafficAI::lookFromViewer() {
+  if (focus) focusAt_ = flat(focus->position());
   if (!viewer || !focus) return;
   // A viewer switched off (the on-foot camera while the hero drives) sees nothing: the focus's
   // own view counts then.
@@ -257,8 +258,8 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   const float range = settings.lookAhead + 6.0f;
   const float range2 = range * range;
   // Only what lies near the lanes of its plan can be found along them: within their boxes,
-  // grown by the most alongPlan accepts and clipped to the range.
-  const float reach = std::max(1.2f + widestFootprint_, 1.5f) + std::max(std::fabs(v.side), std::fabs(v.sideTarget)) + 1.0f;
+  // grown by the most alongPlan accepts (its reach, the shift and its 0.11 m) and clipped to the range.
+  const float reach = std::max(1.2f + widestFootprint_, 1.5f) + std::max(std::fabs(v.side), std::fabs(v.sideTarget)) + 0.15f;
   std::array<glm::vec4, 3> boxes;
   size_t boxCount = 0;
   for (size_t k = 0; k < v.plan.size() && v.plan[k] >= 0; ++k) {
@@ -321,10 +322,10 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   return best;
 }
 
-void TrafficAI::sortSeen() {
+void TrafficAI::sortSeen(bool someUnplaced) {
   const size_t count = seenX_.size();
   seenUnplaced_.clear();
-  for (size_t j = 0; j < count; ++j)
+  for (size_t j = 0; someUnplaced && j < count; ++j)
     if (!std::isfinite(seenX_[j]) || !std::isfinite(seenZ_[j])) seenUnplaced_.push_back(int(j));
   seenPlaced_ = count - seenUnplaced_.size();
   // Kept from the step before: things move little, so the order is nearly right already.
@@ -652,16 +653,19 @@ void TrafficAI::refreshFootprints(float dt) {
   seenX_.resize(footprints_.size() + walkers);
   seenZ_.resize(footprints_.size() + walkers);
   widestFootprint_ = 0;
+  float probe = 0;  // x - x is 0 for a finite x, NaN else: it stays 0 while every place is definite
   for (size_t j = 0; j < footprints_.size(); ++j) {
     const VehicleFootprint& f = footprints_[j];
     widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
     seenX_[j] = f.centre.x, seenZ_[j] = f.centre.y;
+    probe += (f.centre.x - f.centre.x) + (f.centre.y - f.centre.y);
   }
   for (size_t k = 0; k < walkers; ++k) {
     const glm::vec2 p = crowd->walkers()[k].position;
     seenX_[footprints_.size() + k] = p.x, seenZ_[footprints_.size() + k] = p.y;
+    probe += (p.x - p.x) + (p.y - p.y);
   }
-  sortSeen();
+  sortSeen(!(probe == 0.0f));
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {
@@ -776,7 +780,7 @@ void TrafficAI::step(float seconds) {
   // others; in between a resting one rolls on. Out of sight its object moves only when it looks.
   ++steps_;
   const uint32_t every = uint32_t(std::clamp(std::lround(settings.restingLookEvery / seconds), 1l, 1000l));
-  const glm::vec2 at = focus ? flat(focus->position()) : glm::vec2(0.0f);
+  const glm::vec2 at = focus ? focusAt_ : glm::vec2(0.0f);
   for (size_t i = 0; i < vehicles_.size(); ++i) {
     Vehicle& v = vehicles_[i];
     if (!v.active) continue;

@@ -170,8 +170,9 @@ class TrafficAI : public Component {
   /// `onTargetLine`, as it steers to be); -1 when not ahead on it.
   float alongPlan(const Vehicle& v, glm::vec2 p, float reach, bool onTargetLine) const;
   Ahead lookAhead(size_t i) const;
-  /// Keeps this step's footprints and walkers in order of x and of z, for lookAhead's searches.
-  void sortSeen();
+  /// Keeps this step's footprints and walkers in order of x and of z, for lookAhead's searches;
+  /// `someUnplaced`: some may be at no definite place (not finite).
+  void sortSeen(bool someUnplaced);
   float idm(const Vehicle& v, float wantSpeed, const Ahead& a) const;
   float wantedSpeed(const Vehicle& v) const;
   bool yieldBehind(const Vehicle& v) const;
@@ -220,6 +221,7 @@ class TrafficAI : public Component {
   std::vector<int> drivingLanes_;
   std::vector<glm::vec4> laneBoxes_;  // each lane's points: min x, min z, max x, max z
   glm::vec2 eyeAt_{0.0f}, eyeFacing_{0, 1};  // lookFromViewer's
+  glm::vec2 focusAt_{0.0f};  // where the focus is this step, lookFromViewer's
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
   std::vector<float> seenX_, seenZ_;     // this step's footprint centres, then walkers: x and z
   std::vector<int> seenByX_, seenByZ_;   // all of them in order of x, of z; those at no definite place last
