@@ -18,7 +18,10 @@ Collider::Collider(ColliderShape shape, const void* figures, size_t bytes)
 
 const Collider::Placed& Collider::place() const {
   const GameObject& o = gameObject();
-  const Placement p{o.localToWorld(), glm::mat3_cast(o.rotation()), glm::abs(o.lossyScale())};
+  // A root's rotation, scale and position are its own: its matrix is not needed to place it.
+  const bool root = o.parent() == nullptr;
+  const Placement p{root ? nullptr : &o.localToWorld(), glm::mat3_cast(o.rotation()), glm::abs(o.lossyScale()),
+                    o.localPosition(), o.localScale()};
   WorldShape out;
   out.kind = shape_;
   out.axes = p.rotation;

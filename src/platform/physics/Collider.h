@@ -61,10 +61,17 @@ class Collider : public Component {
   Collider(ColliderShape shape, const void* figures, size_t bytes);
   /// The object's transform, as a subclass needs it to place its shape.
   struct Placement {
-    const glm::mat4& localToWorld;  ///< the object's own, kept by it
+    const glm::mat4* localToWorld;  ///< the object's own, kept by it; none for a root
     glm::mat3 rotation{1.0f};
     glm::vec3 scale{1.0f};  ///< absolute lossy scale
-    glm::vec3 point(glm::vec3 local) const { return glm::vec3(localToWorld * glm::vec4(local, 1.0f)); }
+    glm::vec3 rootPosition{0.0f}, rootScale{1.0f};  ///< a root's own
+    glm::vec3 point(glm::vec3 local) const {
+      if (localToWorld) return glm::vec3(*localToWorld * glm::vec4(local, 1.0f));
+      // A root's matrix (translation × rotation × scale) times the point, as the same products
+      // and sums in the same order, without working the matrix out.
+      return ((rotation[0] * rootScale[0]) * local.x + (rotation[1] * rootScale[1]) * local.y) +
+             ((rotation[2] * rootScale[2]) * local.z + rootPosition);
+    }
   };
   virtual void placeShape(const Placement& p, WorldShape& out) const = 0;
   void onEnable() override;
@@ -94,12 +101,18 @@ class Collider : public Component {
   /// The figures of its own (not its object's) are those it was last placed with.
   bool sameCenterAndFigures() const { return placed_.valid && std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures(); }
   bool sameFigures() const {
-    for (size_t i = 0; i < figureWords_; ++i) {
+    // Written out for each count of words, with no loop: it runs for every look at a collider.
+    auto differs = [&](size_t i) {
       uint32_t now;
       std::memcpy(&now, figures_ + 4 * i, 4);
-      if (now != placed_.figures[i]) return false;
+      return now ^ placed_.figures[i];
+    };
+    switch (figureWords_) {
+      case 3: return (differs(0) | differs(1) | differs(2)) == 0;
+      case 2: return (differs(0) | differs(1)) == 0;
+      case 1: return differs(0) == 0;
+      default: return true;
     }
-    return true;
   }
   const Placed& place() const;
   /// attachedRigidBody() for the engine's current structure version, as the world knows it.

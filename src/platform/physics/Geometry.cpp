@@ -120,13 +120,6 @@ Bounds heldRegion(const WorldShape& outer) {
   return {outer.center - h + room, outer.center + h - room};
 }
 
-bool heldIn(const Bounds& region, const WorldShape& inner, const Bounds& innerBounds) {
-  const glm::vec3& ih = inner.halfExtents;
-  return inner.kind == ColliderShape::Box && ih.x >= 0.0f && ih.y >= 0.0f && ih.z >= 0.0f && region.min.x <= innerBounds.min.x &&
-         region.min.y <= innerBounds.min.y && region.min.z <= innerBounds.min.z && innerBounds.max.x <= region.max.x &&
-         innerBounds.max.y <= region.max.y && innerBounds.max.z <= region.max.z;
-}
-
 bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
   // A zone round a whole level holds most of what it is tested against.
   return boxHoldsBox(a, b) || boxesOverlapByAxes(a, b);

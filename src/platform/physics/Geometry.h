@@ -29,7 +29,12 @@ bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner);
 Bounds heldRegion(const WorldShape& outer);
 /// Whether `inner`, placed with bounds `innerBounds`, lies in `region` (from heldRegion): then
 /// the region's box overlaps it, as boxesOverlap would find.
-bool heldIn(const Bounds& region, const WorldShape& inner, const Bounds& innerBounds);
+inline bool heldIn(const Bounds& region, const WorldShape& inner, const Bounds& innerBounds) {
+  const glm::vec3& ih = inner.halfExtents;
+  return inner.kind == ColliderShape::Box && ih.x >= 0.0f && ih.y >= 0.0f && ih.z >= 0.0f && region.min.x <= innerBounds.min.x &&
+         region.min.y <= innerBounds.min.y && region.min.z <= innerBounds.min.z && innerBounds.max.x <= region.max.x &&
+         innerBounds.max.y <= region.max.y && innerBounds.max.z <= region.max.z;
+}
 
 /// Where a ball at p with radius r pushes into a static shape: depth > 0 when it does; normal
 /// points out of the static shape.

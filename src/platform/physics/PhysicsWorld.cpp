@@ -348,19 +348,22 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
   if (!solidsPolled_ && heardAll_ && 4 * changedList_.size() > placed_.size()) return false;
   if (!solidsPolled_) sweepStills();  // since the falling bodies' gather only they have moved
   if (membersChanged_) return false;  // found anew as the structure changed
+  // Written by place, not pushed: room for every collider, made when the world grows.
   std::vector<int>& changes = changesSince_;
-  changes.clear();
+  if (changes.size() < colliders_.capacity()) changes.resize(colliders_.capacity());
+  size_t n = 0;
   auto note = [&](const Collider& c, const Collider::Placed& p) {
     if (c.overlapPass_ != pass || c.isTrigger != c.overlapTrigger_) return false;
     if (p.stamp == c.overlapStamp_) return true;
     if (!finite(p.bounds)) return false;  // out of the pass now
-    changes.push_back(c.overlapIndex_);
+    changes[n++] = c.overlapIndex_;
     return true;
   };
   for (uint32_t i : stillsToPass_) {
     const Still& still = stills_[i];
     if (still.gone || !note(*still.collider, still.collider->placed_)) return false;
   }
+  const size_t fromStills = n;
   // The falling bodies' gather has just placed the solids on kinematic bodies; since then only
   // the falling bodies have moved, and when none carried others along, those placings stand.
   const bool polled = solidsPolled_ && !bodiesCarried_;
@@ -372,8 +375,13 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
   }
   forgetStillsToPass();
   for (int at : changedList_) changed_[size_t(at)] = 0;
-  std::sort(changes.begin(), changes.end());
-  changedList_.assign(changes.begin(), changes.end());
+  // The bodied ones come in the order of their places already: only the few stills are sorted
+  // in among them.
+  const auto begin = changes.begin(), middle = begin + std::ptrdiff_t(fromStills), end = begin + std::ptrdiff_t(n);
+  if (!std::is_sorted(middle, end)) std::sort(middle, end);
+  std::sort(begin, middle);
+  changedList_.resize(n);
+  std::merge(begin, middle, middle, end, changedList_.begin());
   for (int at : changedList_) {
     changed_[size_t(at)] = 1;
     Collider& c = *placed_[size_t(at)].collider;
@@ -600,7 +608,10 @@ void PhysicsWorld::moveBodies(float seconds) {
     solidsPolled_ = true;
   }
   const uint64_t version = structureVersion();
-  for (RigidBody* body : bodies_) body->advance(*this, seconds, version);
+  for (RigidBody* body : bodies_) {
+    if (body->isKinematic && seconds > 0.0f && !body->gameObject().destroyPending()) body->followTransform(seconds);
+    else body->advance(*this, seconds, version);
+  }
   // Parents first: a child's world pose is set after its parent's has moved it. The key keeps
   // the bodies' order within a depth (a stable sort would want a buffer of its own).
   std::vector<std::pair<int64_t, RigidBody*>>& byDepth = byDepth_;
@@ -704,34 +715,36 @@ void PhysicsWorld::gatherSolids() {
   // Room for every collider, made when the world grows, so that a car that comes into the world
   // in play allocates nothing here.
   const size_t room = colliders_.capacity();
-  for (std::vector<Solid>* list : {&statics_, &movers_})
-    if (list->capacity() < room) list->reserve(room);
-  for (std::vector<SolidKey>* list : {&staticKeys_, &moverKeys_})
-    if (list->capacity() < room) list->reserve(room);
-  if (moverBoxes_.capacity() < room) moverBoxes_.reserve(room);
-  if (nearMovers_.capacity() < room) nearMovers_.reserve(room);
+  if (statics_.capacity() < room) statics_.reserve(room);
+  if (staticKeys_.capacity() < room) staticKeys_.reserve(room);
+  if (nearMovers_.size() < room) nearMovers_.resize(room);
   sweepStills();
   if (staticsStale_) fileStatics();
+  // Room for every collider in each list, so the places are written, not pushed.
+  if (movers_.size() < room) {
+    movers_.resize(room);
+    moverKeys_.resize(room, SolidKey{nullptr, 0, nullptr});
+    moverBoxes_.resize(room);
+  }
   size_t movers = 0;
+  Solid* solids = movers_.data();
+  SolidKey* keys = moverKeys_.data();
+  glm::vec4* boxes = moverBoxes_.data();
   for (const Candidate& k : bodied_) {
     const Collider& c = *k.collider;
     if (c.isTrigger || !k.body->isKinematic || c.gameObject().destroyPending()) continue;
     const uint64_t stamp = c.placed().stamp;
-    if (movers < moverKeys_.size() && moverKeys_[movers] == SolidKey{&c, stamp, k.body}) {
-      ++movers;
-      continue;
+    SolidKey& key = keys[movers];
+    if (key.collider != &c || key.stamp != stamp || key.owner != k.body) {
+      key = {&c, stamp, k.body};
+      put(solids[movers], c, k.body);
+      // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
+      const Bounds& b = c.placed_.bounds;
+      boxes[movers] = {b.min.x, b.min.z, b.max.x, b.max.z};
     }
-    putSolid(movers_, moverKeys_, movers, c, k.body);
-    // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
-    const Bounds& b = movers_[movers].bounds;
-    const glm::vec4 box{b.min.x, b.min.z, b.max.x, b.max.z};
-    if (movers < moverBoxes_.size()) moverBoxes_[movers] = box;
-    else moverBoxes_.push_back(box);
     ++movers;
   }
-  movers_.resize(movers);
-  moverKeys_.resize(movers);
-  moverBoxes_.resize(movers);
+  moverCount_ = movers;
 }
 
 void PhysicsWorld::fileStatics() {
@@ -755,16 +768,22 @@ void PhysicsWorld::fileStatics() {
 }
 
 void PhysicsWorld::putSolid(std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner) {
-  const Collider::Placed& p = c.placed_;
-  const Solid solid{p.bounds, p.shape, owner, &c};
-  const SolidKey key{&c, p.stamp, owner};
+  const SolidKey key{&c, c.placed_.stamp, owner};
   if (at < keys.size()) {
     keys[at] = key;
-    list[at] = solid;
   } else {
     keys.push_back(key);
-    list.push_back(solid);
+    list.emplace_back();
   }
+  put(list[at], c, owner);
+}
+
+void PhysicsWorld::put(Solid& solid, const Collider& c, const RigidBody* owner) {
+  const Collider::Placed& p = c.placed_;
+  solid.bounds = p.bounds;
+  solid.shape = p.shape;
+  solid.owner = owner;
+  solid.collider = &c;
 }
 
 void PhysicsWorld::binStatics() {
@@ -790,18 +809,19 @@ void PhysicsWorld::eachSolidNear(const Bounds& area, Visit visit) const {
   staticCells_.query({area.min.x, area.min.z}, {area.max.x, area.max.z}, nearStatics_);
   // A mover whose flat bounds miss the area's, or whose figures are undefined, fails the caller's
   // own test of the bounds as well.
-  nearMovers_.clear();
   const glm::vec4* boxes = moverBoxes_.data();
-  const size_t movers = moverBoxes_.size();
+  const size_t movers = moverCount_;
+  int* near = nearMovers_.data();
+  size_t found = 0;
   for (size_t m = 0; m < movers; ++m) {
     const glm::vec4& box = boxes[m];
-    if (box.x <= area.max.x && area.min.x <= box.z && box.y <= area.max.z && area.min.z <= box.w) nearMovers_.push_back(int(m));
+    if (box.x <= area.max.x && area.min.x <= box.z && box.y <= area.max.z && area.min.z <= box.w) near[found++] = int(m);
   }
   // Both lists are in the order of entry: merged by it, they give the order of a walk over all.
   size_t a = 0, b = 0;
-  while (a < nearStatics_.size() || b < nearMovers_.size()) {
+  while (a < nearStatics_.size() || b < found) {
     const Solid* still = a < nearStatics_.size() ? &statics_[size_t(nearStatics_[a])] : nullptr;
-    const Solid* moving = b < nearMovers_.size() ? &movers_[size_t(nearMovers_[b])] : nullptr;
+    const Solid* moving = b < found ? &movers_[size_t(near[b])] : nullptr;
     if (still && (!moving || still->collider->serial_ < moving->collider->serial_)) {
       ++a;
       visit(*still);

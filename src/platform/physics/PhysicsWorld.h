@@ -241,10 +241,13 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   uint64_t overlapPass_ = 0;
   // The solids as gathered for this step: those with no body, binned in cells that are made
   // anew only when one of them moves, comes or goes; and those on kinematic bodies.
+  // The movers' lists hold room for every collider; the first moverCount_ are this step's.
   std::vector<Solid> statics_, movers_;
   std::vector<SolidKey> staticKeys_, moverKeys_;
+  size_t moverCount_ = 0;
   /// Copies the collider's placement into the list's place `at`.
   static void putSolid(std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner);
+  static void put(Solid& solid, const Collider& c, const RigidBody* owner);
   bool solidsPolled_ = false;    // the falling bodies' gather of this step placed the solids
   bool bodiesCarried_ = false;   // a body of this step moved children along
   // Every collider in the world with its body, found anew when the structure changes or a
@@ -294,7 +297,8 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
     return diff == 0 && s.collider->isTrigger == s.trigger;
   }
   CellGrid staticCells_;
-  mutable std::vector<int> nearStatics_, nearMovers_;
+  mutable std::vector<int> nearStatics_;
+  mutable std::vector<int> nearMovers_;  // room for every collider: a query writes its first places
   std::vector<glm::vec4> moverBoxes_;  // the movers' bounds over x and z: min x, min z, max x, max z
   std::vector<std::pair<int64_t, RigidBody*>> byDepth_;
   uint64_t stepCount_ = 0;

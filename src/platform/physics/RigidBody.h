@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 
@@ -46,6 +47,16 @@ class RigidBody : public Component {
   /// Works out the pose after `seconds` from the pose now; PhysicsWorld applies it afterwards,
   /// parents first, so that bodies in one hierarchy move as one snapshot.
   void advance(const PhysicsWorld& world, float seconds, uint64_t structureVersion);
+  /// advance for a kinematic body on an object that stays, over seconds > 0: its velocity from
+  /// where it was. Inline, as most bodies of a city are cars and take only this.
+  void followTransform(float seconds) {
+    hasNextPose_ = false;
+    atRest_ = false;
+    const glm::vec3 position = gameObject().position();
+    if (hasLastPosition_) velocity = (position - lastPosition_) / seconds;
+    lastPosition_ = position;
+    hasLastPosition_ = true;
+  }
   /// Sets the pose worked out; the body is at rest when that left everything as it was.
   void applyPose(const PhysicsWorld& world);
   /// The solid collider of the body's own object, if any; its colliders are found once for the

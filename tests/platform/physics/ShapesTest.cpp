@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -402,6 +403,27 @@ TEST_F(ShapesTest, EachFigureAloneChangesTheKeptShape) {
     f.change(c, true);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(c.bounds().min, before.min, 1e-5f)) &&
                 glm::all(glm::epsilonEqual(c.bounds().max, before.max, 1e-5f)));
+  }
+}
+
+// A collider on a root object is placed without the object's matrix: the centre must come out
+// as the matrix would put it, to the bit, for any turn, scale (mirrored too) and centre.
+TEST_F(ShapesTest, ARootsShapeIsPlacedWhereItsMatrixPutsIt) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 600; ++i) {
+    GameObject& o = scene().createObject("root");
+    o.setPosition(glm::vec3(unit(random), unit(random), unit(random)) * (i % 2 ? 3000.0f : 7.0f));
+    o.setRotation(glm::normalize(glm::quat(unit(random), unit(random), unit(random), unit(random))));
+    o.setLocalScale(glm::vec3(unit(random), unit(random), unit(random)) * 3.0f);
+    std::uniform_real_distribution<float> size(0.1f, 2.0f);
+    Collider& c = randomShape(o, i, random, size);
+    c.center = glm::vec3(unit(random), unit(random), unit(random)) * 2.0f;
+    const WorldShape shape = c.worldShape();  // placed before the matrix was ever worked out
+    const glm::vec3 byMatrix = glm::vec3(o.localToWorld() * glm::vec4(c.center, 1.0f));
+    const glm::vec3 middle = shape.kind == ColliderShape::Capsule ? shape.center : shape.a;
+    ASSERT_EQ(std::memcmp(&shape.center, &byMatrix, sizeof byMatrix), 0) << "shape " << i;
+    ASSERT_EQ(std::memcmp(&middle, &byMatrix, sizeof byMatrix), 0) << "shape " << i;
   }
 }
 
