@@ -113,7 +113,8 @@ int VehicleController::pushesFor(glm::vec3 center, float yaw, glm::vec3 halfExte
   box.axes = glm::mat3_cast(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
   box.halfExtents = halfExtents;
   contacts_.clear();
-  PhysicsWorld::of(scene().engine()).overlapSolidsWithBox(box, &gameObject(), contacts_);
+  if (!world_) world_ = &PhysicsWorld::of(scene().engine());  // the engine's for good: found once
+  world_->overlapSolidsWithBox(box, &gameObject(), contacts_);
   const int n = std::min(int(contacts_.size()), capacity);
   for (int i = 0; i < n; ++i) out[i] = {contacts_[size_t(i)].normal, contacts_[size_t(i)].depth};
   return n;

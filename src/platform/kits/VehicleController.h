@@ -83,6 +83,7 @@ class VehicleController : public Component, private VehicleObstacles {
   glm::vec3 movedTo_{std::numeric_limits<float>::quiet_NaN()};  // what the last step set: position
   glm::quat turnedTo_{1.0f, 0.0f, 0.0f, 0.0f};                  // and rotation
   std::vector<PhysicsWorld::BoxContact> contacts_;
+  PhysicsWorld* world_ = nullptr;
   bool resting_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,7 +15,11 @@
 namespace platform {
 
 Collider::Collider(ColliderShape shape, const void* figures, size_t bytes)
-    : shape_(shape), figures_(static_cast<const unsigned char*>(figures)), figureWords_(std::min(bytes / 4, kFigureWords)) {}
+    : shape_(shape), figures_(static_cast<const unsigned char*>(figures)), figureWords_(std::min(bytes / 4, kFigureWords)) {
+  static_assert(offsetof(Placed, figures) == offsetof(Placed, center) + sizeof(glm::vec3), "kept side by side");
+  const size_t run = sizeof center + 4 * figureWords_;
+  if (figures_ == reinterpret_cast<const unsigned char*>(&center) + sizeof center && (run == 16 || run == 24)) joined_ = uint8_t(run);
+}
 
 const Collider::Placed& Collider::place() const {
   const GameObject& o = gameObject();
@@ -35,7 +40,7 @@ const Collider::Placed& Collider::place() const {
     placed_.stamp = ++placements_;
   }
   placed_.center = center;
-  std::memcpy(placed_.figures, figures_, 4 * figureWords_);
+  for (size_t i = 0; i < figureWords_; ++i) std::memcpy(&placed_.figures[i], figures_ + 4 * i, 4);  // a few words: no call
   // Read after placing: the version is that of the transform the shape was placed from.
   placed_.transformVersion = o.transformVersion();
   placed_.valid = true;

@@ -41,7 +41,7 @@ struct WorldShape {
 class Collider : public Component {
  public:
   bool isTrigger = false;
-  glm::vec3 center{0.0f};  ///< in the object's local space
+  // `center` (in the object's local space) is declared last of all, below.
 
   ColliderShape shape() const { return shape_; }
   /// Kept from step to step until the object (or an ancestor) moves or a figure of the
@@ -99,7 +99,12 @@ class Collider : public Component {
     return place();
   }
   /// The figures of its own (not its object's) are those it was last placed with.
-  bool sameCenterAndFigures() const { return placed_.valid && std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures(); }
+  bool sameCenterAndFigures() const {
+    // Side by side here as in the kept placement: one run of words, compared at once.
+    if (joined_ == 24) return std::memcmp(&placed_.center, &center, 24) == 0;
+    if (joined_ == 16) return std::memcmp(&placed_.center, &center, 16) == 0;
+    return std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures();
+  }
   bool sameFigures() const {
     // Written out for each count of words, with no loop: it runs for every look at a collider.
     auto differs = [&](size_t i) {
@@ -137,10 +142,19 @@ class Collider : public Component {
   // cells than the trigger pass bins.
   float spanCell_ = 0.0f;
   bool spansMany_ = false;
+  uint32_t memberHint_ = 0;  // where it last stood in a large trigger's set: tried first
   mutable RigidBody* body_ = nullptr;
   mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps
   bool inWorld_ = false;
+  // Bytes of the centre and the figures when the figures follow the centre straight on, as
+  // the kept placement has them (16 or 24); 0 when they lie apart.
+  uint8_t joined_ = 0;
+
+ public:
+  /// In the object's local space. Last of the base's fields, so that each shape's own figures
+  /// follow it straight on.
+  glm::vec3 center{0.0f};
 };
 
 /// Overlap of two placed shapes; touching counts.

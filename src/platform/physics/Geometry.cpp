@@ -78,16 +78,6 @@ bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r)
   return distSq(0.0f) <= r2 || distSq(1.0f) <= r2;
 }
 
-glm::vec3 extentOfBox(const WorldShape& box) {
-  // Component by component, in the order of the axes: asked for every box placed and every
-  // test against a zone, it is written out for speed.
-  const glm::mat3& a = box.axes;
-  const glm::vec3& h = box.halfExtents;
-  glm::vec3 extent;
-  for (int k = 0; k < 3; ++k) extent[k] = ((0.0f + std::abs(a[0][k]) * h[0]) + std::abs(a[1][k]) * h[1]) + std::abs(a[2][k]) * h[2];
-  return extent;
-}
-
 bool boxHoldsBox(const WorldShape& outer, const WorldShape& inner) {
   const glm::mat3& axes = outer.axes;
   const glm::vec3 &oh = outer.halfExtents, &ih = inner.halfExtents;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "platform/physics/Collider.h"
@@ -15,7 +17,15 @@ glm::vec3 closestOnBox(const WorldShape& box, glm::vec3 p);
 bool segmentTouchesBox(const WorldShape& box, glm::vec3 a, glm::vec3 b, float r);
 bool boxesOverlap(const WorldShape& a, const WorldShape& b);
 /// Half the size of the box's bounds on the world's axes.
-glm::vec3 extentOfBox(const WorldShape& box);
+inline glm::vec3 extentOfBox(const WorldShape& box) {
+  // Component by component, in the order of the axes: asked for every box placed and every
+  // test against a zone, it is written out (and inline) for speed.
+  const glm::mat3& a = box.axes;
+  const glm::vec3& h = box.halfExtents;
+  glm::vec3 extent;
+  for (int k = 0; k < 3; ++k) extent[k] = ((0.0f + std::abs(a[0][k]) * h[0]) + std::abs(a[1][k]) * h[1]) + std::abs(a[2][k]) * h[2];
+  return extent;
+}
 /// The separating-axis test that boxesOverlap makes when the first box does not plainly hold the
 /// second.
 bool boxesOverlapByAxes(const WorldShape& a, const WorldShape& b);

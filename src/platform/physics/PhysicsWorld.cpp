@@ -130,7 +130,14 @@ bool PhysicsWorld::keptQuietly(const Collider& trigger, std::span<const Member> 
   // if and only if it was a member: then none enters or leaves. All three go in the order of
   // serials, so the members are sought from the last one found on, by leaps.
   size_t k = 0, h = 0;
-  auto member = [&](uint64_t serial) {
+  auto member = [&](Collider& c) {
+    const uint64_t serial = c.serial_;
+    // Sets seldom change: where the collider was found last time is tried first.
+    const size_t hint = c.memberHint_;
+    if (hint >= k && hint < before.size() && before[hint].serial == serial) {
+      k = hint;
+      return true;
+    }
     size_t next = k, leap = 1;
     while (next < before.size() && before[next].serial < serial) {
       k = next + 1;
@@ -141,12 +148,14 @@ bool PhysicsWorld::keptQuietly(const Collider& trigger, std::span<const Member> 
     k = size_t(std::lower_bound(before.begin() + std::ptrdiff_t(k), end, serial,
                                 [](const Member& m, uint64_t s) { return m.serial < s; }) -
                before.begin());
-    return k < before.size() && before[k].serial == serial;
+    if (k >= before.size() || before[k].serial != serial) return false;
+    c.memberHint_ = uint32_t(k);
+    return true;
   };
   for (int at : changedList_) {
     const bool hit = h < hits.size() && hits[h] == at;
     h += hit ? 1 : 0;
-    if (member(placed_[size_t(at)].collider->serial_) != hit) return false;
+    if (member(*placed_[size_t(at)].collider) != hit) return false;
   }
   if (h != hits.size() || trigger.gameObject().destroyPending() || anyMayHandleStay(trigger)) return false;
   events_.push_back({trigger.serial_, 0, Event::KeptStays});
@@ -662,6 +671,7 @@ void PhysicsWorld::refreshCandidates() {
       stillsByObject_.push_back({&c->gameObject(), uint32_t(stills_.size())});
       Still still{c, reinterpret_cast<const unsigned char*>(&c->center), c->figures_};
       still.words = uint32_t(3 + c->figureWords_);
+      still.joined = c->joined_;
       stills_.push_back(still);
     }
   }

@@ -265,6 +265,7 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
     const unsigned char* figures;
     uint32_t bits[3 + Collider::kFigureWords] = {};
     uint32_t words = 3;  // of bits in use
+    uint8_t joined = 0;  // the collider's joined_
     uint64_t stamp = 0;
     bool trigger = false;
     bool gone = false;   // its object to be destroyed
@@ -291,9 +292,15 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
       std::memcpy(&w, at, 8);
       return w;
     };
-    uint64_t diff = (pair(s.center) ^ pair(s.bits)) | (word(s.center + 8) ^ s.bits[2]);
-    if (s.words == 6) diff |= (word(s.figures) ^ s.bits[3]) | (pair(s.figures + 4) ^ pair(s.bits + 4));
-    else if (s.words > 3) diff |= (word(s.figures) ^ s.bits[3]) | (s.words == 5 ? word(s.figures + 4) ^ s.bits[4] : 0u);
+    uint64_t diff;
+    if (s.joined) {  // the figures follow the centre straight on: pairs of words from it
+      diff = (pair(s.center) ^ pair(s.bits)) | (pair(s.center + 8) ^ pair(s.bits + 2));
+      if (s.joined == 24) diff |= pair(s.center + 16) ^ pair(s.bits + 4);
+    } else {
+      diff = (pair(s.center) ^ pair(s.bits)) | (word(s.center + 8) ^ s.bits[2]);
+      if (s.words == 6) diff |= (word(s.figures) ^ s.bits[3]) | (pair(s.figures + 4) ^ pair(s.bits + 4));
+      else if (s.words > 3) diff |= (word(s.figures) ^ s.bits[3]) | (s.words == 5 ? word(s.figures + 4) ^ s.bits[4] : 0u);
+    }
     return diff == 0 && s.collider->isTrigger == s.trigger;
   }
   CellGrid staticCells_;
