@@ -125,7 +125,8 @@ void ArcadeVehicle::updateSpeed(float seconds, const VehicleInput& input) {
 void ArcadeVehicle::move(float seconds, VehicleObstacles* obstacles) {
   const float yawRate = speed / settings_.wheelBase * std::tan(glm::radians(steerAngle_));
   yaw += glm::degrees(yawRate * seconds);
-  yaw = std::remainder(yaw, 360.0f);
+  // Within half a turn the remainder is the yaw itself, exactly: no call for it.
+  if (!(std::abs(yaw) <= 180.0f)) yaw = std::remainder(yaw, 360.0f);
   position += heading() * (speed * seconds);
   position.y = 0.0f;
   if (obstacles) resolve(*obstacles);

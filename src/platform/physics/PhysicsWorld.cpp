@@ -692,9 +692,10 @@ void PhysicsWorld::sweepStills() {
     for (; at != stillsByObject_.end() && at->first == object; ++at) stills_[at->second].heard = true;
   }
   heard_.clear();
+  const bool all = heardAll_;  // read once: the writes below might otherwise be taken to change it
   for (Still& s : stills_) {
+    if (!all && !s.heard && standsAsPlaced(s)) continue;
     Collider& c = *s.collider;
-    if (!heardAll_ && !s.heard && standsAsPlaced(s)) continue;
     const Collider::Placed& placed = c.placed();
     const uint64_t stamp = placed.stamp;
     std::memcpy(s.bits, &placed.center, 12);
