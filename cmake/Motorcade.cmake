@@ -15,6 +15,11 @@ if(MOTORCADE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # The sanitizers' data for every check holds addresses: a position-independent test program
+  # carries millions of relocations and applies them in each of the ~800 processes the test run
+  # starts (a third of a short test's time). Linked at a fixed address, they are resolved once.
+  add_compile_options(-fno-pie)
+  add_link_options(-no-pie)
 endif()
 
 if(MOTORCADE_FUZZ)

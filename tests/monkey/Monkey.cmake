@@ -14,6 +14,5 @@ set_target_properties(motorcade_monkey PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 motorcade_warnings(motorcade_monkey)
 foreach(range IN ITEMS 1-5 6-10 11-15 16-20)
   add_test(NAME monkey.seeds.${range} COMMAND motorcade_monkey ${range} 5000)
-  # Started first, so that the longest tests run beside the many short ones.
-  set_tests_properties(monkey.seeds.${range} PROPERTIES TIMEOUT 600 LABELS monkey COST 10000)
+  set_tests_properties(monkey.seeds.${range} PROPERTIES TIMEOUT 600 LABELS monkey)
 endforeach()
