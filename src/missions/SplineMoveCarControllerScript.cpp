@@ -25,10 +25,14 @@ void SplineMoveCarControllerScript::Stop() {
 
 void SplineMoveCarControllerScript::EnableRotation() {
   for (platform::GameObject* wheel : wheels)
-    if (auto* spin = wheel ? wheel->getComponent<platform::Spin>() : nullptr) spin->rate.x = kWheelDegreesPerSecond;
+    if (auto* spin = wheel ? wheel->getComponent<platform::Spin>() : nullptr) {
+      glm::vec3 rate = spin->rate();
+      rate.x = kWheelDegreesPerSecond;
+      spin->setRate(rate);
+    }
 }
 
 void SplineMoveCarControllerScript::StopRotation() {
   for (platform::GameObject* wheel : wheels)
-    if (auto* spin = wheel ? wheel->getComponent<platform::Spin>() : nullptr) spin->rate = glm::vec3(0.0f);
+    if (auto* spin = wheel ? wheel->getComponent<platform::Spin>() : nullptr) spin->setRate(glm::vec3(0.0f));
 }

@@ -256,18 +256,18 @@ TEST_F(EscortTest, WheelsStandStillUntilTheCarStartsThenTurnAtOneHundredFiftyAbo
   auto& controller = *escort.car2->getComponent<SplineMoveCarControllerScript>();
   ASSERT_EQ(controller.wheels.size(), 4u);
   EXPECT_EQ(controller.sp, escort.car2->getComponent<PathMover>());
-  for (GameObject* wheel : controller.wheels) EXPECT_EQ(wheel->getComponent<platform::Spin>()->rate, glm::vec3(0));
-  controller.wheels[0]->getComponent<platform::Spin>()->rate = {0, 30, 0};
+  for (GameObject* wheel : controller.wheels) EXPECT_EQ(wheel->getComponent<platform::Spin>()->rate(), glm::vec3(0));
+  controller.wheels[0]->getComponent<platform::Spin>()->setRate({0, 30, 0});
   controller.EnableRotation();
-  EXPECT_EQ(controller.wheels[0]->getComponent<platform::Spin>()->rate, glm::vec3(150, 30, 0)) << "y and z kept";
+  EXPECT_EQ(controller.wheels[0]->getComponent<platform::Spin>()->rate(), glm::vec3(150, 30, 0)) << "y and z kept";
   controller.StopRotation();
   controller.StartMovement();
   EXPECT_TRUE(controller.sp->isMoving());
   for (GameObject* wheel : controller.wheels)
-    EXPECT_EQ(wheel->getComponent<platform::Spin>()->rate, glm::vec3(150, 0, 0));
+    EXPECT_EQ(wheel->getComponent<platform::Spin>()->rate(), glm::vec3(150, 0, 0));
   controller.Stop();
   EXPECT_FALSE(controller.sp->isMoving());
-  for (GameObject* wheel : controller.wheels) EXPECT_EQ(wheel->getComponent<platform::Spin>()->rate, glm::vec3(0));
+  for (GameObject* wheel : controller.wheels) EXPECT_EQ(wheel->getComponent<platform::Spin>()->rate(), glm::vec3(0));
 
   controller.wheels.clear();
   controller.StartMovement();
@@ -278,10 +278,10 @@ TEST_F(EscortTest, TheMotorcadeHaltsAtTheEndOfItsDrive) {
   const double t0 = moveTo(*car, kInPickup);
   runTo(t0 + 13.05);
   auto& spin = *escort.car1->getComponent<SplineMoveCarControllerScript>()->wheels[0]->getComponent<platform::Spin>();
-  EXPECT_EQ(spin.rate.x, 150.0f);
+  EXPECT_EQ(spin.rate().x, 150.0f);
   runFor(20.0);
   EXPECT_FALSE(mover(escort.car1).isMoving());
-  EXPECT_EQ(spin.rate, glm::vec3(0)) << "the scene's Stop at the end of the path";
+  EXPECT_EQ(spin.rate(), glm::vec3(0)) << "the scene's Stop at the end of the path";
   EXPECT_EQ(escort.car1->position(), mover(escort.car1).path().points.back());
   EXPECT_GT(glm::length(escort.car2->position() - escort.car1->position()), 7.0f) << "the escort stops ahead";
 }

@@ -41,6 +41,7 @@ bool ClipAnimation::play(std::string_view name) {
   if (!s->loop && s->speed < 0.0f && s->time <= 0.0f) s->time = s->length;
   s->time = std::clamp(s->time, 0.0f, s->length);
   s->playing = true;
+  wakeHooks(kFrameHook);
   sample(*s);
   return true;
 }
@@ -91,6 +92,10 @@ void ClipAnimation::onEnable() {
   }
 }
 
-void ClipAnimation::onFrame() { update(time().deltaTime()); }
+void ClipAnimation::onFrame() {
+  update(time().deltaTime());
+  // Nothing to advance until a clip is played again.
+  if (!isPlaying()) idleHooks(kFrameHook);
+}
 
 }  // namespace platform

@@ -15,7 +15,7 @@ struct ClipState {
   float speed = 1.0f;   ///< negative runs the clip backwards
   float time = 0.0f;    ///< seconds into the clip
   bool loop = false;    ///< otherwise the clip stops at its end (or at its start going backwards)
-  bool playing = false;
+  bool playing = false;  ///< set by ClipAnimation::play and stop, and cleared at the clip's end
   /// Poses the scene for a time in 0..1 of the clip (for example turns a door); optional.
   std::function<void(float normalized)> sample;
 
@@ -24,7 +24,7 @@ struct ClipState {
 
 /// Clips played one at a time (playing one stops the others), advanced in onFrame with scaled
 /// time. A clip that is not looping runs until its end, or going backwards until its start,
-/// holds the pose there and stops.
+/// holds the pose there and stops. With none playing, the frames pass it by until the next play.
 class ClipAnimation : public Component {
  public:
   std::string clip;               ///< the default clip's name

@@ -130,10 +130,12 @@ void PathMover::start() {
     if (!path_.points.empty()) gameObject().setPosition(path_.points.front());
     moving_ = false;
     endPending_ = true;
+    wakeHooks(kFrameHook);
     return;
   }
   moving_ = true;
   endPending_ = false;
+  wakeHooks(kFrameHook);
   place();
   raisePassedWaypoints();
 }
@@ -159,7 +161,7 @@ void PathMover::onFrame() {
     if (runStillCurrent(run)) finish();
     return;
   }
-  if (!moving_) return;
+  if (!moving_) return idleHooks(kFrameHook);  // until it is started again
   const float speed = std::max(0.0f, settings_.speed);
   distance_ = std::min(distance_ + speed * time().deltaTime(), length());
   place();

@@ -45,6 +45,7 @@ struct PathMoverSettings {
 ///   a path is set turns "distance travelled" into a point, so the speed holds on curves too.
 /// - Moves in scaled frame time (nothing while the time scale is 0) and writes the object's
 ///   world position, so its children ride along and a parent may carry the mover's object.
+///   A mover that is not moving is passed by the frames until it is started.
 /// - `start()` begins at the first waypoint; `stop()` halts where the object is. At the last
 ///   waypoint the mover stops and notifies every end listener exactly once; starting again
 ///   (or a new path) runs the path anew and notifies again at its end.

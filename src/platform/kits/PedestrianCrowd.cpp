@@ -380,10 +380,9 @@ void PedestrianCrowd::fillCells() {
     walkerCells_.reset(low - 20.0f, high + 20.0f, 4.0f);
     vehicleCells_.reset(low - 20.0f, high + 20.0f, 8.0f);
   }
-  walkerCells_.clear();
   binnedAt_.resize(walkers_.size());
   for (size_t i = 0; i < walkers_.size(); ++i) {
-    walkerCells_.insert(int(i), walkers_[i].position);
+    walkerCells_.place(int(i), walkers_[i].position);
     binnedAt_[i] = walkers_[i].position;
   }
   drift_ = 0;
@@ -403,7 +402,7 @@ void PedestrianCrowd::fillCells() {
       if (first || (c.x >= low.x && c.x <= high.x && c.y >= low.y && c.y <= high.y)) vehicleCells_.insert(int(k), c);
     }
   }
-  nearWalkers_.reserve(walkerCells_.mostFound());
+  nearWalkers_.reserve(walkerCells_.size());
   nearVehicles_.reserve(vehicles ? vehicles->size() : 0);
 }
 

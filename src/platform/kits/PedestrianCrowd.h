@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/kits/MovingPointGrid.h"
 #include "platform/kits/RoadGraph.h"
 #include "platform/physics/CellGrid.h"
 
@@ -147,7 +148,8 @@ class PedestrianCrowd : public Component {
     float radius;
   };
   std::vector<ObstacleNow> obstaclesNow_;  // this step's enabled obstacles, in their order
-  CellGrid walkerCells_, vehicleCells_;
+  MovingPointGrid walkerCells_;  // kept from step to step: few walkers change cells
+  CellGrid vehicleCells_;
   std::vector<glm::vec2> binnedAt_;  // each walker's place when binned this step
   float drift_ = 0;         // the farthest a walker has gone from his binned place this step
   float vehicleReach_ = 0;  // the largest half width plus half length of this step's vehicles

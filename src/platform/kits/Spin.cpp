@@ -6,8 +6,8 @@
 namespace platform {
 
 void Spin::onFrame() {
-  if (rate == glm::vec3(0.0f)) return;
-  gameObject().rotate(rate * time().deltaTime());
+  if (rate_ == glm::vec3(0.0f)) return idleHooks(kFrameHook);  // until a rate is set
+  gameObject().rotate(rate_ * time().deltaTime());
 }
 
 }  // namespace platform

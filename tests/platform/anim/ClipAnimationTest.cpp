@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/EngineFixture.h"
 
 using namespace platform;
@@ -82,6 +84,67 @@ TEST_F(ClipAnimationTest, ASampleThatAddsClipsOrPlaysAnotherLeavesTheOthersWhole
   EXPECT_TRUE(animation->isPlaying("CarDoorAnimation"));
   EXPECT_NEAR(animation->state("CarDoorAnimation")->time, 0.5f, 1e-4f);
   EXPECT_NE(animation->state("extra0"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Plays the door's clip in the frame given, from its place in the frame's walk; notes each
+// frame's time.
+class Player : public Component {
+ public:
+  ClipAnimation* clips = nullptr;
+  int playAt = -1;
+  int frame = 0;
+  std::vector<float>* frameTimes = nullptr;
+
+ protected:
+  void onFrame() override {
+    if (frameTimes) frameTimes->push_back(time().deltaTime());
+    if (frame++ == playAt) clips->play();
+  }
+};
+
+// A clip animation that has run its clip out leaves the frames' walk; played again, from a
+// component before it in the walk, after it or between frames, it goes on from the very frame
+// that one called every frame would.
+TEST(ClipAnimationRestTest, PlayedAgainItAdvancesFromTheFrameAPollingOneWould) {
+  enum class From { Before, After, Outside };
+  struct Case {
+    From from;
+    int firstFrameAdvanced;  // counted from 0, the frame the play is due in
+  };
+  for (const Case c : {Case{From::Before, 0}, Case{From::After, 1}, Case{From::Outside, 0}}) {
+    SCOPED_TRACE(int(c.from));
+    Engine engine;
+    std::vector<float> frameTimes;
+    ClipAnimation* clips = nullptr;
+    Player *before = nullptr, *after = nullptr;
+    engine.scenes().registerScene("Door", [&](Scene& s) {
+      before = &s.createObject("Before").addComponent<Player>();
+      clips = &s.createObject("Door").addComponent<ClipAnimation>();
+      clips->addClip("swing", 0.25f);
+      after = &s.createObject("After").addComponent<Player>();
+      before->frameTimes = &frameTimes;
+    });
+    engine.scenes().loadNow("Door");
+    before->clips = after->clips = clips;
+    for (int i = 0; i < 30; ++i) engine.fixedFrame();  // played when first enabled; run out since
+    ASSERT_FALSE(clips->isPlaying());
+    clips->state("swing")->length = 100.0f;
+    constexpr int kDue = 40;
+    if (c.from == From::Before) before->playAt = kDue;
+    if (c.from == From::After) after->playAt = kDue;
+    for (int i = 30; i < kDue; ++i) engine.fixedFrame();
+    if (c.from == From::Outside) clips->play();
+    const size_t due = frameTimes.size();
+    for (int i = 0; i < 20; ++i) engine.fixedFrame();
+    float expected = 0.25f;  // it starts again from the end it ran to
+    for (size_t f = due + size_t(c.firstFrameAdvanced); f < frameTimes.size(); ++f) expected += frameTimes[f];
+    EXPECT_EQ(clips->state("swing")->time, expected);
+    EXPECT_TRUE(clips->isPlaying());
+  }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(SpinTest, TurnsAtItsRateAboutEachLocalAxisInScaledTime) {
     GameObject& o = wheel();
     o.setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));  // a car facing off-axis
     const glm::quat before = o.rotation();
-    o.getComponent<Spin>()->rate = c.rate;
+    o.getComponent<Spin>()->setRate(c.rate);
     runFor(0.5);
     const glm::quat turned = glm::inverse(before) * o.rotation();  // in the wheel's own frame
     const float degrees = glm::degrees(glm::angle(turned));
@@ -43,14 +43,14 @@ TEST_F(SpinTest, HoldsStillWhenPausedOrAtZeroAndTakesANewRateAtOnce) {
   Spin& spin = *o.getComponent<Spin>();
   runFor(1.0);
   EXPECT_EQ(o.rotation(), glm::quat(1, 0, 0, 0));
-  spin.rate = {90, 0, 0};
+  spin.setRate({90, 0, 0});
   engine->time().setTimeScale(0.0f);
   runFor(1.0);
   EXPECT_EQ(o.rotation(), glm::quat(1, 0, 0, 0)) << "a paused game holds the wheel";
   engine->time().setTimeScale(1.0f);
   step();
   EXPECT_NEAR(glm::degrees(glm::angle(o.rotation())), 1.5f, 0.01f) << "one frame at 90 degrees per second";
-  spin.rate = {};
+  spin.setRate({});
   const glm::quat held = o.rotation();
   runFor(1.0);
   EXPECT_EQ(o.rotation(), held);
