@@ -47,7 +47,7 @@ void IntelligentDistanceCalculator::onFrame() {
   if (offScreen) {
     showArrow();
   } else {
-    showMarker(*camera);
+    showMarker(*camera, v);
   }
 }
 
@@ -72,13 +72,13 @@ void IntelligentDistanceCalculator::showArrow() {
     distanceWithArrow_Text->text = distanceText(totalDistance);
 }
 
-void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera) {
+void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera, glm::vec3 viewport) {
   setActive(wired(destinatonImage, "destinatonImage"), true);
   setActive(wired(arrowImage, "arrowImage"), false);
   if (wired(distanceOnDestination_Text, "distanceOnDestination_Text"))
     distanceOnDestination_Text->text = totalDistance < kNearDistance ? " " : distanceText(totalDistance);
   setActive(wired(distanceWithArrow_Text, "distanceWithArrow_Text"), false);
-  destinationPosition = camera.worldToScreenPoint(targetDestination->position());
+  destinationPosition = camera.viewportToScreenPoint(viewport);
   if (wired(destinatonImage, "destinatonImage"))
     if (auto* rect = destinatonImage->gameObject().getComponent<platform::RectTransform>())
       placeMarker(*rect, {destinationPosition.x, destinationPosition.y + kMarkerLift});

@@ -49,7 +49,8 @@ class IntelligentDistanceCalculator : public platform::Component {
 
  private:
   void showArrow();
-  void showMarker(const platform::Camera& camera);
+  /// `viewport`: the target's viewport point in `camera`.
+  void showMarker(const platform::Camera& camera, glm::vec3 viewport);
   void placeMarker(platform::RectTransform& marker, glm::vec2 at) const;
 
   glm::vec3 destinationPosition{0.0f};  ///< screen pixels (x, y) and depth (z)

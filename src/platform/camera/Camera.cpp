@@ -45,8 +45,9 @@ glm::vec3 Camera::worldToViewportPoint(glm::vec3 world) const {
   return {0.5f + 0.5f * ndcX, 0.5f + 0.5f * ndcY, c.z};
 }
 
-glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
-  const glm::vec3 v = worldToViewportPoint(world);
+glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const { return viewportToScreenPoint(worldToViewportPoint(world)); }
+
+glm::vec3 Camera::viewportToScreenPoint(glm::vec3 v) const {
   const Screen& s = scene().screen();
   return {(rect.x + v.x * rect.width) * float(s.width), (rect.y + v.y * rect.height) * float(s.height), v.z};
 }

@@ -29,6 +29,9 @@ class Camera : public Component {
   glm::vec3 worldToViewportPoint(glm::vec3 world) const;
   /// Screen point: x and y in pixels from the bottom-left of the screen; z as above.
   glm::vec3 worldToScreenPoint(glm::vec3 world) const;
+  /// The screen point of a viewport point: worldToScreenPoint of a world point whose
+  /// worldToViewportPoint is already known.
+  glm::vec3 viewportToScreenPoint(glm::vec3 viewport) const;
   /// The world point at a viewport point, z world units in front of the camera.
   glm::vec3 viewportToWorldPoint(glm::vec3 viewport) const;
 

@@ -31,6 +31,17 @@ glm::quat yawFacing(glm::vec2 way) {
 
 }  // namespace
 
+void PedestrianCrowd::ReachBox::add(glm::vec2 centre, float reach) {
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(reach)) {
+    everywhere = true;
+    return;
+  }
+  // A metre more than the reach: rounding in the sums of the discs' own tests cannot get past it.
+  const float grown = std::abs(reach) + 1.0f;
+  low = glm::min(low, centre - grown);
+  high = glm::max(high, centre + grown);
+}
+
 namespace {
 
 bool inSight(glm::vec2 eye, glm::vec2 facing, glm::vec2 p, float sightDistance) {
@@ -224,6 +235,8 @@ void PedestrianCrowd::step(float seconds) {
   obstaclesNow_.reserve(obstacles.size());
   for (const NavigationObstacle* o : obstacles)
     if (o->isActiveAndEnabled()) obstaclesNow_.push_back({flat(o->gameObject().transformPoint(o->center)), o->radius});
+  obstaclesReach_ = {};
+  for (const ObstacleNow& o : obstaclesNow_) obstaclesReach_.add(o.at, o.radius + settings.radius);
   if (focus) {
     // A viewer switched off (the on-foot camera while the hero drives) sees nothing: the
     // hero's own view stands in for the one that follows him.
@@ -300,16 +313,19 @@ void PedestrianCrowd::knockDownNearFocus() {
   const float near = settings.farDistance;
   fastNearFocus_.clear();
   fastNearFocus_.reserve(vehicles->size());
+  ReachBox reached;
   for (size_t k = 0; k < vehicles->size(); ++k) {
     const VehicleFootprint& v = (*vehicles)[k];
     if (!(v.speed > settings.knockSpeed)) continue;
     const float reach = near + v.halfSize.x + v.halfSize.y + settings.radius;
     const glm::vec2 rel = v.centre - focusAt_;
-    if (!focus || !(glm::dot(rel, rel) > reach * reach)) fastNearFocus_.push_back(int(k));
+    if (focus && glm::dot(rel, rel) > reach * reach) continue;
+    fastNearFocus_.push_back(int(k));
+    reached.add(v.centre, v.halfSize.x + v.halfSize.y + settings.radius);
   }
   if (fastNearFocus_.empty()) return;
   for (Walker& w : walkers_) {
-    if (w.state == State::Down || w.far) continue;
+    if (w.state == State::Down || w.far || !reached.mayHold(w.position)) continue;
     const glm::vec2 fromFocus = w.position - focusAt_;
     if (focus && glm::dot(fromFocus, fromFocus) > near * near) continue;
     for (const int k : fastNearFocus_) {
@@ -337,7 +353,7 @@ void PedestrianCrowd::knockDown() {
 }
 
 void PedestrianCrowd::keepOutOfObstacles(Walker& w) const {
-  if (w.state == State::Down) return;
+  if (w.state == State::Down || !obstaclesReach_.mayHold(w.position)) return;
   for (const ObstacleNow& o : obstaclesNow_) {
     const float reach = o.radius + settings.radius;
     const glm::vec2 rel = w.position - o.at;

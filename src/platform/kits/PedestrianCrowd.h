@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -148,6 +149,17 @@ class PedestrianCrowd : public Component {
     float radius;
   };
   std::vector<ObstacleNow> obstaclesNow_;  // this step's enabled obstacles, in their order
+  /// A box round some discs: a place outside it is in none of them.
+  struct ReachBox {
+    glm::vec2 low{std::numeric_limits<float>::max()}, high{-std::numeric_limits<float>::max()};
+    bool everywhere = false;  // a disc at no definite place or of no definite size was added
+    void add(glm::vec2 centre, float reach);
+    /// False only for a place definitely outside the box.
+    bool mayHold(glm::vec2 p) const {
+      return everywhere || !(p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y);
+    }
+  };
+  ReachBox obstaclesReach_;  // round this step's obstacles, grown by a walker's radius
   MovingPointGrid walkerCells_;  // kept from step to step: few walkers change cells
   CellGrid vehicleCells_;
   std::vector<glm::vec2> binnedAt_;  // each walker's place when binned this step
