@@ -47,11 +47,6 @@ const Collider::Placed& Collider::place() const {
   return placed_;
 }
 
-bool sameShape(const WorldShape& a, const WorldShape& b) {
-  return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.halfExtents == b.halfExtents && a.a == b.a &&
-         a.b == b.b && a.radius == b.radius;
-}
-
 Bounds boundsOf(const WorldShape& s) {
   if (s.kind == ColliderShape::Box) {
     const glm::vec3 extent = geometry::extentOfBox(s);

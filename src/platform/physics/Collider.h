@@ -160,7 +160,11 @@ class Collider : public Component {
 /// Overlap of two placed shapes; touching counts.
 bool shapesOverlap(const WorldShape& a, const WorldShape& b);
 Bounds boundsOf(const WorldShape& s);
-/// Whether the two are the very same figures (an undefined one is never the same).
-bool sameShape(const WorldShape& a, const WorldShape& b);
+/// Whether the two are the very same figures (an undefined one is never the same). Inline: it
+/// is asked at every placing, and mostly answered by the centres.
+inline bool sameShape(const WorldShape& a, const WorldShape& b) {
+  return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.halfExtents == b.halfExtents && a.a == b.a &&
+         a.b == b.b && a.radius == b.radius;
+}
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -101,6 +103,62 @@ TEST_F(BoxQueryTest, SeesWhatDoesNotMoveWithPhysicsAndLeavesOutTheAskersOwnParts
   const WorldShape query = box({0, 0, 0}, {1.5f, 1, 1.5f});
   EXPECT_EQ(hits(query, self), (std::vector<std::string>{"Ball", "Kinematic", "Static"}));
   EXPECT_EQ(hits(query, nullptr), (std::vector<std::string>{"Ball", "Kinematic", "Self", "SelfChild", "Static"}));
+}
+
+// Many vehicles on the move, long and short, one at no definite place and one infinitely far:
+// every query of every step finds what a walk over every collider in the order of entry finds,
+// in that order and with the same pushes, however the queries go through them.
+TEST_F(BoxQueryTest, AmongManyMoversEachQueryFindsWhatAWalkOverAllFindsInTheirOrder) {
+  std::vector<BoxCollider*> all;
+  std::vector<GameObject*> movers;
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.5f, 5.0f);
+  loadScene("Query", [&](Scene& s) {
+    for (int i = 0; i < 70; ++i) {
+      GameObject& o = solid(s, "Solid", {unit(random) * 60.0f, 0, unit(random) * 60.0f});
+      auto* c = o.getComponent<BoxCollider>();
+      c->size = {size(random), 2.0f, i == 9 ? 16.0f : size(random)};  // one a long bus
+      all.push_back(c);
+      if (i % 7 == 3) continue;  // a few stand still with no body
+      o.addComponent<RigidBody>().isKinematic = true;
+      movers.push_back(&o);
+    }
+  });
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  PhysicsWorld& world = PhysicsWorld::of(*engine);
+  std::vector<PhysicsWorld::BoxContact> found;
+  size_t met = 0;
+  for (int step = 0; step < 40; ++step) {
+    for (size_t m = 0; m < movers.size(); ++m) {
+      GameObject& o = *movers[m];
+      if (int(m % 3) == step % 3) o.setPosition(o.position() + glm::vec3(unit(random), 0.0f, unit(random)) * 3.0f);
+      if (m % 5 == 1) o.setRotation(glm::angleAxis(unit(random) * 3.0f, glm::vec3(0, 1, 0)));
+    }
+    movers[4]->setPosition(step % 10 == 5 ? glm::vec3(nan, 0, 0) : glm::vec3(5, 0, 5));
+    movers[11]->setPosition(step % 10 == 7 ? glm::vec3(inf, 0, 3) : glm::vec3(-5, 0, 5));
+    world.step(0.02f);
+    for (int q = 0; q < 12; ++q) {
+      const WorldShape query = box({unit(random) * 55.0f, 1.0f, unit(random) * 55.0f}, {1.0f, 0.75f, 2.2f}, unit(random) * 180.0f);
+      const GameObject* ignore = q % 4 == 0 ? movers[size_t(q) % movers.size()] : nullptr;
+      found.clear();
+      world.overlapSolidsWithBox(query, ignore, found);
+      std::vector<PhysicsWorld::BoxContact> walked;
+      const Bounds area = boundsOf(query);
+      for (BoxCollider* c : all) {
+        if (&c->gameObject() == ignore || !c->bounds().intersects(area)) continue;
+        const geometry::Penetration pen = geometry::boxIntoBox(query, geometry::boxAround(c->worldShape()));
+        if (pen.depth > 0.0f) walked.push_back({c, pen.normal, pen.depth});
+      }
+      ASSERT_EQ(found.size(), walked.size()) << "step " << step << ", query " << q;
+      met += found.size();
+      for (size_t k = 0; k < found.size(); ++k) {
+        ASSERT_EQ(found[k].collider, walked[k].collider) << "step " << step << ", query " << q;
+        ASSERT_EQ(found[k].depth, walked[k].depth);
+        ASSERT_EQ(found[k].normal, walked[k].normal);
+      }
+    }
+  }
+  EXPECT_GT(met, 60u) << "the queries met the movers often enough to matter";
 }
 
 TEST_F(BoxQueryTest, AColliderTakenOutOfTheWorldIsNotSeenAgain) {
