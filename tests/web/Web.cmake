@@ -25,7 +25,8 @@ if(MOTORCADE_NODE)
   # Losing the graphics saves, says so, and starts the game again once they come back.
   motorcade_browser_test(contextloss)
 
-  # The autoplay bot wins an escort level and a family level in the page, as it draws them.
+  # The autoplay bot plays in the page's own frames, and wins an escort level and a family level
+  # in pages whose game the test steps, drawn as it plays.
   motorcade_browser_test(autoplay)
   set_tests_properties(web.autoplay PROPERTIES TIMEOUT 300)
 
