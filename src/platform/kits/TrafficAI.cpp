@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr float kFar = 1e9f;
+constexpr int kNoIndicator = 2;  // what no vehicle shows: its visual is to be told
 glm::vec2 leftOf(glm::vec2 d) { return {-d.y, d.x}; }
 glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 glm::vec2 headingOf(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
@@ -42,6 +43,7 @@ size_t TrafficAI::add(GameObject& object, Kind kind, glm::vec2 halfSize) {
   v.controller = object.getComponent<VehicleController>();
   v.agent = object.getComponent<TrafficAgent>();
   if (!v.agent) v.controller = nullptr;  // nobody could tell it to take the AI's inputs
+  if (v.agent) v.agent->changes = agentChanges_;
   v.kind = kind;
   v.halfSize = halfSize;
   vehicles_.push_back(v);
@@ -135,6 +137,7 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   }
   v.resting = true;  // placed along its lane, then handed to its controller if near
   v.objectYaw = std::numeric_limits<float>::quiet_NaN();
+  v.indicator = kNoIndicator;  // its visual is told afresh
   pose(v, 0, true);
   if (wantsModel(v)) wake(v);
 }
@@ -412,6 +415,8 @@ bool TrafficAI::yieldNear(glm::vec2 p) const {
 bool TrafficAI::notTraffic(size_t j) const { return j >= vehicles_.size() || vehicles_[j].handedOver; }
 
 void TrafficAI::handOverReleased() {
+  if (*agentChanges_ == agentChangesSeen_) return;  // nobody's control status has changed
+  agentChangesSeen_ = *agentChanges_;
   for (size_t i = 0; i < vehicles_.size(); ++i) {
     Vehicle& v = vehicles_[i];
     if (!v.active || !v.agent || v.agent->controlStatus() == TrafficAgent::kAI) continue;
@@ -587,9 +592,10 @@ void TrafficAI::advance(Vehicle& v, size_t i, float distance) {
 
 void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
   const Lane& here = graph->lane(v.plan[0]);
+  const bool wheels = onWheels(v);
   // Standing where it was, facing along its lane: nothing to work out again.
-  const bool posed = v.plan[0] == v.posedLane && v.s == v.posedS && v.side == v.posedSide && v.yaw == v.posedYaw && dt > 0;
-  if ((!onWheels(v) || dt <= 0) && !posed) {
+  if ((!wheels || dt <= 0) &&
+      !(dt > 0 && v.s == v.posedS && v.plan[0] == v.posedLane && v.side == v.posedSide && v.yaw == v.posedYaw)) {
     const Lane::Place at = here.placeAt(v.s, v.stretch);
     const glm::vec2 dir = at.direction;
     v.position = at.point + leftOf(dir) * v.side;
@@ -600,13 +606,15 @@ void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
     v.posedLane = v.plan[0], v.posedS = v.s, v.posedSide = v.side, v.posedDir = dir;
     v.posedYaw = v.yaw == want ? v.yaw : std::numeric_limits<float>::quiet_NaN();
   }
-  if (!onWheels(v) && moveObject) placeObject(v);
-  v.indicator = 0;
-  const Lane* turn = here.kind == LaneKind::Turn ? &here : nullptr;
-  if (!turn && v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance) turn = &graph->lane(v.plan[1]);
-  if (turn && turn->kind == LaneKind::Turn && turn->turn != TurnKind::Straight)
-    v.indicator = turn->turn == TurnKind::Right ? 1 : -1;
-  if (v.visual) v.visual->setIndicator(v.indicator);
+  if (!wheels && moveObject) placeObject(v);
+  const Lane* turn = here.kind == LaneKind::Turn                                           ? &here
+                     : v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance ? &graph->lane(v.plan[1])
+                                                                                        : nullptr;
+  const int indicator =
+      turn && turn->kind == LaneKind::Turn && turn->turn != TurnKind::Straight ? (turn->turn == TurnKind::Right ? 1 : -1) : 0;
+  if (indicator == v.indicator) return;  // its visual shows it already
+  v.indicator = indicator;
+  if (v.visual) v.visual->setIndicator(indicator);
 }
 
 void TrafficAI::placeObject(Vehicle& v) {
@@ -618,9 +626,20 @@ void TrafficAI::placeObject(Vehicle& v) {
 }
 
 void TrafficAI::refreshFootprints(float dt) {
-  footprints_.clear();
-  for (const Vehicle& v : vehicles_) {
-    VehicleFootprint f;
+  const size_t walkers = crowd ? crowd->walkers().size() : 0;
+  footprints_.resize(vehicles_.size() + obstacles.size());
+  // Where everything is that traffic looks out for, side by side: footprints, then walkers.
+  seenX_.resize(footprints_.size() + walkers);
+  seenZ_.resize(footprints_.size() + walkers);
+  widestFootprint_ = 0;
+  float probe = 0;  // x - x is 0 for a finite x, NaN else: it stays 0 while every place is definite
+  auto see = [&](size_t j, glm::vec2 p) {
+    seenX_[j] = p.x, seenZ_[j] = p.y;
+    probe += (p.x - p.x) + (p.y - p.y);
+  };
+  for (size_t j = 0; j < vehicles_.size(); ++j) {
+    const Vehicle& v = vehicles_[j];
+    VehicleFootprint& f = footprints_[j];
     f.centre = v.active ? v.position : glm::vec2(kFar);
     f.forward = v.heading;
     f.halfSize = v.halfSize;
@@ -630,15 +649,19 @@ void TrafficAI::refreshFootprints(float dt) {
       f.forward = glm::length(flat(v.object->forward())) > 1e-4f ? glm::normalize(flat(v.object->forward())) : f.forward;
       f.speed = v.controller->speed();
     }
-    footprints_.push_back(f);
+    widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
+    see(j, f.centre);
   }
   for (size_t k = 0; k < obstacles.size(); ++k) {
     const TrafficObstacle& o = obstacles[k];
-    VehicleFootprint f;
+    const size_t j = vehicles_.size() + k;
+    VehicleFootprint& f = footprints_[j];
+    f = VehicleFootprint{};
     f.halfSize = o.halfSize;
+    widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
     if (!o.object || !o.object->activeInHierarchy()) {
       f.centre = glm::vec2(kFar);
-      footprints_.push_back(f);
+      see(j, f.centre);
       continue;
     }
     f.centre = flat(o.object->position());
@@ -646,25 +669,9 @@ void TrafficAI::refreshFootprints(float dt) {
     f.forward = glm::length(flat(fwd)) > 1e-4f ? glm::normalize(flat(fwd)) : glm::vec2(0, 1);
     f.speed = dt > 0 ? glm::dot(f.centre - obstacleLast_[k], f.forward) / dt : 0.0f;
     obstacleLast_[k] = f.centre;
-    footprints_.push_back(f);
+    see(j, f.centre);
   }
-  // Where everything is that traffic looks out for, side by side: footprints, then walkers.
-  const size_t walkers = crowd ? crowd->walkers().size() : 0;
-  seenX_.resize(footprints_.size() + walkers);
-  seenZ_.resize(footprints_.size() + walkers);
-  widestFootprint_ = 0;
-  float probe = 0;  // x - x is 0 for a finite x, NaN else: it stays 0 while every place is definite
-  for (size_t j = 0; j < footprints_.size(); ++j) {
-    const VehicleFootprint& f = footprints_[j];
-    widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
-    seenX_[j] = f.centre.x, seenZ_[j] = f.centre.y;
-    probe += (f.centre.x - f.centre.x) + (f.centre.y - f.centre.y);
-  }
-  for (size_t k = 0; k < walkers; ++k) {
-    const glm::vec2 p = crowd->walkers()[k].position;
-    seenX_[footprints_.size() + k] = p.x, seenZ_[footprints_.size() + k] = p.y;
-    probe += (p.x - p.x) + (p.y - p.y);
-  }
+  for (size_t k = 0; k < walkers; ++k) see(footprints_.size() + k, crowd->walkers()[k].position);
   sortSeen(!(probe == 0.0f));
 }
 
@@ -796,7 +803,10 @@ void TrafficAI::step(float seconds) {
   for (Vehicle& v : vehicles_) {
     if (!v.active) continue;
     const glm::vec2 rel = v.position - at;
-    pose(v, seconds, v.looked || !focus || glm::dot(rel, rel) < settings.sightDistance * settings.sightDistance);
+    // Well behind the viewer, as beyond the fog, nobody sees its object between its looks.
+    const bool seen = glm::dot(rel, rel) < settings.sightDistance * settings.sightDistance &&
+                      !(viewer && glm::dot(v.position - eyeAt_, eyeFacing_) < -settings.behindViewer);
+    pose(v, seconds, v.looked || !focus || seen);
   }
   populationTimer_ += seconds;
   if (populationTimer_ >= 0.25f || !filled_) {

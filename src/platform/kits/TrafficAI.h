@@ -52,8 +52,9 @@ struct TrafficSettings {
   float unseenModelRadius = 30.0f;
   float behindViewer = 15.0f;
   /// Seconds between a resting vehicle's looks ahead; in between it rolls on with the
-  /// acceleration it chose, never beyond the room it saw. Beyond sightDistance its object moves only when it
-  /// looks. A vehicle standing this long looks as seldom, near or far.
+  /// acceleration it chose, never beyond the room it saw. Beyond sightDistance, or behindViewer
+  /// behind the viewer, its object moves only when it looks. A vehicle standing this long looks
+  /// as seldom, near or far.
   float restingLookEvery = 0.12f;
 };
 
@@ -233,6 +234,9 @@ class TrafficAI : public Component {
   uint32_t rng_ = 0;
   float populationTimer_ = 0;
   uint64_t steps_ = 0;
+  // Changes of its vehicles' control status, and how many handOverReleased has seen.
+  std::shared_ptr<uint32_t> agentChanges_ = std::make_shared<uint32_t>(1);
+  uint32_t agentChangesSeen_ = 0;
   bool parked_ = false;
   bool filled_ = false;
 };

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -15,6 +18,9 @@ class TrafficAgent : public Component {
   /// A change wakes the frame hooks of the vehicle's components that idle while it stands as it
   /// is (the engine sound waits for the player).
   void setControlStatus(int status);
+  /// Counted up at every change of status, when set: the traffic that drives the vehicle looks
+  /// for a change only then. Shared, as either may go first.
+  std::shared_ptr<uint32_t> changes;
 
  private:
   int controlStatus_ = kOff;

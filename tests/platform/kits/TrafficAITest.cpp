@@ -488,6 +488,49 @@ TEST_F(TrafficLevelOfDetailTest, ACarComesOntoTheRoadOutOfSightOfWhoeverLooks) {
 }
 
 // Between the two distances a car keeps what it drives on, whichever side it came from.
+// A resting car's body follows it at every step where someone may see it; well behind the
+// viewer, or beyond the fog, it is moved only when the car looks, and never trails by more than
+// one look's travel.
+TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereItMayBeSeen) {
+  struct Case {
+    float along;       // metres up the street from the focus
+    bool viewerNorth;  // the viewer faces up the street, else down it
+    bool everyStep;
+  };
+  for (const Case c : {Case{95, true, true}, Case{95, false, false}, Case{-60, true, false}, Case{130, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.along << " m, viewer " << (c.viewerNorth ? "north" : "south"));
+    const glm::vec3 focusAt{8, 0, -190};  // across from where the car is put with `along` 0
+    build(1, focusAt);
+    GameObject* viewer = &engine->scenes().activeScene()->createObject("Viewer");
+    viewer->setPosition(focusAt + glm::vec3(0, 2, 0));
+    viewer->setRotation(glm::angleAxis(c.viewerNorth ? 0.0f : glm::pi<float>(), glm::vec3(0, 1, 0)));
+    traffic->viewer = viewer;
+    traffic->place(0, northbound(), 310 + c.along, -1, 10.0f);
+    step(6);
+    glm::vec2 last = flatOf(cars[0]->position());
+    const glm::vec2 start = last;
+    float mostBehind = 0;
+    for (int f = 0; f < 40; ++f) {  // within sight of the focus all along
+      step();
+      ASSERT_TRUE(car(0).resting) << "at frame " << f;
+      const glm::vec2 body = flatOf(cars[0]->position());
+      const float behind = glm::length(body - car(0).position);
+      if (c.everyStep) {
+        ASSERT_LT(behind, 1e-3f) << "at frame " << f;
+      } else {
+        ASSERT_TRUE(body == last || behind < 1e-3f) << "moved between its looks at frame " << f;
+        ASSERT_LT(behind, 10.0f * traffic->settings.restingLookEvery + 0.05f) << "at frame " << f;
+      }
+      mostBehind = std::max(mostBehind, behind);
+      last = body;
+    }
+    EXPECT_GT(last.y - start.y, 5.0f) << "it drove on";
+    if (!c.everyStep) {
+      EXPECT_GT(mostBehind, 0.15f) << "its body was moved at every step";
+    }
+  }
+}
+
 TEST_F(TrafficLevelOfDetailTest, TheSwitchFollowsTheDistanceWithAMarginBetween) {
   struct Case {
     float from, to;  // metres from the focus, across the street
