@@ -310,8 +310,9 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     const std::vector<float>& key = byX ? seenX_ : seenZ_;
     const float from = byX ? box.x : box.y, to = byX ? box.z : box.w;
     const auto end = order.begin() + std::ptrdiff_t(seenPlaced_);
-    auto it = std::lower_bound(order.begin(), end, from, [&](int j, float x) { return key[size_t(j)] < x; });
-    for (; it != end && key[size_t(*it)] <= to; ++it) {
+    const size_t first = firstFrom(order, key, from, v.seenFrom[k]);
+    v.seenFrom[k] = uint32_t(first);
+    for (auto it = order.begin() + std::ptrdiff_t(first); it != end && key[size_t(*it)] <= to; ++it) {
       const size_t j = size_t(*it);
       const glm::vec2 p(seenX_[j], seenZ_[j]);
       if (!inBox(p, k)) continue;
@@ -323,6 +324,22 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   // At no definite place: looked at in full.
   for (int j : seenUnplaced_) look(size_t(j));
   return best;
+}
+
+size_t TrafficAI::firstFrom(const std::vector<int>& order, const std::vector<float>& key, float from, size_t guess) const {
+  // Where the same search ended at the last step is a place or two off at most: walk from there.
+  size_t i = std::min(guess, seenPlaced_);
+  for (int n = 0; n < 8; ++n) {
+    if (i < seenPlaced_ && key[size_t(order[i])] < from) {
+      ++i;
+    } else if (i > 0 && !(key[size_t(order[i - 1])] < from)) {
+      --i;
+    } else {
+      return i;
+    }
+  }
+  const auto end = order.begin() + std::ptrdiff_t(seenPlaced_);
+  return size_t(std::lower_bound(order.begin(), end, from, [&](int j, float x) { return key[size_t(j)] < x; }) - order.begin());
 }
 
 void TrafficAI::sortSeen(bool someUnplaced) {

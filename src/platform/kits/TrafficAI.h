@@ -116,6 +116,7 @@ class TrafficAI : public Component {
     float stuckFor = 0;       ///< seconds standing behind a standing obstacle
     bool stoppedByObstacle = false;  ///< stands for what is not traffic (hero, player, motorcade), maybe through others
     glm::vec2 position{0.0f};
+    mutable std::array<uint32_t, 3> seenFrom{};  ///< where lookAhead's search along each lane's box began last
   };
 
   const RoadGraph* graph = nullptr;
@@ -171,6 +172,9 @@ class TrafficAI : public Component {
   /// `onTargetLine`, as it steers to be); -1 when not ahead on it.
   float alongPlan(const Vehicle& v, glm::vec2 p, float reach, bool onTargetLine) const;
   Ahead lookAhead(size_t i) const;
+  /// The first of the placed ones in `order` whose `key` is at least `from` (as lower_bound), looked
+  /// for from `guess` on.
+  size_t firstFrom(const std::vector<int>& order, const std::vector<float>& key, float from, size_t guess) const;
   /// Keeps this step's footprints and walkers in order of x and of z, for lookAhead's searches;
   /// `someUnplaced`: some may be at no definite place (not finite).
   void sortSeen(bool someUnplaced);
