@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -7,6 +9,7 @@
 
 namespace platform {
 class Camera;
+class Canvas;
 class GameObject;
 class Image;
 class RectTransform;
@@ -17,6 +20,8 @@ class Text;
 /// Guides the player to his current target: a marker 50 pixels above the target's point on
 /// the screen while the target is in view, an arrow turned toward it while it is not, each
 /// with the distance in metres. Disabled, or its camera switched off, it shows none of them.
+/// Once a frame has placed the marker where it stood, the frames after it that start from the
+/// same camera, target, screen and layout do nothing.
 class IntelligentDistanceCalculator : public platform::Component {
  public:
   /// Carries the camera the player sees through; distances are measured from it.
@@ -55,4 +60,36 @@ class IntelligentDistanceCalculator : public platform::Component {
 
   glm::vec3 destinationPosition{0.0f};  ///< screen pixels (x, y) and depth (z)
   float totalDistance = 0.0f;           ///< world units
+
+  /// All that placing the marker is worked out from, but for the layout of the interface.
+  struct Inputs {
+    const void* refs[8] = {};
+    uint32_t cameraVersion = 0, targetVersion = 0;
+    uint64_t structure = 0;
+    float fieldOfView = 0.0f;
+    glm::vec4 viewport{0.0f};
+    int screenWidth = 0, screenHeight = 0;
+    float textScale = 0.0f;
+    bool operator==(const Inputs&) const = default;
+  };
+  /// One element of the layout the marker is placed in: what of it placing reads.
+  struct UiLink {
+    const platform::GameObject* object = nullptr;
+    uint32_t version = 0;
+    const platform::RectTransform* rect = nullptr;
+    const platform::Canvas* canvas = nullptr;
+    glm::vec4 anchors{0.0f}, sizeAndPivot{0.0f}, canvasFit{0.0f};
+  };
+  static constexpr size_t kMostLinks = 16;
+  Inputs inputsNow() const;
+  static UiLink linkOf(const platform::GameObject& object);
+  /// The marker's, its label's and the panel's elements and all above them; false if too many.
+  bool noteLayout();
+  bool layoutAsNoted() const;
+  bool markerSettled(const std::string& textWas, glm::vec3 markerWas) const;
+  Inputs settledOn_;  // those of the last frame, if it placed the marker where it stood
+  std::array<UiLink, kMostLinks> layout_{};
+  size_t layoutLinks_ = 0;
+  std::string settledText_;  // the label's text that frame left
+  bool settled_ = false;
 };

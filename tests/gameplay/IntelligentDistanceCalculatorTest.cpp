@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -9,8 +11,12 @@
 #include "gameplay/CameraSmoothFollow.h"
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using testing_support::GamePlayFixture;
 
@@ -198,6 +204,121 @@ TEST_F(IntelligentDistanceCalculatorTest, ANewTargetCountsFromTheNextFrame) {
   step();
   EXPECT_TRUE(arrowMode());
   EXPECT_EQ(text("PlayerArrowDistance"), "30m");
+}
+
+}  // namespace
+
+namespace {
+
+// One indicator with all it works from: a camera, a target, and a canvas holding the marker
+// (its distance on it), the arrow, the arrow's distance and a panel the marker keeps clear of.
+struct Indicator {
+  platform::GameObject *camera = nullptr, *target = nullptr, *otherTarget = nullptr;
+  platform::Canvas* canvas = nullptr;
+  platform::RectTransform *marker = nullptr, *label = nullptr, *panel = nullptr;
+  IntelligentDistanceCalculator* calc = nullptr;
+
+  static platform::RectTransform& element(platform::Scene& s, const char* name, platform::GameObject& parent,
+                                          glm::vec2 anchor, glm::vec2 size) {
+    auto& rect = s.createObject(name, &parent).addComponent<platform::RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.sizeDelta = size;
+    return rect;
+  }
+  void build(platform::Scene& s) {
+    camera = &s.createObject("Camera");
+    camera->addComponent<platform::Camera>();
+    target = &s.createObject("Target");
+    target->setPosition({1, 0.5f, 12});
+    otherTarget = &s.createObject("OtherTarget");
+    otherTarget->setPosition({-3, 1, 20});
+    auto& hud = s.createObject("Hud");
+    canvas = &hud.addComponent<platform::Canvas>();
+    marker = &element(s, "Marker", hud, {0.5f, 0.5f}, {40, 40});
+    auto& markerImage = marker->gameObject().addComponent<platform::Image>();
+    label = &element(s, "MarkerDistance", marker->gameObject(), {0.5f, 1.0f}, {120, 40});
+    label->setAnchoredPosition({0, 30});
+    auto& labelText = label->gameObject().addComponent<platform::Text>();
+    auto& pivot = s.createObject("ArrowPivot", &hud);
+    auto& arrowImage = element(s, "Arrow", pivot, {0.5f, 0.5f}, {60, 60}).gameObject().addComponent<platform::Image>();
+    auto& arrowText = element(s, "ArrowDistance", hud, {0.5f, 0.2f}, {120, 40}).gameObject().addComponent<platform::Text>();
+    panel = &element(s, "Panel", hud, {0.5f, 1.0f}, {200, 68});
+    panel->setAnchoredPosition({0, -104});
+    calc = &hud.addComponent<IntelligentDistanceCalculator>();
+    calc->playerCamera = camera;
+    calc->targetDestination = target;
+    calc->arrow2D_Object = &pivot;
+    calc->arrowImage = &arrowImage;
+    calc->destinatonImage = &markerImage;
+    calc->distanceWithArrow_Text = &arrowText;
+    calc->distanceOnDestination_Text = &labelText;
+    calc->keepClearOf = panel;
+  }
+};
+
+// Two indicators get the same random changes: camera and target moves, a new target, camera
+// settings, the screen's size and text size, the layout of every element (the marker, its
+// label, the panel it keeps clear of, the canvas), texts and elements changed behind its back.
+// One of them works every frame out afresh (its camera touched in place before each frame).
+// Frames the other passes over leave everything exactly as working them out would.
+TEST(IntelligentDistanceCalculatorSettleTest, FramesPassedOverAreThoseThatWouldChangeNothing) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto pick = [&](std::initializer_list<float> values) { return *(values.begin() + rng() % values.size()); };
+    platform::Engine engine;
+    Indicator ind[2];
+    engine.scenes().registerScene("Hud", [&](platform::Scene& s) {
+      for (Indicator& i : ind) i.build(s);
+    });
+    engine.scenes().loadNow("Hud");
+    int passedOver = 0;
+    for (int frame = 0; frame < 2500; ++frame) {
+      const float a = pick({0.5f, -2.0f, 7.0f}), b = pick({0.0f, 0.25f, 1.0f});
+      const float fov = pick({60.0f, 45.0f}), width = pick({1.0f, 0.5f}), size = pick({40.0f, 90.0f});
+      const float tall = pick({40.0f, 400.0f}), low = pick({-104.0f, -400.0f}), wide = pick({200.0f, 900.0f});
+      const float scale = pick({1.0f, 2.0f}), reference = pick({1280.0f, 800.0f});
+      const int what = int(rng() % 300);  // about one change in twenty frames
+      for (Indicator& i : ind) {
+        if (what < 2) i.target->translate({a, 0, a});
+        else if (what < 3) i.camera->translate({0, 0, -a});
+        else if (what < 4) i.camera->rotate({0, a * 9, 0});
+        else if (what < 5) i.calc->targetDestination = i.calc->targetDestination == i.target ? i.otherTarget : i.target;
+        else if (what < 6) i.camera->getComponent<platform::Camera>()->fieldOfView = fov;
+        else if (what < 7) i.camera->getComponent<platform::Camera>()->rect.width = width;
+        else if (what < 8) i.marker->sizeDelta.x = size;
+        else if (what < 9) i.marker->pivot.y = b;
+        else if (what < 10) i.label->anchorMin.y = i.label->anchorMax.y = b;
+        else if (what < 11) i.label->sizeDelta.y = tall;
+        else if (what < 12) i.panel->setAnchoredPosition({0, low});
+        else if (what < 13) i.panel->sizeDelta = {wide, 68};
+        else if (what < 14) i.panel->gameObject().setLocalScale(glm::vec3(scale));
+        else if (what < 15) i.canvas->referenceResolution.x = reference;
+        else if (what < 16) i.canvas->matchWidthOrHeight = b;
+        else if (what < 17) i.calc->distanceOnDestination_Text->text = "?";
+        else if (what < 18) i.calc->destinatonImage->gameObject().setActive(false);
+        else if (what < 19) i.calc->arrowImage->gameObject().setActive(true);
+        else if (what < 20) i.calc->keepClearOf = i.calc->keepClearOf ? nullptr : i.panel;
+        else if (what < 21) i.marker->gameObject().setLocalPosition({a * 30, 0, 0});
+      }
+      if (what == 21) engine.screen().width = int(pick({1280.0f, 1000.0f}));
+      if (what == 22) engine.screen().height = int(pick({720.0f, 1000.0f}));
+      if (what == 23) engine.screen().textScale = pick({1.0f, 1.0f, 1.4f});
+      ind[1].camera->setLocalPosition(ind[1].camera->localPosition());  // worked out afresh
+      const uint32_t version = ind[0].marker->gameObject().transformVersion();
+      engine.fixedFrame();
+      passedOver += ind[0].marker->gameObject().transformVersion() == version;
+      const auto& [kept, fresh] = ind;
+      ASSERT_EQ(kept.marker->gameObject().localPosition(), fresh.marker->gameObject().localPosition()) << frame;
+      ASSERT_EQ(kept.calc->distanceOnDestination_Text->text, fresh.calc->distanceOnDestination_Text->text) << frame;
+      ASSERT_EQ(kept.calc->distanceWithArrow_Text->text, fresh.calc->distanceWithArrow_Text->text) << frame;
+      ASSERT_EQ(kept.calc->destinatonImage->gameObject().activeSelf(), fresh.calc->destinatonImage->gameObject().activeSelf());
+      ASSERT_EQ(kept.calc->arrowImage->gameObject().activeSelf(), fresh.calc->arrowImage->gameObject().activeSelf());
+      ASSERT_EQ(kept.calc->arrow2D_Object->localRotation(), fresh.calc->arrow2D_Object->localRotation()) << frame;
+    }
+    EXPECT_GT(passedOver, 500);  // the settled indicator did pass frames over
+    engine.scenes().unloadAll();
+  }
 }
 
 }  // namespace

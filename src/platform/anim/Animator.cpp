@@ -12,21 +12,61 @@ namespace platform {
 AnimatorState& Animator::addState(AnimatorState state) {
   if (state.clips.empty()) state.clips.emplace_back(state.name, 1.0f);
   states_.push_back(std::move(state));
+  resolved_ = false;
   return states_.back();
 }
 
-void Animator::addTransition(AnimatorTransition transition) { transitions_.push_back(std::move(transition)); }
+void Animator::addTransition(AnimatorTransition transition) {
+  transitions_.push_back(std::move(transition));
+  resolved_ = false;
+}
 
-void Animator::addFloat(std::string name, float value) { parameters_.push_back({std::move(name), false, value}); }
+void Animator::addFloat(std::string name, float value) {
+  parameters_.push_back({std::move(name), false, value});
+  resolved_ = false;
+}
 
 void Animator::addBool(std::string name, bool value) {
   parameters_.push_back({std::move(name), true, value ? 1.0f : 0.0f});
+  resolved_ = false;
+}
+
+int Animator::findParameterIndex(std::string_view name, bool isBool) const {
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].name == name && parameters_[i].isBool == isBool) return int(i);
+  return -1;
 }
 
 const Animator::Parameter* Animator::findParameter(std::string_view name, bool isBool) const {
-  for (const auto& p : parameters_)
-    if (p.name == name && p.isBool == isBool) return &p;
-  return nullptr;
+  const int i = findParameterIndex(name, isBool);
+  return i < 0 ? nullptr : &parameters_[size_t(i)];
+}
+
+namespace {
+
+bool isBoolMode(AnimatorCondition::Mode mode) {
+  return mode == AnimatorCondition::Mode::IsTrue || mode == AnimatorCondition::Mode::IsFalse;
+}
+
+}  // namespace
+
+void Animator::resolve() const {
+  if (resolved_) return;
+  resolved_ = true;
+  transitionFrom_.clear();
+  transitionTo_.clear();
+  conditionParameter_.clear();
+  firstCondition_.clear();
+  for (const AnimatorTransition& t : transitions_) {
+    transitionFrom_.push_back(t.from.empty() ? kAnyState : findState(t.from));
+    transitionTo_.push_back(findState(t.to));
+    firstCondition_.push_back(conditionParameter_.size());
+    for (const AnimatorCondition& c : t.conditions) conditionParameter_.push_back(findParameterIndex(c.parameter, isBoolMode(c.mode)));
+  }
+  firstCondition_.push_back(conditionParameter_.size());
+  clipParameter_.clear();
+  for (const AnimatorState& s : states_)
+    clipParameter_.push_back(s.clipParameter.empty() ? -1 : findParameterIndex(s.clipParameter, false));
 }
 
 Animator::Parameter* Animator::findParameter(std::string_view name, bool isBool) {
@@ -74,7 +114,8 @@ const AnimatorClip* Animator::currentClip() const {
   if (current_ < 0) return nullptr;
   const AnimatorState& s = states_[size_t(current_)];
   if (s.clips.size() == 1 || s.clipParameter.empty()) return &s.clips.front();
-  const float value = getFloat(s.clipParameter);
+  resolve();
+  const float value = resolvedValue(clipParameter_[size_t(current_)]);
   const AnimatorClip* best = &s.clips.front();
   for (const auto& c : s.clips)
     if (std::abs(c.threshold - value) < std::abs(best->threshold - value)) best = &c;
@@ -105,13 +146,10 @@ float Animator::clipTime() const {
   return t < 0.0f ? t + length : t;
 }
 
-bool Animator::holds(const AnimatorCondition& c) const {
+bool Animator::holds(const AnimatorCondition& c, int parameter) const {
   using Mode = AnimatorCondition::Mode;
-  if (c.mode == Mode::IsTrue || c.mode == Mode::IsFalse) {
-    const bool value = getBool(c.parameter);
-    return c.mode == Mode::IsTrue ? value : !value;
-  }
-  const float value = getFloat(c.parameter);
+  const float value = resolvedValue(parameter);  // 0 (false) for none of the name, as getFloat and getBool give
+  if (isBoolMode(c.mode)) return c.mode == Mode::IsTrue ? value != 0.0f : value == 0.0f;
   switch (c.mode) {
     case Mode::Greater: return value > c.threshold;
     case Mode::Less: return value < c.threshold;
@@ -120,10 +158,11 @@ bool Animator::holds(const AnimatorCondition& c) const {
   }
 }
 
-bool Animator::holds(const AnimatorTransition& t) const {
+bool Animator::holds(size_t transition) const {
+  const AnimatorTransition& t = transitions_[transition];
   if (t.exitTime >= 0.0f && normalizedTime() < t.exitTime) return false;
-  for (const auto& c : t.conditions)
-    if (!holds(c)) return false;
+  for (size_t k = 0; k < t.conditions.size(); ++k)
+    if (!holds(t.conditions[k], conditionParameter_[firstCondition_[transition] + k])) return false;
   return true;
 }
 
@@ -140,13 +179,15 @@ void Animator::enter(int state, float normalizedTime) {
 void Animator::update(float seconds) {
   if (current_ < 0) return;
   stateTime_ += seconds * speed * states_[size_t(current_)].speed;
-  const std::string& from = states_[size_t(current_)].name;
-  for (const auto& t : transitions_) {
-    const bool fromHere = t.from.empty() ? t.to != from : t.from == from;
-    if (!fromHere || !holds(t)) continue;
-    const int target = findState(t.to);
-    if (target >= 0) {
-      enter(target, 0.0f);
+  resolve();
+  // The current state is the first of its name (states are entered as found by name), so
+  // comparing the first of each name compares names.
+  for (size_t i = 0; i < transitions_.size(); ++i) {
+    const int from = transitionFrom_[i], to = transitionTo_[i];
+    const bool fromHere = from == kAnyState ? to != current_ : from == current_;
+    if (!fromHere || !holds(i)) continue;
+    if (to >= 0) {
+      enter(to, 0.0f);
       return;
     }
   }

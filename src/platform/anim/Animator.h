@@ -71,6 +71,7 @@ class Animator : public Component {
   float speed = 1.0f;
 
   // Set-up, normally by the scene builder.
+  /// The state's name stays as given: the animator finds states by it once and keeps the answer.
   AnimatorState& addState(AnimatorState state);
   void addTransition(AnimatorTransition transition);
   void addFloat(std::string name, float value = 0.0f);
@@ -129,10 +130,15 @@ class Animator : public Component {
   };
 
   int findState(std::string_view name) const;
+  int findParameterIndex(std::string_view name, bool isBool) const;  // -1: none
   Parameter* findParameter(std::string_view name, bool isBool);
   const Parameter* findParameter(std::string_view name, bool isBool) const;
-  bool holds(const AnimatorCondition& c) const;
-  bool holds(const AnimatorTransition& t) const;
+  /// The names of the transitions, their conditions and the states' clip parameters, looked up
+  /// once after each addition; -1 where there is none of the name.
+  void resolve() const;
+  float resolvedValue(int parameter) const { return parameter < 0 ? 0.0f : parameters_[size_t(parameter)].value; }
+  bool holds(const AnimatorCondition& c, int parameter) const;
+  bool holds(size_t transition) const;
   float currentLength() const;
   void enter(int state, float normalizedTime);
 
@@ -142,6 +148,12 @@ class Animator : public Component {
   std::vector<Listener> listeners_;
   int current_ = -1;
   float stateTime_ = 0.0f;
+  static constexpr int kAnyState = -2;  // a transition from any state
+  mutable bool resolved_ = false;
+  mutable std::vector<int> transitionFrom_, transitionTo_;  // per transition: state index, kAnyState or -1
+  mutable std::vector<int> conditionParameter_;  // the transitions' conditions one after another
+  mutable std::vector<size_t> firstCondition_;   // per transition, its first in conditionParameter_
+  mutable std::vector<int> clipParameter_;        // per state
 };
 
 }  // namespace platform

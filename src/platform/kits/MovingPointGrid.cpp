@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/CellGrid.h"
+
 namespace platform {
 
 namespace {
@@ -12,19 +14,11 @@ bool finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
 
 void MovingPointGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells) {
-  const bool definite = finite(min) && finite(max);
-  origin_ = definite ? min : glm::vec2(0.0f);
-  const glm::vec2 extent = definite ? glm::max(max - min, glm::vec2(0.0f)) : glm::vec2(0.0f);
-  cell_ = std::max(cellSize, 1e-3f);
-  // In double: a far-off extent gives counts no int holds.
-  for (;;) {
-    const double nx = std::floor(double(extent.x) / cell_) + 1.0, nz = std::floor(double(extent.y) / cell_) + 1.0;
-    if (nx * nz <= double(std::max(maxCells, 1))) {
-      nx_ = int(nx), nz_ = int(nz);
-      break;
-    }
-    cell_ *= 2.0f;
-  }
+  // The same cells as a CellGrid over the same box.
+  const CellGrid::Cells cells = CellGrid::cellsCovering(min, max, cellSize, maxCells);
+  origin_ = cells.origin;
+  cell_ = cells.size;
+  nx_ = cells.nx, nz_ = cells.nz;
   inverseCell_ = 1.0f / cell_;
   everywhere_ = nx_ * nz_;
   head_.assign(size_t(everywhere_) + 1, -1);

@@ -12,19 +12,27 @@ bool finite(glm::vec2 a, glm::vec2 b) {
 
 }  // namespace
 
-void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells) {
-  origin_ = finite(min, max) ? min : glm::vec2(0.0f);
+CellGrid::Cells CellGrid::cellsCovering(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells) {
+  Cells cells;
+  cells.origin = finite(min, max) ? min : glm::vec2(0.0f);
   const glm::vec2 extent = finite(min, max) ? glm::max(max - min, glm::vec2(0.0f)) : glm::vec2(0.0f);
-  cell_ = std::max(cellSize, 1e-3f);
+  cells.size = std::max(cellSize, 1e-3f);
   // In double: a far-off extent gives counts no int holds.
   for (;;) {
-    const double nx = std::floor(double(extent.x) / cell_) + 1.0, nz = std::floor(double(extent.y) / cell_) + 1.0;
+    const double nx = std::floor(double(extent.x) / cells.size) + 1.0, nz = std::floor(double(extent.y) / cells.size) + 1.0;
     if (nx * nz <= double(std::max(maxCells, 1))) {
-      nx_ = int(nx), nz_ = int(nz);
-      break;
+      cells.nx = int(nx), cells.nz = int(nz);
+      return cells;
     }
-    cell_ *= 2.0f;
+    cells.size *= 2.0f;
   }
+}
+
+void CellGrid::reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells) {
+  const Cells cells = cellsCovering(min, max, cellSize, maxCells);
+  origin_ = cells.origin;
+  cell_ = cells.size;
+  nx_ = cells.nx, nz_ = cells.nz;
   inverseCell_ = 1.0f / cell_;
   head_.assign(size_t(nx_) * size_t(nz_), -1);
   tail_.assign(head_.size(), -1);

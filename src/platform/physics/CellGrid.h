@@ -20,6 +20,14 @@ namespace platform {
 /// wherever the items go.
 class CellGrid {
  public:
+  /// Square cells of at least `cellSize` (grown until there are at most `maxCells`) covering
+  /// min..max, from `origin` (min, or 0 for a box at no definite place).
+  struct Cells {
+    glm::vec2 origin{0.0f};
+    float size = 1.0f;
+    int nx = 1, nz = 1;
+  };
+  static Cells cellsCovering(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells);
   /// Cells of `cellSize` (grown until there are at most `maxCells`) covering min..max; no items.
   void reset(glm::vec2 min, glm::vec2 max, float cellSize, int maxCells = 1 << 14);
   /// No items; the cells stay.

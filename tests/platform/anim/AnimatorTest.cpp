@@ -118,3 +118,40 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names a transition, its conditions and a state's clip parameter give are looked up once;
+// whatever is added later (a state, a parameter, a transition) counts from the next frame on,
+// as when they were looked up each frame, and a name given to two states stands for the first.
+TEST_F(AnimatorTest, NamesAddedLaterCountFromTheNextFrameAndTwoOfANameAreTheFirst) {
+  using Mode = AnimatorCondition::Mode;
+  animator->addTransition({"Idle", "Run", {{"go", Mode::IsTrue}, {"pace", Mode::Greater, 2.0f}}});
+  step(3);
+  EXPECT_TRUE(animator->isInState("Idle")) << "no such parameters nor state yet";
+  animator->addBool("go", true);
+  animator->addFloat("pace", 3.0f);
+  step(2);
+  EXPECT_TRUE(animator->isInState("Idle")) << "no state Run yet";
+  std::vector<AnimatorClip> paces;
+  for (int i = 1; i <= 3; ++i) paces.emplace_back("pace" + std::to_string(i), float(i), float(i));
+  animator->addState({"Run", "stride", paces});  // its clip parameter comes later
+  step();
+  EXPECT_TRUE(animator->isInState("Run"));
+  EXPECT_EQ(animator->currentClip()->name, "pace1") << "no parameter stride: 0 picks the nearest";
+  animator->addFloat("stride", 2.9f);
+  EXPECT_EQ(animator->currentClip()->name, "pace3");
+  // From any state (never into the current one); a second "Idle" is never the one entered.
+  animator->addState({"Idle", 9.0f});
+  animator->addTransition({"", "Idle", {{"go", Mode::IsFalse}}});
+  animator->setBool("go", false);
+  step();
+  EXPECT_TRUE(animator->isInState("Idle"));
+  runFor(1.0);
+  EXPECT_NEAR(animator->normalizedTime(), 0.5f, 1e-3f) << "the first Idle, of 2 s, entered at 0";
+  animator->setBool("go", true);
+  step();
+  EXPECT_TRUE(animator->isInState("Run")) << "from Idle, as the first of the name is";
+}
+
+}  // namespace
