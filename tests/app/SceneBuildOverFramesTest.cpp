@@ -98,14 +98,14 @@ TEST_F(SceneBuildOverFramesTest, PlaysTheSameGameAsLoadsAtOnceWithTheBarShowingT
   GameConstants::ResetForTests();
   app::GameSession overFrames(road("over-frames"), std::make_unique<platform::MemoryPreferencesBackend>());
   ASSERT_TRUE(overFrames.start());
-  overFrames.buildScenesOverFrames(std::chrono::microseconds(1));  // a piece a frame
+  overFrames.buildScenesOverFrames(std::chrono::microseconds(1));  // a piece a call, a new scene's first hooks too
   BuildFrames building;
   for (int frames = 0; frames < kGameFrames;) {
     const bool build = overFrames.engine().standingStill();  // building, or running a frame's starts on
     overFrames.fixedFrame();
     if (build) watchBuild(overFrames, building);
     else ++frames;
-    ASSERT_LT(building.count, 1000) << "a build that never ends";
+    ASSERT_LT(building.count, 10000) << "a build that never ends";
   }
 
   EXPECT_EQ(level, "GamePlay");

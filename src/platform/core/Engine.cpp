@@ -26,55 +26,112 @@ void Engine::frame(int64_t unscaledTicks) {
   // Index loops over the systems: what they run may add one (a first collider makes the physics world).
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
   events_.drain();
-  if (runStarts()) finishFrame();
-  else waiting_ = Waiting::Starts;
+  at_ = {Part::Starts};
+  runOn(callDeadline());
+}
+
+Engine::Clock::time_point Engine::callDeadline() const {
+  const auto budget = scenes_->buildBudget();
+  return budget.count() > 0 ? Clock::now() + budget : Clock::time_point::max();
 }
 
 bool Engine::carryOn() {
   if (scenes_->continueBuild()) return true;
-  switch (waiting_) {
-    case Waiting::Nothing:
-      return false;
-    case Waiting::Starts:
-      if (runStarts()) waiting_ = Waiting::RestOfFrame;
-      return true;
-    case Waiting::RestOfFrame:
-      waiting_ = Waiting::Nothing;
-      finishFrame();
-      return true;
-  }
-  return false;
+  if (at_.part == Part::None) return false;
+  runOn(callDeadline());
+  return true;
 }
 
-bool Engine::runStarts() {
-  const auto budget = scenes_->buildBudget();
-  const auto until = budget.count() > 0 ? std::chrono::steady_clock::now() + budget
-                                        : std::chrono::steady_clock::time_point::max();
+bool Engine::CallBudget::over() const {
+  return used && until != Clock::time_point::max() && Clock::now() >= until;
+}
+
+template <class Walk>
+bool Engine::walkScenes(Walk walk) {
+  size_t i = 0;
   bool done = true;
-  scenes_->forEachLive([&](Scene& s) { done = done && s.runPendingStarts(until); });
+  scenes_->forEachLive([&](Scene& s) {
+    if (!done || i++ < at_.scene) return;
+    if (walk(s)) ++at_.scene;
+    else done = false;
+  });
+  if (done) at_.scene = 0;
   return done;
 }
 
-void Engine::finishFrame() {
-  physicsSteps();
-  scenes_->forEachLive([](Scene& s) { s.runPendingStarts(); });
-  scenes_->forEachLive([](Scene& s) { s.frame(); });
-  sequences_.resumeDue();
-  scenes_->forEachLive([](Scene& s) { s.lateFrame(); });
+bool Engine::anyFirstStepDue() {
+  bool due = false;
+  scenes_->forEachLive([&](Scene& s) { due = due || s.firstStepDue(); });
+  return due;
+}
+
+void Engine::runOn(Clock::time_point until) {
+  const bool fromStarts = at_.part == Part::Starts;
+  if (fromStarts) {
+    if (!walkScenes([&](Scene& s) { return s.runPendingStarts(until); })) {
+      at_.spread = true;
+      return;
+    }
+    at_.stepsDue = time_.takeDuePhysicsSteps();
+    // A new scene's first step calls each of its components, the costliest step by far.
+    if (until != Clock::time_point::max() && at_.stepsDue > 0 && anyFirstStepDue()) at_.spread = true;
+    at_.part = Part::StepWalks;
+  }
+  // A call gets on by one part at least (a walk by one hook): the budget is only looked at
+  // once it has.
+  CallBudget budget{at_.spread ? until : Clock::time_point::max(), fromStarts};
+  if (!runSteps(budget)) return;
+  if (at_.part == Part::LaterStarts) {
+    if (budget.over() || !walkScenes([&](Scene& s) { return s.runPendingStarts(budget.until); })) return;
+    at_.part = Part::FrameWalks;
+    budget.used = true;
+  }
+  if (at_.part == Part::FrameWalks) {
+    if (budget.over() || !walkScenes([&](Scene& s) { return s.frame(budget.until); })) return;
+    sequences_.resumeDue();
+    at_.part = Part::LateWalks;
+    budget.used = true;
+  }
+  if (budget.over() || !walkScenes([&](Scene& s) { return s.lateFrame(budget.until); })) return;
+  at_ = {};
   scenes_->forEachLive([](Scene& s) { s.applyDestroys(); });
   scenes_->applyPendingLoad();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
   prefs_->flushIfDirty();
 }
 
-void Engine::physicsSteps() {
-  const int steps = time_.takeDuePhysicsSteps();
-  for (int i = 0; i < steps && time_.timeScale() > 0.0f; ++i) {
+bool Engine::runSteps(CallBudget& budget) {
+  if (at_.part != Part::StepWalks && at_.part != Part::StepSystems) return true;
+  for (;;) {
+    if (!at_.inStep) {
+      if (at_.stepsDue == 0 || time_.timeScale() <= 0.0f) break;
+      if (budget.over()) return false;
+      at_.inStep = true;
+    }
     time_.setInPhysicsStep(true);
-    scenes_->forEachLive([](Scene& s) { s.physicsStep(); });
-    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->physicsStep(*this);
+    const bool stepped = stepOn(budget);
     time_.setInPhysicsStep(false);
+    if (!stepped) return false;
+    at_.inStep = false;
+    at_.part = Part::StepWalks;
+    --at_.stepsDue;
   }
+  at_.part = Part::LaterStarts;
+  return true;
+}
+
+bool Engine::stepOn(CallBudget& budget) {
+  if (at_.part == Part::StepWalks) {
+    if (budget.over() || !walkScenes([&](Scene& s) { return s.physicsStep(budget.until); })) return false;
+    at_.part = Part::StepSystems;
+    at_.system = 0;
+    budget.used = true;
+  }
+  for (; at_.system < systems_.size(); budget.used = true) {
+    if (budget.over()) return false;
+    systems_[at_.system++]->physicsStep(*this);
+  }
+  return true;
 }
 
 int64_t Engine::fixedFrameTicks(int64_t n) {
@@ -96,7 +153,7 @@ void Engine::runFor(double seconds) {
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  waiting_ = Waiting::Nothing;
+  at_ = {};
   scenes_->unloadAll();
   prefs_->flush();
 }

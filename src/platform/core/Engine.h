@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,17 +92,19 @@ class Engine {
   /// onFrame, due sequences, onLateFrame, destroys and scene loads, preference flush. While a
   /// scene builds in pieces (SceneManager::setBuildBudget) a call builds on instead, and no time
   /// passes for the game. With that budget set, the starts of a frame (a new scene's, most of
-  /// all) take it too: when they outlast it, the frame waits after them and the next calls run
-  /// them on, a budget each, the last one finishing that frame.
+  /// all) take it too: when they outlast it, the frame waits where it stands and the next calls
+  /// run it on, a budget each. Such a frame, and one that holds a scene's first physics step,
+  /// keeps to the budget through its rest as well (the steps' walks and systems, onFrame,
+  /// onLateFrame), so that a new scene's first calls of every hook are spread over calls too.
   void frame(int64_t unscaledTicks);
   void frameSeconds(double unscaledSeconds) { frame(Time::ticksFromSeconds(unscaledSeconds)); }
   /// One fixed 1/60 s frame; the engine counts them, so that every sixty add up to a second exactly.
   void fixedFrame() {
     if (!carryOn()) frame(fixedFrameTicks(fixedFrames_++));
   }
-  /// A call of frame or fixedFrame now builds a scene on or runs a frame's starts on, instead of
-  /// beginning a frame: the game stands still, its time does not pass.
-  bool standingStill() const { return scenes_->building() || waiting_ != Waiting::Nothing; }
+  /// A call of frame or fixedFrame now builds a scene on or runs a frame under way on, instead
+  /// of beginning a frame: the game stands still, its time does not pass.
+  bool standingStill() const { return scenes_->building() || at_.part != Part::None; }
   /// Steps fixed 1/60 s frames until `seconds` have passed.
   void runFor(double seconds);
   /// How many fixed frames make `seconds` (rounded; none for a count that is not positive).
@@ -113,14 +116,31 @@ class Engine {
   void shutdown();
 
  private:
-  void physicsSteps();
-  /// Builds on, or runs the waiting starts on and then the rest of their frame; false when
-  /// neither was under way.
+  using Clock = std::chrono::steady_clock;
+  /// Builds on, or runs a frame under way on; false when neither was under way.
   bool carryOn();
-  /// The scenes' pending starts, within the build budget when there is one; false when some wait.
-  bool runStarts();
-  /// A frame from its physics steps on.
-  void finishFrame();
+  /// Runs the frame under way from where it stands: to its end, or until `until` has passed
+  /// where a part of it keeps to the budget.
+  void runOn(Clock::time_point until);
+  /// Now plus the build budget; no limit without one.
+  Clock::time_point callDeadline() const;
+  /// What is left of a call's budget for the parts of a frame after its starts: once the call
+  /// has run some of the frame (`used`), the next part waits for a later call when `until` has
+  /// passed; no limit for a frame that runs in one call.
+  struct CallBudget {
+    Clock::time_point until;
+    bool used = false;
+    bool over() const;
+  };
+  /// The physics steps due, from the one under way on; false when they stopped on time.
+  bool runSteps(CallBudget& budget);
+  /// The step under way, from where it stands: the scenes' walks, then the systems.
+  bool stepOn(CallBudget& budget);
+  /// Calls `walk` on each live scene from the one the frame stands at on; false when a walk
+  /// stopped on time (the next call goes on with that scene).
+  template <class Walk>
+  bool walkScenes(Walk walk);
+  bool anyFirstStepDue();
 
   /// A system found for a type, or none found (nullptr), keyed by the type's tag.
   struct KeptSystem {
@@ -153,10 +173,19 @@ class Engine {
   static inline std::atomic<uint64_t> lastStructureVersion_{0};
   uint64_t structureVersion_ = ++lastStructureVersion_;  // 0 is never current: "not looked up yet"
   bool shutDown_ = false;
-  /// What a frame under way waits for: its starts to be run on, or after them its rest, each in
-  /// calls of its own.
-  enum class Waiting { Nothing, Starts, RestOfFrame };
-  Waiting waiting_ = Waiting::Nothing;
+  /// Where a frame under way stands: the part to run next and, in it, the steps still due, the
+  /// live scene (in walking order) and the system it is at. Part::None between frames.
+  enum class Part : uint8_t { None, Starts, StepWalks, StepSystems, LaterStarts, FrameWalks, LateWalks, End };
+  struct FramePlace {
+    Part part = Part::None;
+    int stepsDue = 0;
+    size_t scene = 0;
+    size_t system = 0;
+    bool inStep = false;  // a step is under way, begun in an earlier call
+    /// The parts after the starts keep to the budget too.
+    bool spread = false;
+  };
+  FramePlace at_;
 };
 
 }  // namespace platform

@@ -147,10 +147,17 @@ void Scene::sweep(HookList& list) {
 }
 
 template <class Hook>
-void Scene::visit(HookList& list, uint8_t hookBit, Hook hook) {
-  sweep(list);
+bool Scene::visit(HookList& list, uint8_t hookBit, Hook hook, std::chrono::steady_clock::time_point until) {
+  constexpr size_t kIdleCallsBetweenClockReads = 64;  // a call finding no hook costs next to nothing
+  const bool timed = until != std::chrono::steady_clock::time_point::max();
+  size_t idleCalls = 0;
+  // A walk stopped on time goes on from its place, its holes still unswept.
+  if (list.walking == HookList::kNotWalking) {
+    sweep(list);
+    list.walking = 0;
+  }
   // Index loop, re-read after each call: a hook may start objects of other scenes or move them.
-  for (list.walking = 0; list.walking < list.entries.size(); ++list.walking) {
+  for (; list.walking < list.entries.size(); ++list.walking) {
     Component* c = list.entries[list.walking].component;
     // Only started components are listed.
     if (!c || !c->live_) continue;
@@ -158,25 +165,35 @@ void Scene::visit(HookList& list, uint8_t hookBit, Hook hook) {
     const GameObject& o = c->gameObject();
     if (!o.activeInHierarchy() || o.destroyPending()) continue;
     hook(*c);
-    if (c->missingHooks_ & hookBit) {
+    const bool missing = (c->missingHooks_ & hookBit) != 0;
+    if (missing) {
       list.entries[list.walking].component = nullptr;
       list.holes = true;
+    }
+    if (timed && (!missing || ++idleCalls % kIdleCallsBetweenClockReads == 0) &&
+        list.walking + 1 < list.entries.size() && std::chrono::steady_clock::now() >= until) {
+      ++list.walking;
+      return false;
     }
   }
   list.walking = HookList::kNotWalking;
   sweep(list);
+  return true;
 }
 
-void Scene::physicsStep() {
-  visit(physicsStepHooks_, Component::kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
+bool Scene::physicsStep(std::chrono::steady_clock::time_point until) {
+  if (!visit(physicsStepHooks_, Component::kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); }, until))
+    return false;
+  stepped_ = true;
+  return true;
 }
 
-void Scene::frame() {
-  visit(frameHooks_, Component::kFrameHook, [](Component& c) { c.onFrame(); });
+bool Scene::frame(std::chrono::steady_clock::time_point until) {
+  return visit(frameHooks_, Component::kFrameHook, [](Component& c) { c.onFrame(); }, until);
 }
 
-void Scene::lateFrame() {
-  visit(lateFrameHooks_, Component::kLateFrameHook, [](Component& c) { c.onLateFrame(); });
+bool Scene::lateFrame(std::chrono::steady_clock::time_point until) {
+  return visit(lateFrameHooks_, Component::kLateFrameHook, [](Component& c) { c.onLateFrame(); }, until);
 }
 
 void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
@@ -229,8 +246,10 @@ void Scene::unload() {
   for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
     list->entries.clear();
     list->holes = false;
+    list->walking = HookList::kNotWalking;
   }
   live_ = false;
+  stepped_ = false;
   objects_.clear();
   engine_.structureChanged();
 }

@@ -78,9 +78,15 @@ class Scene {
   /// Runs the pending starts in order. With a time `until`, stops once it has passed (read every
   /// few starts) and returns false; the next call goes on from there.
   bool runPendingStarts(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
-  void physicsStep();
-  void frame();
-  void lateFrame();
+  /// Each hook's walk of its listed components. With a time `until`, a walk stops once it has
+  /// passed (read after each component that had work, and every few that had none) and returns
+  /// false; the next call goes on from there, as if the walk had not stopped.
+  bool physicsStep(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+  bool frame(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+  bool lateFrame(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+  /// Live and not yet through a whole physics step: its first is still to come, which calls
+  /// every started component (most of them to find they have no such hook).
+  bool firstStepDue() const { return live_ && !stepped_; }
   void applyDestroys();
   void unload();
   /// Takes a root object and its descendants out of this scene, in creation order.
@@ -121,7 +127,7 @@ class Scene {
   template <class Each>
   void forEachHookList(uint8_t hooks, Each each);
   template <class Hook>
-  void visit(HookList& list, uint8_t hookBit, Hook hook);
+  bool visit(HookList& list, uint8_t hookBit, Hook hook, std::chrono::steady_clock::time_point until);
   static uint64_t placeOf(const Component& component);
   void listHooks(Component& component);
   void unlistHooks(Component& component);
@@ -143,6 +149,7 @@ class Scene {
   HookList physicsStepHooks_, frameHooks_, lateFrameHooks_;
   uint64_t nextObjectOrder_ = 1;
   bool live_ = false;
+  bool stepped_ = false;  // a whole physics step has run since it went live
   bool destroyPending_ = false;
 };
 

@@ -102,14 +102,20 @@ void setUp(Engine& engine, std::vector<std::string>& journal) {
   });
 }
 
-/// Runs `gameFrames` frames of the game (build calls not counted) and returns the calls that built.
+/// Runs `gameFrames` frames of the game (calls that build or run a frame on not counted) and
+/// returns the calls that built.
 std::vector<BuildCall> run(Engine& engine, int gameFrames) {
   std::vector<BuildCall> calls;
-  for (int frames = 0; frames < gameFrames;) {
+  for (int frames = 0, callsOn = 0; frames < gameFrames && callsOn < 1000;) {
     const bool building = engine.scenes().building();
+    const bool still = engine.standingStill();
     engine.fixedFrame();
-    if (!building) {
+    if (!still) {
       ++frames;
+      continue;
+    }
+    if (!building) {
+      ++callsOn;
       continue;
     }
     calls.push_back({engine.scenes().activeScene()->name(), engine.time().frameCount(), engine.scenes().buildProgress()});
@@ -193,7 +199,8 @@ TEST(SceneBuildTest, AnUnloadOrALoadAtOnceDropsABuildUnderWay) {
 }
 
 // A frame whose starts outlast the budget (a big scene's first) runs them on over the next calls
-// and then its rest in a call of its own: the game goes on as if they had all run in one frame.
+// and then its rest, within the budget too, and so does the frame of the scene's first physics
+// step: the game goes on as if each of those frames had run in one call.
 TEST(SceneBuildTest, StartsThatOutlastTheBudgetRunOnInLaterCallsAsInOneFrame) {
   constexpr int kObjects = 100;
   auto setUpMany = [](Engine& engine, std::vector<std::string>& journal) {
@@ -224,7 +231,7 @@ TEST(SceneBuildTest, StartsThatOutlastTheBudgetRunOnInLaterCallsAsInOneFrame) {
   setUpMany(engine, journal);
   engine.scenes().setBuildBudget(std::chrono::microseconds(1));  // a few starts a call
   ASSERT_TRUE(engine.scenes().loadNow("Many"));
-  int stillCalls = 0;
+  std::vector<int> stillCallsInFrame(6, 0);  // by frame count
   for (int frames = 0; frames < 5;) {
     const bool still = engine.standingStill();
     engine.fixedFrame();
@@ -232,12 +239,13 @@ TEST(SceneBuildTest, StartsThatOutlastTheBudgetRunOnInLaterCallsAsInOneFrame) {
       ++frames;
       continue;
     }
-    ++stillCalls;
-    EXPECT_EQ(engine.time().frameCount(), 1) << "the first frame waits until its starts and its rest have run";
-    ASSERT_LT(stillCalls, 1000) << "starts that never end";
+    ASSERT_LT(++stillCallsInFrame[size_t(std::min<int64_t>(engine.time().frameCount(), 5))], 1000) << "a frame that never ends";
   }
   EXPECT_FALSE(engine.standingStill());
-  EXPECT_GE(stillCalls, 3) << "the starts ran on over more than one call, and the rest of their frame in one more";
+  // Frame 1 (1/60 s) is due no 0.02 s step; frame 2 holds the first.
+  EXPECT_GE(stillCallsInFrame[1], 3) << "the starts ran on over more than one call, and the rest of their frame";
+  EXPECT_GE(stillCallsInFrame[2], 1) << "the first step is spread over calls too";
+  EXPECT_EQ(stillCallsInFrame[3] + stillCallsInFrame[4] + stillCallsInFrame[5], 0) << "later frames run in one call";
   engine.scenes().unloadAll();
   EXPECT_EQ(journal, atOnceJournal);
 }
