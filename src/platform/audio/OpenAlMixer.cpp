@@ -90,8 +90,7 @@ OpenAlMixer::~OpenAlMixer() {
 unsigned OpenAlMixer::bufferFor(const AudioClip& clip) {
   if (auto it = buffers_.find(clip.id()); it != buffers_.end()) return it->second;
   std::vector<int16_t> pcm(clip.samples().size());
-  std::transform(clip.samples().begin(), clip.samples().end(), pcm.begin(),
-                 [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
+  std::transform(clip.samples().begin(), clip.samples().end(), pcm.begin(), pcm16);
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), clip.sampleRate());

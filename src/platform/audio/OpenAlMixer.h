@@ -42,6 +42,15 @@ class OpenAlMixer : public AudioMixer {
   /// Voices asked for whose clips are still being made, for checks.
   int waitingVoices() const { return int(waiting_.size()); }
 
+  /// The 16-bit sample a clip's sample is uploaded as: clamped to [-1, 1], times 32767, rounded
+  /// half away from zero (as std::lround, without its call per sample); 0 for NaN.
+  static int16_t pcm16(float sample) {
+    const float scaled = (sample < -1.0f ? -1.0f : sample > 1.0f ? 1.0f : sample) * 32767.0f;
+    if (!(scaled == scaled)) return 0;
+    // Exact in double (a float within ±32767 plus a half), so truncating rounds as lround does.
+    return int16_t(int(double(scaled) + (scaled < 0.0f ? -0.5 : 0.5)));
+  }
+
   /// Clips at most this long (seconds) are made at once when played, the rest over frames.
   static constexpr float kMakeAtOnceSeconds = 0.5f;
   static constexpr double kUpdateBudgetMs = 6.0;

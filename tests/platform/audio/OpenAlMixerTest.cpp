@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/OpenAlMixer.h"
@@ -22,6 +28,37 @@ AudioClip tone(const char* name, float seconds) {
 }
 
 }  // namespace
+
+// A clip goes up as 16-bit samples rounded as std::lround rounds them: near every tie of the
+// scale on both sides, across the range and beyond it (clamped), and the odd values.
+TEST(OpenAlMixerTest, ASampleGoesUpRoundedAsLroundRoundsIt) {
+  auto asLround = [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  std::vector<float> samples = {0.0f, -0.0f, 1.0f, -1.0f, 1.5f, -7.0f, kInf, -kInf,
+                                std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::min()};
+  for (int k = -32768; k <= 32767; ++k) {
+    float v = (float(k) + 0.5f) / 32767.0f;
+    for (int i = 0; i < 3; ++i) v = std::nextafter(v, -2.0f);
+    for (int i = 0; i < 7; ++i, v = std::nextafter(v, 2.0f)) samples.push_back(v);
+  }
+  // Just below a half once scaled, where adding the half in float would round up.
+  for (const float scaled : {std::nextafter(0.5f, 0.0f), std::nextafter(-0.5f, 0.0f), std::nextafter(1.5f, 0.0f)}) {
+    float v = scaled / 32767.0f;
+    for (int i = 0; i < 40; ++i) v = std::nextafter(v, -2.0f);
+    for (int i = 0; i < 81; ++i, v = std::nextafter(v, 2.0f)) samples.push_back(v);
+  }
+  for (uint32_t bits = 0; bits < 0x3fc00000u; bits += 997) {  // up to 1.5
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    samples.push_back(v);
+    samples.push_back(-v);
+  }
+  size_t wrong = 0;
+  for (float v : samples)
+    if (OpenAlMixer::pcm16(v) != asLround(v) && wrong++ == 0) ADD_FAILURE() << "first wrong at " << v;
+  EXPECT_EQ(wrong, 0u) << "of " << samples.size();
+  EXPECT_EQ(OpenAlMixer::pcm16(std::numeric_limits<float>::quiet_NaN()), 0);
+}
 
 TEST(OpenAlMixerTest, NoDeviceMeansSilenceWithALogLine) {
   useNullDevice();
