@@ -128,11 +128,6 @@ void GameObject::wakeThoseWaitingForMove() {
 
 glm::mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-void GameObject::setPosition(glm::vec3 world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-  moved();
-}
-
 void GameObject::setRotation(glm::quat world) {
   world = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;

@@ -92,7 +92,11 @@ class GameObject {
   glm::vec3 position() const {
     return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
   }
-  void setPosition(glm::vec3 world);
+  void setPosition(glm::vec3 world) {
+    // Inline: traffic, walkers and vehicles set hundreds of roots' positions each step.
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    moved();
+  }
   /// A root's world rotation and scale are its own: no need to work out its matrix for them.
   glm::quat rotation() const { return parent_ ? world().rotation : localRotation_; }
   void setRotation(glm::quat world);
