@@ -20,6 +20,12 @@ if(MOTORCADE_SANITIZE)
   # starts (a third of a short test's time). Linked at a fixed address, they are resolved once.
   add_compile_options(-fno-pie)
   add_link_options(-no-pie)
+  # lld links the test programs, a few hundred megabytes each with their debug data, in half the
+  # time of the default linker.
+  find_program(MOTORCADE_LLD ld.lld)
+  if(MOTORCADE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 if(MOTORCADE_FUZZ)
