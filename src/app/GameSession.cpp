@@ -171,7 +171,7 @@ void GameSession::frame(double seconds) {
   stoodStill_ = engine_->standingStill();
   const platform::Scene* shown = engine_->scenes().activeScene();
   engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
-  newSceneInPlace_ = engine_->scenes().activeScene() != shown;
+  newSceneInPlace_ = engine_->scenes().activeScene() != shown || (newSceneInPlace_ && engine_->standingStill());
   showBuildProgress();
   // Not in the first frame, which is shown the sooner for it.
   if (framesRun_++ > 0) doWorkAhead();

@@ -42,9 +42,11 @@ class GameSession {
   /// and to a 60th of a second right after a call in which the game stood still (a build);
   /// the sound's work of the frame included.
   void frame(double seconds);
-  /// The last call of frame() put a newly built scene in place. Its drawing may wait for the
-  /// next call: the screen keeps the frame drawn last (the old scene under its loading overlay),
-  /// so that the new scene's first draw, its heaviest, does not add to the work of that call.
+  /// The last call of frame() put a newly built scene in place, or ran on its first frame,
+  /// which has not ended yet. Its drawing may wait: the screen keeps the frame drawn last (the
+  /// old scene under its loading overlay), so that the new scene's first draw, its heaviest,
+  /// does not add to the work of the call that puts it in place, and the scene is first shown
+  /// as its first frame leaves it (its cameras placed), not halfway through.
   bool newSceneJustInPlace() const { return newSceneInPlace_; }
   /// The sound output's work of a drawn frame: making a few milliseconds of samples, starting
   /// the voices whose clips are ready.

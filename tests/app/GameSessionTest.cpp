@@ -96,8 +96,9 @@ TEST_F(GameSessionTest, TheFrameAfterABuildOwesNothingForIt) {
   EXPECT_NEAR(frameTaking(0.5), app::GameSession::kMaxFrameSeconds, 1e-6);
 }
 
-// A scene built over drawn frames comes into place in a call of its own, and only that call says
-// so: the app may leave it undrawn, and must draw every other (the build's, the starts', play).
+// A scene built over drawn frames comes into place in a call of its own, and only that call and
+// those that run its first frame on say so: the app may leave them undrawn, and must draw every
+// other (the build's, the call that ends the first frame, play).
 TEST_F(GameSessionTest, OnlyTheCallThatPutsANewSceneInPlaceSaysSo) {
   app::GameSession session(levelOne(), std::make_unique<platform::MemoryPreferencesBackend>());
   ASSERT_TRUE(session.start());
@@ -109,13 +110,18 @@ TEST_F(GameSessionTest, OnlyTheCallThatPutsANewSceneInPlaceSaysSo) {
   const platform::Scene* old = engine.scenes().activeScene();
   std::vector<int> saidSo;  // the calls that said so
   int inPlaceAt = -1;       // the call after which the new scene was active
+  int firstFrameEnd = -1;   // the call after which its first frame was over
   for (int call = 0; call < 400; ++call) {
     session.frame(1.0 / 60);
     if (session.newSceneJustInPlace()) saidSo.push_back(call);
     if (inPlaceAt < 0 && engine.scenes().activeScene() != old) inPlaceAt = call;
+    if (inPlaceAt >= 0 && inPlaceAt < call && firstFrameEnd < 0 && !engine.standingStill()) firstFrameEnd = call;
   }
   ASSERT_GT(inPlaceAt, 1) << "the build took several calls";
-  EXPECT_EQ(saidSo, std::vector<int>{inPlaceAt});
+  ASSERT_GT(firstFrameEnd, inPlaceAt);
+  std::vector<int> expected;
+  for (int call = inPlaceAt; call < firstFrameEnd; ++call) expected.push_back(call);
+  EXPECT_EQ(saidSo, expected);
 }
 
 // A level opened straight away (a page's address naming it) builds over drawn frames like any
