@@ -3,7 +3,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/Angles.h"
-#include "platform/core/EqualBut.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredReferences.h"
 #include "platform/core/Time.h"
@@ -18,7 +17,7 @@ void CameraSmoothFollow::onLateFrame() {
   const float turnRate = scene().screen().reducedMotion ? rotationDamping * kReducedMotionTurn : rotationDamping;
   Inputs inputs{target, target->transformVersion(), camera.transformVersion(), dt, distance, height, turnRate, heightDamping};
   // The last frame worked from the same and moved nothing: this one would do the same.
-  if (settled_ && (dtFree_ ? platform::equalBut(inputs, settledOn_, &Inputs::dt) : inputs == settledOn_)) return;
+  if (settled_.repeats(inputs)) return;
 
   const glm::vec3 targetPosition = target->position();
   const float yawWas = camera.yawDegrees(), yawWanted = target->yawDegrees();
@@ -26,7 +25,7 @@ void CameraSmoothFollow::onLateFrame() {
   const float yaw = angles::lerpAngle(yawWas, yawWanted, turnRate * dt);
   const float y = angles::lerp(yWas, yWanted, heightDamping * dt);
   // Even the whole of what is left of both is lost in rounding: so is any share, whatever the time.
-  dtFree_ = angles::lerpAngle(yawWas, yawWanted, 1.0f) == yawWas && angles::lerp(yWas, yWanted, 1.0f) == yWas;
+  const bool anyTimeAlike = angles::lerpAngle(yawWas, yawWanted, 1.0f) == yawWas && angles::lerp(yWas, yWanted, 1.0f) == yWas;
 
   const glm::vec3 back = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
   glm::vec3 position = targetPosition - back * distance;
@@ -35,9 +34,8 @@ void CameraSmoothFollow::onLateFrame() {
   const glm::quat wasTurned = camera.localRotation();
   camera.setPosition(position);
   camera.lookAt(targetPosition);
-  settled_ = camera.localPosition() == wasAt && camera.localRotation() == wasTurned;
   inputs.cameraVersion = camera.transformVersion();  // its own moves just now are part of the frame
-  settledOn_ = inputs;
+  settled_.note(inputs, camera.localPosition() == wasAt && camera.localRotation() == wasTurned, anyTimeAlike);
 }
 
 void CameraSmoothFollow::listRequiredReferences(platform::RequiredReferences& out) const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/SettledFrame.h"
 
 namespace platform {
 class GameObject;
@@ -35,7 +36,5 @@ class CameraSmoothFollow : public platform::Component {
     float dt = 0.0f, distance = 0.0f, height = 0.0f, turnRate = 0.0f, heightDamping = 0.0f;
     bool operator==(const Inputs&) const = default;
   };
-  Inputs settledOn_;      // those of the last frame, if it changed nothing
-  bool settled_ = false;
-  bool dtFree_ = false;   // and it would have changed nothing with any time either
+  platform::SettledFrame<Inputs> settled_;
 };

@@ -38,15 +38,15 @@ void CameraSmoothRotation::onFrame() {
   Inputs inputs{playerCamera, playerCamera->transformVersion(), drag, rotationSpeed, smoothValue,
                 y_MinLimit, y_MaxLimit, rotationY, useSmoothness, useLimits};
   // The last frame worked from the same and changed nothing: this one would do the same.
-  if (settled_ && inputs == settledOn_) return;
+  if (settled_.repeats(inputs)) return;
   rotationY += drag * rotationSpeed;
   if (useLimits) rotationY = ClampAngle(rotationY, y_MinLimit, y_MaxLimit);
   const float yaw = useSmoothness ? angles::lerpAngle(localYaw(*playerCamera), rotationY, smoothValue) : rotationY;
   const glm::quat was = playerCamera->localRotation();
   playerCamera->setLocalRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
-  settled_ = rotationY == inputs.wanted && playerCamera->localRotation() == was;
+  const bool changedNothing = rotationY == inputs.wanted && playerCamera->localRotation() == was;
   inputs.cameraVersion = playerCamera->transformVersion();
-  settledOn_ = inputs;
+  settled_.note(inputs, changedNothing);
 }
 
 void CameraSmoothRotation::listRequiredReferences(platform::RequiredReferences& out) const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/SettledFrame.h"
 
 namespace platform {
 class GameObject;
@@ -44,6 +45,5 @@ class CameraSmoothRotation : public platform::Component {
     bool useSmoothness = false, useLimits = false;
     bool operator==(const Inputs&) const = default;
   };
-  Inputs settledOn_;  // those of the last frame, if it changed nothing
-  bool settled_ = false;
+  platform::SettledFrame<Inputs> settled_;
 };

@@ -48,8 +48,7 @@ void IntelligentDistanceCalculator::onFrame() {
   auto* camera = playerCamera->getComponent<platform::Camera>();
   if (!camera) return;
   // The marker as the last frame left it, from all the same: this frame would leave it so too.
-  if (settled_ && inputsNow() == settledOn_ && layoutAsNoted() && destinatonImage->gameObject().activeSelf() &&
-      !arrowImage->gameObject().activeSelf() && !distanceWithArrow_Text->gameObject().activeSelf() &&
+  if (settled_ && inputsNow() == settledOn_ && layoutAsNoted() && onlyMarkerShown() &&
       distanceOnDestination_Text->text == settledText_)
     return;
   settled_ = false;
@@ -87,8 +86,7 @@ void IntelligentDistanceCalculator::showArrow() {
 void IntelligentDistanceCalculator::showMarker(const platform::Camera& camera, glm::vec3 viewport) {
   // What it finds left as it was decides whether the next frames may pass it over.
   const bool complete = destinatonImage && arrowImage && distanceWithArrow_Text && distanceOnDestination_Text;
-  const bool activeAsLeft = complete && destinatonImage->gameObject().activeSelf() &&
-                            !arrowImage->gameObject().activeSelf() && !distanceWithArrow_Text->gameObject().activeSelf();
+  const bool activeAsLeft = complete && onlyMarkerShown();
   const std::string textWas = complete ? distanceOnDestination_Text->text : std::string();
   const glm::vec3 markerWas = complete ? destinatonImage->gameObject().localPosition() : glm::vec3(0.0f);
   setActive(wired(destinatonImage, "destinatonImage"), true);
@@ -170,8 +168,12 @@ bool IntelligentDistanceCalculator::layoutAsNoted() const {
 
 bool IntelligentDistanceCalculator::markerSettled(const std::string& textWas, glm::vec3 markerWas) const {
   const glm::vec3 now = destinatonImage->gameObject().localPosition();
-  return distanceOnDestination_Text->text == textWas && now == markerWas && destinatonImage->gameObject().activeSelf() &&
-         !arrowImage->gameObject().activeSelf() && !distanceWithArrow_Text->gameObject().activeSelf();
+  return distanceOnDestination_Text->text == textWas && now == markerWas && onlyMarkerShown();
+}
+
+bool IntelligentDistanceCalculator::onlyMarkerShown() const {
+  return destinatonImage->gameObject().activeSelf() && !arrowImage->gameObject().activeSelf() &&
+         !distanceWithArrow_Text->gameObject().activeSelf();
 }
 
 void IntelligentDistanceCalculator::placeMarker(platform::RectTransform& marker, glm::vec2 at) const {

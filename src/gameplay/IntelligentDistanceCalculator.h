@@ -87,6 +87,8 @@ class IntelligentDistanceCalculator : public platform::Component {
   bool noteLayout();
   bool layoutAsNoted() const;
   bool markerSettled(const std::string& textWas, glm::vec3 markerWas) const;
+  /// The marker is up and the arrow and its distance are not; all four wired.
+  bool onlyMarkerShown() const;
   Inputs settledOn_;  // those of the last frame, if it placed the marker where it stood
   std::array<UiLink, kMostLinks> layout_{};
   size_t layoutLinks_ = 0;

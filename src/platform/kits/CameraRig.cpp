@@ -5,7 +5,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/EqualBut.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -38,7 +37,7 @@ void CameraRig::onFrame() {
   const bool steering = in.axis("Horizontal") != 0.0f || in.axis("Vertical") != 0.0f;
   Inputs inputs{target, target->transformVersion(), rig.transformVersion(), dt, settleDamping, steering};
   // The last frame worked from the same and moved nothing: this one would do the same.
-  if (settled_ && (dtFree_ ? equalBut(inputs, settledOn_, &Inputs::dt) : inputs == settledOn_)) return;
+  if (settled_.repeats(inputs)) return;
   bool changed = false;
   bool dtFree = false;
   // A root takes the figures as given, so writing the same ones again would change nothing.
@@ -58,9 +57,7 @@ void CameraRig::onFrame() {
       changed = true;
     }
   }
-  settled_ = !changed;
-  dtFree_ = dtFree;
-  settledOn_ = inputs;
+  settled_.note(inputs, !changed, dtFree);
 }
 
 }  // namespace platform

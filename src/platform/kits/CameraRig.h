@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/SettledFrame.h"
 
 namespace platform {
 
@@ -33,9 +34,7 @@ class CameraRig : public Component {
     bool steering = false;
     bool operator==(const Inputs&) const = default;
   };
-  Inputs settledOn_;  // those of the last frame, if it changed nothing
-  bool settled_ = false;
-  bool dtFree_ = false;  // and it would have changed nothing with any time either
+  SettledFrame<Inputs> settled_;
 };
 
 }  // namespace platform
