@@ -1,25 +1,27 @@
 #include "platform/kits/JunctionControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform {
 
 namespace {
 
-float nearestApproach(const Lane& a, const Lane& b, float within) {
+/// Whether the lanes come nearer than `within` anywhere (sampled every half metre along a): only
+/// the answer matters, so the first sample that near settles it.
+bool approachWithin(const Lane& a, const Lane& b, float within) {
   glm::vec2 aLo(1e9f), aHi(-1e9f), bLo(1e9f), bHi(-1e9f);
   for (glm::vec2 p : a.points) aLo = glm::min(aLo, p), aHi = glm::max(aHi, p);
   for (glm::vec2 p : b.points) bLo = glm::min(bLo, p), bHi = glm::max(bHi, p);
   const glm::vec2 gap = glm::max(glm::max(aLo - bHi, bLo - aHi), glm::vec2(0.0f));
-  if (glm::length(gap) >= within) return within;  // their boxes are already too far apart
-  float best = std::numeric_limits<float>::max();
+  if (glm::length(gap) >= within) return false;  // their boxes are already too far apart
   for (float s = 0; s <= a.length + 0.25f; s += 0.5f) {
     float d2 = 0;
     b.project(a.pointAt(s), &d2);
-    best = std::min(best, d2);
+    if (std::sqrt(d2) < within) return true;
   }
-  return std::sqrt(best);
+  return false;
 }
 
 }  // namespace
@@ -47,8 +49,7 @@ bool JunctionControl::conflict(int turnA, int turnB) const {
   const size_t a = size_t(turnIndex_[size_t(turnA)]), b = size_t(turnIndex_[size_t(turnB)]);
   uint8_t& known = conflicts_[size_t(j)][a * n + b];
   if (known == kUnknown) {
-    const float d = nearestApproach(graph_.lane(turnA), graph_.lane(turnB), settings_.conflictDistance);
-    known = a == b || d < settings_.conflictDistance ? 1 : 0;
+    known = a == b || approachWithin(graph_.lane(turnA), graph_.lane(turnB), settings_.conflictDistance) ? 1 : 0;
     conflicts_[size_t(j)][b * n + a] = known;
   }
   return known != 0;

@@ -266,22 +266,9 @@ Lane::Place Lane::placeAt(float s) const {
   return placeAt(s, stretch);
 }
 
-Lane::Place Lane::placeAt(float s, uint32_t& stretch) const {
-  const float at = std::clamp(s, 0.0f, length);
-  const size_t k = stretch;
-  // Still within the stretch found last (or the first): the search would end on it too.
-  const size_t i = k + 1 < points.size() && distances[k] <= at && at < distances[k + 1] ? k + 1 : stretchEnd(at);
-  stretch = uint32_t(i - 1);
-  const glm::vec2 direction = directions[i - 1];
-  if (s <= 0) return {points.front(), direction};
-  if (s >= length) return {points.back(), direction};
-  const float seg = distances[i] - distances[i - 1];
-  const float t = seg > 0 ? (s - distances[i - 1]) / seg : 0.0f;
-  return {glm::mix(points[i - 1], points[i], t), direction};
-}
-
 float Lane::project(glm::vec2 p, float* distanceSquared) const {
-  float best = std::numeric_limits<float>::max(), bestS = 0;
+  float best = std::numeric_limits<float>::max(), bestT = 0;
+  size_t bestEnd = 0;  // the point ending the nearest stretch; 0: none found
   for (size_t i = 1; i < points.size(); ++i) {
     const float t = segmentParam(points[i - 1], points[i], p);
     const glm::vec2 q = glm::mix(points[i - 1], points[i], t);
@@ -289,11 +276,13 @@ float Lane::project(glm::vec2 p, float* distanceSquared) const {
     const float d2 = glm::dot(e, e);
     if (d2 < best) {
       best = d2;
-      bestS = distances[i - 1] + t * (distances[i] - distances[i - 1]);
+      bestT = t;
+      bestEnd = i;
     }
   }
   if (distanceSquared) *distanceSquared = best;
-  return bestS;
+  if (bestEnd == 0) return 0.0f;
+  return distances[bestEnd - 1] + bestT * (distances[bestEnd] - distances[bestEnd - 1]);
 }
 
 void Route::appendPoints(const RoadGraph& graph, std::vector<glm::vec2>& out) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -86,6 +87,21 @@ struct Lane {
   /// The index of the point that ends the stretch holding `s` (clamped to the lane).
   size_t stretchEnd(float s) const;
 };
+
+// Inline: traffic asks it for every vehicle at every step, nearly always on the stretch it had.
+inline Lane::Place Lane::placeAt(float s, uint32_t& stretch) const {
+  const float at = std::clamp(s, 0.0f, length);
+  const size_t k = stretch;
+  // Still within the stretch found last (or the first): the search would end on it too.
+  const size_t i = k + 1 < points.size() && distances[k] <= at && at < distances[k + 1] ? k + 1 : stretchEnd(at);
+  stretch = uint32_t(i - 1);
+  const glm::vec2 direction = directions[i - 1];
+  if (s <= 0) return {points.front(), direction};
+  if (s >= length) return {points.back(), direction};
+  const float seg = distances[i] - distances[i - 1];
+  const float t = seg > 0 ? (s - distances[i - 1]) / seg : 0.0f;
+  return {glm::mix(points[i - 1], points[i], t), direction};
+}
 
 /// A junction: its arms' incoming lanes, its connectors and its zebras.
 struct Junction {

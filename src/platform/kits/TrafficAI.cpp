@@ -59,6 +59,7 @@ void TrafficAI::ensureControl() {
     glm::vec4 box(kFar, kFar, -kFar, -kFar);
     for (glm::vec2 p : lane.points) box = {std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y)};
     laneBoxes_.push_back(box);
+    laneIndicator_.push_back(lane.kind == LaneKind::Turn && lane.turn != TurnKind::Straight ? (lane.turn == TurnKind::Right ? 1 : -1) : 0);
   }
   rng_ = seed * 2654435761u | 1u;
   footprints_.reserve(vehicles_.size() + obstacles.size());
@@ -408,6 +409,7 @@ float TrafficAI::idm(const Vehicle& v, float want, const Ahead& a) const {
 }
 
 bool TrafficAI::yieldBehind(const Vehicle& v) const {
+  if (!yieldMoving_) return false;
   const glm::vec2 dir = v.heading;
   for (size_t k = 0; k < obstacles.size(); ++k) {
     if (!obstacles[k].yieldTo) continue;
@@ -421,6 +423,7 @@ bool TrafficAI::yieldBehind(const Vehicle& v) const {
 }
 
 bool TrafficAI::yieldNear(glm::vec2 p) const {
+  if (!yieldMoving_) return false;
   for (size_t k = 0; k < obstacles.size(); ++k) {
     const VehicleFootprint& f = footprints_[vehicles_.size() + k];
     if (obstacles[k].yieldTo && f.speed > 1.0f && glm::length(f.centre - p) < settings.yieldDistance + 10.0f)
@@ -624,11 +627,9 @@ void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
     v.posedYaw = v.yaw == want ? v.yaw : std::numeric_limits<float>::quiet_NaN();
   }
   if (!wheels && moveObject) placeObject(v);
-  const Lane* turn = here.kind == LaneKind::Turn                                           ? &here
-                     : v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance ? &graph->lane(v.plan[1])
-                                                                                        : nullptr;
-  const int indicator =
-      turn && turn->kind == LaneKind::Turn && turn->turn != TurnKind::Straight ? (turn->turn == TurnKind::Right ? 1 : -1) : 0;
+  const int indicator = here.kind == LaneKind::Turn ? laneIndicator_[size_t(v.plan[0])]
+                        : v.plan[1] >= 0 && here.length - v.s < settings.indicateDistance ? laneIndicator_[size_t(v.plan[1])]
+                                                                                           : 0;
   if (indicator == v.indicator) return;  // its visual shows it already
   v.indicator = indicator;
   if (v.visual) v.visual->setIndicator(indicator);
@@ -649,6 +650,7 @@ void TrafficAI::refreshFootprints(float dt) {
   seenX_.resize(footprints_.size() + walkers);
   seenZ_.resize(footprints_.size() + walkers);
   widestFootprint_ = 0;
+  yieldMoving_ = false;
   float probe = 0;  // x - x is 0 for a finite x, NaN else: it stays 0 while every place is definite
   auto see = [&](size_t j, glm::vec2 p) {
     seenX_[j] = p.x, seenZ_[j] = p.y;
@@ -686,6 +688,7 @@ void TrafficAI::refreshFootprints(float dt) {
     f.forward = glm::length(flat(fwd)) > 1e-4f ? glm::normalize(flat(fwd)) : glm::vec2(0, 1);
     f.speed = dt > 0 ? glm::dot(f.centre - obstacleLast_[k], f.forward) / dt : 0.0f;
     obstacleLast_[k] = f.centre;
+    yieldMoving_ = yieldMoving_ || (o.yieldTo && f.speed > 1.0f);
     see(j, f.centre);
   }
   for (size_t k = 0; k < walkers; ++k) see(footprints_.size() + k, crowd->walkers()[k].position);

@@ -225,9 +225,11 @@ class TrafficAI : public Component {
   std::vector<glm::vec2> obstacleLast_;
   std::vector<int> drivingLanes_;
   std::vector<glm::vec4> laneBoxes_;  // each lane's points: min x, min z, max x, max z
+  std::vector<int8_t> laneIndicator_;  // what a vehicle on each lane shows: -1 left, 1 right, 0 none
   glm::vec2 eyeAt_{0.0f}, eyeFacing_{0, 1};  // lookFromViewer's
   glm::vec2 focusAt_{0.0f};  // where the focus is this step, lookFromViewer's
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
+  bool yieldMoving_ = false;   // some obstacle to yield to moves this step: only then can anyone yield
   std::vector<float> seenX_, seenZ_;     // this step's footprint centres, then walkers: x and z
   std::vector<int> seenByX_, seenByZ_;   // all of them in order of x, of z; those at no definite place last
   std::vector<int> seenUnplaced_;        // those at no definite place (not finite)
