@@ -30,18 +30,18 @@ void BM_PhysicsStep1000CollidersWith50Triggers(benchmark::State& state) {
   std::vector<GameObject*> movers;
   std::vector<CountsEvents*> counters;
   engine.scenes().registerScene("Bench", [&](Scene& s) {
-    s.createObject("Ground").addComponent<BoxCollider>().size = {400, 1, 400};
+    s.createObject("Ground").addComponent<BoxCollider>().setSize({400, 1, 400});
     for (int i = 0; i < 1000; ++i) {
       auto& o = s.createObject("Object" + std::to_string(i));
       o.setPosition({float(i % 32) * 6.25f - 100.0f, 1.0f, float(i / 32) * 6.25f - 100.0f});
       o.setEulerAngles({0, float(i * 37 % 360), 0});
       if (i % 20 == 0) {
         auto& box = o.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {6, 3, 6};
+        box.setTrigger(true);
+        box.setSize({6, 3, 6});
         counters.push_back(&o.addComponent<CountsEvents>());
       } else if (i % 3 == 0) {
-        o.addComponent<BoxCollider>().size = {2, 1.5f, 4};
+        o.addComponent<BoxCollider>().setSize({2, 1.5f, 4});
       } else if (i % 3 == 1) {
         o.addComponent<SphereCollider>();
       } else {
@@ -82,26 +82,26 @@ void BM_PhysicsStepStillCityWith40Cars(benchmark::State& state) {
       auto& f = s.createObject("Figure" + std::to_string(i));
       f.setPosition({float(i) * 6.25f - 97.0f, 0.0f, 3.0f});
       auto& c = f.addComponent<CapsuleCollider>();
-      c.center = {0, 0.9f, 0};
-      c.height = 1.8f;
-      c.radius = 0.32f;
+      c.setCenter({0, 0.9f, 0});
+      c.setHeight(1.8f);
+      c.setRadius(0.32f);
       f.addComponent<RigidBody>().freezeRotation = true;
     }
     auto& zone = s.createObject("Zone").addComponent<BoxCollider>();
-    zone.isTrigger = true;
-    zone.size = {420, 20, 420};
+    zone.setTrigger(true);
+    zone.setSize({420, 20, 420});
     for (int i = 0; i < 1050; ++i) {
       auto& o = s.createObject("Object" + std::to_string(i));
       o.setPosition({float(i % 32) * 6.25f - 100.0f, 1.0f, float(i / 32) * 6.25f - 100.0f});
       o.setEulerAngles({0, float(i * 37 % 360), 0});
       auto& box = o.addComponent<BoxCollider>();
-      box.size = {2, 1.5f, 2};
-      box.isTrigger = i % 21 == 0;
+      box.setSize({2, 1.5f, 2});
+      box.setTrigger(i % 21 == 0);
     }
     for (int i = 0; i < 40; ++i) {
       auto& car = s.createObject("Car" + std::to_string(i));
       car.setPosition({float(i % 8) * 25.0f - 100.0f, 0.8f, float(i / 8) * 40.0f - 100.0f});
-      car.addComponent<BoxCollider>().size = {1.8f, 1.5f, 4.4f};
+      car.addComponent<BoxCollider>().setSize({1.8f, 1.5f, 4.4f});
       car.addComponent<RigidBody>().isKinematic = true;
       cars.push_back(&car);
     }
@@ -132,8 +132,8 @@ void BM_PhysicsStepWith30FallingBodies(benchmark::State& state) {
       o.setPosition({float(i % 32) * 6.25f - 100.0f, 0.5f, float(i / 32) * 6.25f - 100.0f});
       if (i % 20 == 0) {
         auto& box = o.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {6, 3, 6};
+        box.setTrigger(true);
+        box.setSize({6, 3, 6});
       } else {
         o.addComponent<BoxCollider>();
       }
@@ -143,9 +143,9 @@ void BM_PhysicsStepWith30FallingBodies(benchmark::State& state) {
       f.setPosition({float(i) * 6.25f - 97.0f, 0.0f, 3.0f});
       f.setEulerAngles({8.0f, 0.0f, 0.0f});  // leaning a little: it topples
       auto& c = f.addComponent<CapsuleCollider>();
-      c.center = {0, 0.9f, 0};
-      c.height = 1.8f;
-      c.radius = 0.25f;
+      c.setCenter({0, 0.9f, 0});
+      c.setHeight(1.8f);
+      c.setRadius(0.25f);
       f.addComponent<RigidBody>();
     }
   });

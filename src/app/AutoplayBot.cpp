@@ -430,7 +430,7 @@ void AutoplayBot::walkIn(Frame& f, Controls& out) {
 std::vector<WalkObstacle> AutoplayBot::obstacles(const Frame& f) const {
   std::vector<WalkObstacle> out;
   for (const platform::BoxCollider* box : f.run.solids) {
-    if (box->isTrigger || !box->inWorld() || box->gameObject().isChildOf(f.hero)) continue;
+    if (box->isTrigger() || !box->inWorld() || box->gameObject().isChildOf(f.hero)) continue;
     const platform::WorldShape w = box->worldShape();
     if (w.center.y - w.halfExtents.y > 1.6f) continue;  // over his head
     WalkObstacle o;

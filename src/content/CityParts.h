@@ -23,8 +23,8 @@ inline void slab(platform::GameObject& o, glm::vec3 color, float x, float z, flo
 /// A static box collider of `size` centred at `centre` in the object's local space.
 inline void solidBox(platform::GameObject& o, glm::vec3 size, glm::vec3 centre) {
   auto& c = o.addComponent<platform::BoxCollider>();
-  c.size = size;
-  c.center = centre;
+  c.setSize(size);
+  c.setCenter(centre);
 }
 
 }  // namespace content::city

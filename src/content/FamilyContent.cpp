@@ -64,9 +64,9 @@ GameObject& child(GameObject& parent, const std::string& name, glm::vec3 at) {
 }
 platform::BoxCollider& trigger(GameObject& o, glm::vec3 size, glm::vec3 centre) {
   auto& c = o.addComponent<platform::BoxCollider>();
-  c.isTrigger = true;
-  c.size = size;
-  c.center = centre;
+  c.setTrigger(true);
+  c.setSize(size);
+  c.setCenter(centre);
   return c;
 }
 

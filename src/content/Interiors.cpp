@@ -51,8 +51,8 @@ void shape(GameObject& o, MeshShape s, glm::vec3 color, glm::vec3 size, glm::vec
 }
 void solid(GameObject& o, glm::vec3 size, glm::vec3 centre) {
   auto& c = o.addComponent<platform::BoxCollider>();
-  c.size = size;
-  c.center = centre;
+  c.setSize(size);
+  c.setCenter(centre);
 }
 GameObject& child(GameObject& parent, const char* name, glm::vec3 at, float yawDegrees = 0.0f) {
   auto& o = parent.scene().createObject(name, &parent);

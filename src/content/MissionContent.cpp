@@ -72,9 +72,9 @@ void shape(GameObject& o, MeshShape s, glm::vec3 colour, glm::vec3 size, glm::ve
 
 platform::BoxCollider& trigger(GameObject& o, glm::vec3 size) {
   auto& box = o.addComponent<platform::BoxCollider>();
-  box.isTrigger = true;
-  box.size = size;
-  box.center = {0.0f, size.y * 0.5f, 0.0f};
+  box.setTrigger(true);
+  box.setSize(size);
+  box.setCenter({0.0f, size.y * 0.5f, 0.0f});
   return box;
 }
 
@@ -137,8 +137,8 @@ GameObject& motorcadeCar(Scene& scene, GameObject& parent, const char* name, con
     shape(lights, MeshShape::Box, pal::kCarBlue, {0.5f, 0.1f, 0.22f}, {0.28f, 0, 0});
   }
   auto& box = car.addComponent<platform::BoxCollider>();
-  box.size = {look.width, look.height, look.length};
-  box.center = {0, look.height * 0.5f, 0};
+  box.setSize({look.width, look.height, look.length});
+  box.setCenter({0, look.height * 0.5f, 0});
   car.addComponent<platform::RigidBody>().isKinematic = true;
 
   platform::PathMoverSettings driving;
@@ -357,7 +357,7 @@ class RagdollStartZone : public platform::Component {
   GameObject* figure = nullptr;
 
   void onTriggerEnter(platform::Collider& other) override {
-    if (other.isTrigger || !other.gameObject().compareTag("PlayerCar") || !figure) return;
+    if (other.isTrigger() || !other.gameObject().compareTag("PlayerCar") || !figure) return;
     figure->setActive(true);
     figure = nullptr;
   }
@@ -459,8 +459,8 @@ void sandboxCamera(Scene& scene, GameObject& target, glm::vec3 from, float dista
 void solid(GameObject& o, const char* tag, glm::vec3 size) {
   o.setTag(tag);
   auto& box = o.addComponent<platform::BoxCollider>();
-  box.size = size;
-  box.center = {0, size.y * 0.5f, 0};
+  box.setSize(size);
+  box.setCenter({0, size.y * 0.5f, 0});
   o.addComponent<platform::RigidBody>().isKinematic = true;
 }
 

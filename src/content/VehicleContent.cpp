@@ -74,9 +74,9 @@ void addHeroAnimator(GameObject& hero) {
 
 HeroBody addHeroBody(GameObject& hero) {
   auto& capsule = hero.addComponent<platform::CapsuleCollider>();
-  capsule.radius = 0.32f;
-  capsule.height = 1.8f;
-  capsule.center = {0.0f, 0.9f, 0.0f};
+  capsule.setRadius(0.32f);
+  capsule.setHeight(1.8f);
+  capsule.setCenter({0.0f, 0.9f, 0.0f});
   auto& rigid = hero.addComponent<platform::RigidBody>();
   rigid.freezeRotation = true;
   rigid.mass = 80.0f;
@@ -90,9 +90,9 @@ void buildHero(GameObject& hero, GamePlayScript& gameplay, GameObject& camera) {
   auto [body, rigid] = addHeroBody(hero);
   // What he notices: a door handle within reach.
   auto& reach = hero.addComponent<platform::SphereCollider>();
-  reach.isTrigger = true;
-  reach.radius = 0.5f;
-  reach.center = {0.0f, 0.9f, 0.0f};
+  reach.setTrigger(true);
+  reach.setRadius(0.5f);
+  reach.setCenter({0.0f, 0.9f, 0.0f});
   auto& obstacle = hero.addComponent<platform::NavigationObstacle>();
   obstacle.radius = 0.4f;
   auto& walk = hero.addComponent<platform::ThirdPersonLocomotion>();
@@ -126,16 +126,16 @@ GameObject& handle(Scene& scene, GameObject& vehicle, glm::vec3 local, float rea
   auto& h = childAt(scene, "HandleTrigger", vehicle, local);
   h.setTag("HandleTrigger");
   auto& trigger = h.addComponent<platform::SphereCollider>();
-  trigger.isTrigger = true;
-  trigger.radius = reach;
-  trigger.center = {0.0f, 0.9f, 0.0f};
+  trigger.setTrigger(true);
+  trigger.setRadius(reach);
+  trigger.setCenter({0.0f, 0.9f, 0.0f});
   return h;
 }
 
 void solidBody(GameObject& vehicle, glm::vec3 half, float centreHeight) {
   auto& box = vehicle.addComponent<platform::BoxCollider>();
-  box.size = half * 2.0f;
-  box.center = {0.0f, centreHeight, 0.0f};
+  box.setSize(half * 2.0f);
+  box.setCenter({0.0f, centreHeight, 0.0f});
   // Kinematic: moved by its controller, a solid for everything else.
   vehicle.addComponent<platform::RigidBody>().isKinematic = true;
 }

@@ -23,7 +23,7 @@ std::vector<platform::Bounds> solids(const platform::Scene& scene) {
   std::vector<platform::Bounds> out;
   for (const auto& o : scene.objects())
     for (const auto* c : o->getComponents<platform::BoxCollider>())
-      if (!c->isTrigger && !c->attachedRigidBody()) out.push_back(c->bounds());  // vehicles move
+      if (!c->isTrigger() && !c->attachedRigidBody()) out.push_back(c->bounds());  // vehicles move
   return out;
 }
 
@@ -46,7 +46,7 @@ class CityTest : public testing_support::EngineFixture {
             << ' ' << m->size.y << ' ' << m->size.z << ' ' << m->offset.x << ' ' << m->offset.y << ' '
             << m->offset.z << '\n';
       for (const auto* c : o->getComponents<platform::BoxCollider>())
-        out << "collider " << c->size.x << ' ' << c->size.y << ' ' << c->size.z << '\n';
+        out << "collider " << c->size().x << ' ' << c->size().y << ' ' << c->size().z << '\n';
     }
     return out.str();
   }

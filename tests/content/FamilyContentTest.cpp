@@ -35,7 +35,7 @@ std::vector<platform::Bounds> solids(const platform::Scene& scene) {
   std::vector<platform::Bounds> out;
   for (const auto& o : scene.objects())
     for (const auto* c : o->getComponents<platform::BoxCollider>())
-      if (!c->isTrigger && c->gameObject().activeInHierarchy()) out.push_back(c->bounds());
+      if (!c->isTrigger() && c->gameObject().activeInHierarchy()) out.push_back(c->bounds());
   return out;
 }
 

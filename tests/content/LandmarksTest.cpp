@@ -37,7 +37,7 @@ class LandmarksTest : public testing_support::EngineFixture {
     });
     for (const auto& o : engine->scenes().activeScene()->objects())
       for (const auto* c : o->getComponents<platform::BoxCollider>())
-        if (!c->isTrigger && c->gameObject().activeInHierarchy()) solids.push_back(c->bounds());
+        if (!c->isTrigger() && c->gameObject().activeInHierarchy()) solids.push_back(c->bounds());
   }
   bool blocked(glm::vec2 p) const {
     for (const auto& b : solids)

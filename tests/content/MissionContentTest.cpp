@@ -36,8 +36,8 @@ class LevelOneTest : public GamePlayFixture {
   static void giveBody(GameObject& o, glm::vec3 size) {
     if (o.getComponent<platform::BoxCollider>() || o.getComponent<platform::Collider>()) return;
     auto& box = o.addComponent<platform::BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y * 0.5f, 0};
+    box.setSize(size);
+    box.setCenter({0, size.y * 0.5f, 0});
     o.addComponent<platform::RigidBody>().isKinematic = true;
   }
   void runUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& eachFrame = {}) {

@@ -175,7 +175,7 @@ TEST_F(EscortTest, ASensorRidingInThePlayersCarIsNobodyInTheZones) {
   // The hero's reach for door handles, a trigger, stays on while he sits in his car.
   auto& reach = engine->scenes().activeScene()->createObject("Reach", car);
   reach.setTag("Player");
-  reach.addComponent<platform::BoxCollider>().isTrigger = true;
+  reach.addComponent<platform::BoxCollider>().setTrigger(true);
   const double t0 = moveTo(*car, kInPickup);
   runTo(t0 + 4.0);
   ASSERT_TRUE(pickup().ispresidentmoving);

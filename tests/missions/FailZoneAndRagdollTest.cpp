@@ -27,8 +27,8 @@ class FailZoneTest : public testing_support::ZoneFixture {
       gameplay = &s.createObject("GamePlayScript").addComponent<GamePlayScript>();
       zone = &s.createObject("LevelFailZone");
       auto& box = zone->addComponent<platform::BoxCollider>();
-      box.isTrigger = true;
-      box.size = {20, 10, 20};
+      box.setTrigger(true);
+      box.setSize({20, 10, 20});
       zone->addComponent<LevelFailDetectorScript>().gameplayscript = gameplay;
       car = &body(s, "PlayerCar", glm::vec3(1), glm::vec3(0));
       walker = &body(s, "Player", glm::vec3(1), glm::vec3(0));

@@ -40,7 +40,7 @@ class FamilyMealTest : public EngineFixture {
       gameplay->promptext = &s.createObject("PromptText", &prompt).addComponent<platform::Text>();
 
       auto& zone = s.createObject("EntranceZone");
-      zone.addComponent<platform::BoxCollider>().isTrigger = true;
+      zone.addComponent<platform::BoxCollider>().setTrigger(true);
       door = &zone.addComponent<platform::ClipAnimation>();
       door->addClip("door2", kDoorSeconds);
       door->playAutomatically = false;
@@ -51,7 +51,7 @@ class FamilyMealTest : public EngineFixture {
 
       auto& chairZone = s.createObject("ChairZone");
       chairZone.setPosition({10, 0, 0});
-      chairZone.addComponent<platform::BoxCollider>().isTrigger = true;
+      chairZone.addComponent<platform::BoxCollider>().setTrigger(true);
       sitButton = &s.createObject("SitButton");
       sitButton->setActive(false);
       chairZone.addComponent<ChairSitControllerScript>().eatbtn = sitButton;
@@ -110,7 +110,7 @@ class FamilyMealTest : public EngineFixture {
     auto& o = s.createObject(name);
     o.setTag(tag);
     o.setPosition(kAway);
-    o.addComponent<platform::SphereCollider>().radius = 0.3f;
+    o.addComponent<platform::SphereCollider>().setRadius(0.3f);
     o.addComponent<platform::RigidBody>().isKinematic = true;
     return o;
   }

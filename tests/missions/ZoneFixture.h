@@ -19,8 +19,8 @@ class ZoneFixture : public EngineFixture {
     o.setTag(tag);
     o.setPosition(at);
     auto& box = o.addComponent<platform::BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y * 0.5f, 0};
+    box.setSize(size);
+    box.setCenter({0, size.y * 0.5f, 0});
     o.addComponent<platform::RigidBody>().isKinematic = true;
     return o;
   }

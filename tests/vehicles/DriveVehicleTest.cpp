@@ -109,12 +109,12 @@ class BoardingTest : public testing_support::EngineFixture {
       content::addHeroAnimator(*hero);
       probe = &hero->addComponent<Probe>();
       auto& capsule = hero->addComponent<platform::CapsuleCollider>();
-      capsule.center = {0, 1, 0};
+      capsule.setCenter({0, 1, 0});
       auto& body = hero->addComponent<platform::RigidBody>();
       body.freezeRotation = true;
       auto& reach = hero->addComponent<platform::SphereCollider>();
-      reach.isTrigger = true;
-      reach.center = {0, 0.9f, 0};
+      reach.setTrigger(true);
+      reach.setCenter({0, 0.9f, 0});
       auto& obstacle = hero->addComponent<platform::NavigationObstacle>();
       auto* walk = withLocomotion ? &hero->addComponent<platform::ThirdPersonLocomotion>() : nullptr;
       if (variant == Variant::TP)

@@ -3,8 +3,8 @@
 namespace platform {
 
 void BoxCollider::placeShape(const Placement& p, WorldShape& out) const {
-  out.center = p.point(center);
-  out.halfExtents = glm::abs(size) * 0.5f * p.scale;
+  out.center = p.point(center());
+  out.halfExtents = glm::abs(size_) * 0.5f * p.scale;
   out.a = out.b = out.center;
 }
 

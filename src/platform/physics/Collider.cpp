@@ -14,13 +14,6 @@
 
 namespace platform {
 
-Collider::Collider(ColliderShape shape, const void* figures, size_t bytes)
-    : shape_(shape), figures_(static_cast<const unsigned char*>(figures)), figureWords_(std::min(bytes / 4, kFigureWords)) {
-  static_assert(offsetof(Placed, figures) == offsetof(Placed, center) + sizeof(glm::vec3), "kept side by side");
-  const size_t run = sizeof center + 4 * figureWords_;
-  if (figures_ == reinterpret_cast<const unsigned char*>(&center) + sizeof center && (run == 16 || run == 24)) joined_ = uint8_t(run);
-}
-
 const Collider::Placed& Collider::place() const {
   const GameObject& o = gameObject();
   // A root's rotation, scale and position are its own: its matrix is not needed to place it.
@@ -39,11 +32,9 @@ const Collider::Placed& Collider::place() const {
     placed_.bounds = boundsOf(out);
     placed_.stamp = ++placements_;
   }
-  placed_.center = center;
-  for (size_t i = 0; i < figureWords_; ++i) std::memcpy(&placed_.figures[i], figures_ + 4 * i, 4);  // a few words: no call
   // Read after placing: the version is that of the transform the shape was placed from.
   placed_.transformVersion = o.transformVersion();
-  placed_.valid = true;
+  placed_.valid = placed_.current = true;
   return placed_;
 }
 
@@ -61,6 +52,17 @@ RigidBody* Collider::attachedRigidBody() const { return bodyAt(gameObject().scen
 void Collider::findBody(uint64_t structureVersion) const {
   body_ = gameObject().getComponentInParent<RigidBody>();
   bodyVersion_ = structureVersion;
+}
+
+void Collider::setTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  if (inWorld_) world_->heardOf(*this);
+}
+
+void Collider::figuresChanged() {
+  placed_.current = false;
+  if (inWorld_) world_->heardOf(*this);
 }
 
 void Collider::onEnable() { PhysicsWorld::of(scene().engine()).add(*this); }

@@ -10,6 +10,7 @@
 namespace platform {
 
 class RigidBody;
+class PhysicsWorld;
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
@@ -40,8 +41,12 @@ struct WorldShape {
 /// destroying its object, takes it out at once and silently: no leave is reported for it.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  // `center` (in the object's local space) is declared last of all, below.
+  /// A trigger reports what overlaps it and is not solid.
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger);
+  /// In the object's local space.
+  glm::vec3 center() const { return center_; }
+  void setCenter(glm::vec3 center) { setFigure(center_, center); }
 
   ColliderShape shape() const { return shape_; }
   /// Kept from step to step until the object (or an ancestor) moves or a figure of the
@@ -55,10 +60,16 @@ class Collider : public Component {
   bool inWorld() const { return inWorld_; }
 
  protected:
-  /// `figures` is the first of the subclass's own fields that placeShape reads besides `center`
-  /// (box edges; radius, height, axis), `bytes` long (a multiple of 4, at most 12),
-  /// with the others laid after it: a change in them places the shape anew.
-  Collider(ColliderShape shape, const void* figures, size_t bytes);
+  explicit Collider(ColliderShape shape) : shape_(shape) {}
+  /// Each figure the shape is placed from is written through here, so that the world hears of
+  /// a change at once instead of looking at every collider every step. The same bits written
+  /// again change nothing: the shape stays as placed.
+  template <class T>
+  void setFigure(T& figure, const T& value) {
+    if (std::memcmp(&figure, &value, sizeof(T)) == 0) return;
+    figure = value;
+    figuresChanged();
+  }
   /// The object's transform, as a subclass needs it to place its shape.
   struct Placement {
     const glm::mat4* localToWorld;  ///< the object's own, kept by it; none for a root
@@ -80,46 +91,22 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class RigidBody;
-  static constexpr size_t kFigureWords = 3;
-  /// The shape as last placed, with what it was placed from.
+  /// The shape as last placed.
   struct Placed {
     WorldShape shape;
     Bounds bounds;
-    glm::vec3 center{0.0f};
-    uint32_t figures[kFigureWords]{};  // the subclass's figures, as their bits
     uint32_t transformVersion = 0;
     uint64_t stamp = 0;  ///< a new one each time the shape placed anew comes out other than it was
-    bool valid = false;
+    bool valid = false;  ///< placed at least once
+    bool current = false;  ///< no figure has changed since
   };
-  /// Asked a few hundred times a step, mostly of colliders that stand still: the check is
-  /// inline. The figures are compared as bits: a figure written again with the same value keeps
-  /// the shape, and so does an undefined one left as it was (it meets nothing either way).
+  /// Asked a few hundred times a step, mostly of colliders that stand still: the check is inline.
   const Placed& placed() const {
-    if (placed_.valid && placed_.transformVersion == gameObject().transformVersion() && sameCenterAndFigures()) return placed_;
+    if (placed_.current && placed_.transformVersion == gameObject().transformVersion()) return placed_;
     return place();
   }
-  /// The figures of its own (not its object's) are those it was last placed with.
-  bool sameCenterAndFigures() const {
-    // Side by side here as in the kept placement: one run of words, compared at once.
-    if (joined_ == 24) return std::memcmp(&placed_.center, &center, 24) == 0;
-    if (joined_ == 16) return std::memcmp(&placed_.center, &center, 16) == 0;
-    return std::memcmp(&placed_.center, &center, sizeof center) == 0 && sameFigures();
-  }
-  bool sameFigures() const {
-    // Written out for each count of words, with no loop: it runs for every look at a collider.
-    auto differs = [&](size_t i) {
-      uint32_t now;
-      std::memcpy(&now, figures_ + 4 * i, 4);
-      return now ^ placed_.figures[i];
-    };
-    switch (figureWords_) {
-      case 3: return (differs(0) | differs(1) | differs(2)) == 0;
-      case 2: return (differs(0) | differs(1)) == 0;
-      case 1: return differs(0) == 0;
-      default: return true;
-    }
-  }
   const Placed& place() const;
+  void figuresChanged();
   /// attachedRigidBody() for the engine's current structure version, as the world knows it.
   RigidBody* bodyAt(uint64_t structureVersion) const {
     if (bodyVersion_ != structureVersion) findBody(structureVersion);
@@ -127,8 +114,8 @@ class Collider : public Component {
   }
   void findBody(uint64_t structureVersion) const;
   ColliderShape shape_;
-  const unsigned char* figures_;
-  size_t figureWords_;
+  bool isTrigger_ = false;
+  glm::vec3 center_{0.0f};
   mutable Placed placed_;
   mutable uint64_t placements_ = 0;
   // The trigger pass that last placed the collider (its place in that pass, its stamp and
@@ -143,18 +130,12 @@ class Collider : public Component {
   float spanCell_ = 0.0f;
   bool spansMany_ = false;
   uint32_t memberHint_ = 0;  // where it last stood in a large trigger's set: tried first
+  uint32_t stillIndex_ = ~uint32_t(0);  // its place among the world's colliders with no body
   mutable RigidBody* body_ = nullptr;
   mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps
+  PhysicsWorld* world_ = nullptr;  // the one it last entered
   bool inWorld_ = false;
-  // Bytes of the centre and the figures when the figures follow the centre straight on, as
-  // the kept placement has them (16 or 24); 0 when they lie apart.
-  uint8_t joined_ = 0;
-
- public:
-  /// In the object's local space. Last of the base's fields, so that each shape's own figures
-  /// follow it straight on.
-  glm::vec3 center{0.0f};
 };
 
 /// Overlap of two placed shapes; touching counts.

@@ -41,6 +41,7 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.inWorld_) return;
   if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
   engine_ = &collider.gameObject().scene().engine();
+  collider.world_ = this;
   collider.inWorld_ = true;
   solidsStep_ = ~uint64_t(0);
   candidatesValid_ = false;
@@ -247,7 +248,7 @@ void PhysicsWorld::findOverlaps() {
     placingsKept_ = false;
     // With no trigger in the world there is nothing to find: the colliders are not even placed.
     if (std::any_of(colliders_.begin(), colliders_.end(), [](const Collider* c) {
-          return c->isTrigger && !c->gameObject().destroyPending();
+          return c->isTrigger() && !c->gameObject().destroyPending();
         })) {
       placeAll(pass);
       if (!triggerPlaces_.empty()) testPairs();
@@ -281,7 +282,7 @@ void PhysicsWorld::findOverlaps() {
     // A trigger unchanged since the pass before keeps what is unchanged too.
     const bool changed = mergeSet(t, before, hits, at >= 0 && !changed_[size_t(at)], pass);
     // Only triggers in the world keep a set.
-    if (!t.isTrigger) {
+    if (!t.isTrigger()) {
       dropSet(serial);
     } else if (changed) {
       std::vector<Member>& others = setOf(t).others;
@@ -362,7 +363,7 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
   if (changes.size() < colliders_.capacity()) changes.resize(colliders_.capacity());
   size_t n = 0;
   auto note = [&](const Collider& c, const Collider::Placed& p) {
-    if (c.overlapPass_ != pass || c.isTrigger != c.overlapTrigger_) return false;
+    if (c.overlapPass_ != pass || c.isTrigger() != c.overlapTrigger_) return false;
     if (p.stamp == c.overlapStamp_) return true;
     if (!finite(p.bounds)) return false;  // out of the pass now
     changes[n++] = c.overlapIndex_;
@@ -379,7 +380,7 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
   for (const Candidate& k : bodied_) {
     const Collider& c = *k.collider;
     if (c.gameObject().destroyPending()) return false;
-    const bool placed = polled && !c.isTrigger && k.body->isKinematic;
+    const bool placed = polled && !c.isTrigger() && k.body->isKinematic;
     if (!note(c, placed ? c.placed_ : c.placed())) return false;
   }
   forgetStillsToPass();
@@ -428,25 +429,25 @@ void PhysicsWorld::placeAll(uint64_t pass) {
       continue;
     }
     const RigidBody* body = polled ? candidates_[i].body : nullptr;
-    const bool placed = polled && !c->isTrigger && (!body || (body->isKinematic && !bodiesCarried_));
+    const bool placed = polled && !c->isTrigger() && (!body || (body->isKinematic && !bodiesCarried_));
     const Collider::Placed& p = placed ? c->placed_ : c->placed();
     // Unchanged since the pass before: in it (so placed somewhere definite), with the same
     // shape and the same part.
-    const bool same = c->overlapPass_ + 1 == pass && c->overlapStamp_ == p.stamp && c->overlapTrigger_ == c->isTrigger;
+    const bool same = c->overlapPass_ + 1 == pass && c->overlapStamp_ == p.stamp && c->overlapTrigger_ == c->isTrigger();
     // A shape at an infinite or undefined place meets nothing, and no grid can hold it.
     if (!same && !finite(p.bounds)) {
       left = true;
       continue;
     }
     const int at = int(placed_.size());
-    if (c->isTrigger) triggerPlaces_.push_back(at);
+    if (c->isTrigger()) triggerPlaces_.push_back(at);
     if (!same) changedList_.push_back(at);
-    triggerSlot_.push_back(c->isTrigger ? int(triggerCount++) : -1);
+    triggerSlot_.push_back(c->isTrigger() ? int(triggerCount++) : -1);
     changed_.push_back(!same);
     c->overlapIndex_ = at;
     c->overlapPass_ = pass;
     c->overlapStamp_ = p.stamp;
-    c->overlapTrigger_ = c->isTrigger;
+    c->overlapTrigger_ = c->isTrigger();
     placed_.push_back({c, &p});
   }
   placingsKept_ = !left && !triggerPlaces_.empty();
@@ -660,19 +661,20 @@ void PhysicsWorld::refreshCandidates() {
   if (heard_.capacity() < room) heard_.reserve(room);
   candidates_.clear();
   bodied_.clear();
+  if (heardStills_.capacity() < room) heardStills_.reserve(room);
   stills_.clear();
   stillsByObject_.clear();
+  heardStills_.clear();
   for (Collider* c : colliders_) {
     const Candidate k{c, c->bodyAt(version)};
     candidates_.push_back(k);
     if (k.body) {
       bodied_.push_back(k);
+      c->stillIndex_ = ~uint32_t(0);
     } else {
-      stillsByObject_.push_back({&c->gameObject(), uint32_t(stills_.size())});
-      Still still{c, reinterpret_cast<const unsigned char*>(&c->center), c->figures_};
-      still.words = uint32_t(3 + c->figureWords_);
-      still.joined = c->joined_;
-      stills_.push_back(still);
+      c->stillIndex_ = uint32_t(stills_.size());
+      stillsByObject_.push_back({&c->gameObject(), c->stillIndex_});
+      stills_.push_back({c});
     }
   }
   std::sort(stillsByObject_.begin(), stillsByObject_.end());
@@ -685,36 +687,48 @@ void PhysicsWorld::refreshCandidates() {
   candidatesValid_ = true;
 }
 
+void PhysicsWorld::heardOf(const Collider& collider) {
+  // A collider with a body is looked at in every gather anyway; stills found anew are all looked at.
+  const uint32_t at = collider.stillIndex_;
+  if (heardAll_ || at >= stills_.size() || stills_[at].collider != &collider) return;
+  hear(at);
+}
+
 void PhysicsWorld::sweepStills() {
   refreshCandidates();
-  for (const GameObject* object : heard_) {
-    auto at = std::lower_bound(stillsByObject_.begin(), stillsByObject_.end(), std::pair<const GameObject*, uint32_t>{object, 0});
-    for (; at != stillsByObject_.end() && at->first == object; ++at) stills_[at->second].heard = true;
-  }
-  heard_.clear();
-  const bool all = heardAll_;  // read once: the writes below might otherwise be taken to change it
-  for (Still& s : stills_) {
-    if (!all && !s.heard && standsAsPlaced(s)) continue;
-    Collider& c = *s.collider;
-    const Collider::Placed& placed = c.placed();
-    const uint64_t stamp = placed.stamp;
-    std::memcpy(s.bits, &placed.center, 12);
-    std::memcpy(s.bits + 3, placed.figures, 4 * (s.words - 3));
-    GameObject& object = c.gameObject();
-    object.watchNextChange(*this);
-    s.heard = false;
-    const bool gone = object.destroyPending();
-    if (stamp == s.stamp && c.isTrigger == s.trigger && gone == s.gone) continue;
-    s.stamp = stamp;
-    s.trigger = c.isTrigger;
-    s.gone = gone;
-    staticsStale_ = true;
-    if (!s.toPass) {
-      s.toPass = true;
-      stillsToPass_.push_back(uint32_t(&s - stills_.data()));
+  const bool all = heardAll_;
+  if (!all)
+    for (const GameObject* object : heard_) {
+      auto at = std::lower_bound(stillsByObject_.begin(), stillsByObject_.end(), std::pair<const GameObject*, uint32_t>{object, 0});
+      for (; at != stillsByObject_.end() && at->first == object; ++at) hear(at->second);
     }
+  heard_.clear();
+  if (all) {
+    for (Still& s : stills_) lookAt(s);
+  } else {
+    // Looked at in the order they were heard of: what comes of it does not depend on the order.
+    for (uint32_t i : heardStills_) lookAt(stills_[i]);
   }
+  for (uint32_t i : heardStills_) stills_[i].heard = false;
+  heardStills_.clear();
   heardAll_ = false;
+}
+
+void PhysicsWorld::lookAt(Still& s) {
+  Collider& c = *s.collider;
+  const uint64_t stamp = c.placed().stamp;
+  GameObject& object = c.gameObject();
+  object.watchNextChange(*this);
+  const bool gone = object.destroyPending();
+  if (stamp == s.stamp && c.isTrigger() == s.trigger && gone == s.gone) return;
+  s.stamp = stamp;
+  s.trigger = c.isTrigger();
+  s.gone = gone;
+  staticsStale_ = true;
+  if (!s.toPass) {
+    s.toPass = true;
+    stillsToPass_.push_back(uint32_t(&s - stills_.data()));
+  }
 }
 
 void PhysicsWorld::ensureSolids() {
@@ -743,7 +757,7 @@ void PhysicsWorld::gatherSolids() {
   glm::vec4* boxes = moverBoxes_.data();
   for (const Candidate& k : bodied_) {
     const Collider& c = *k.collider;
-    if (c.isTrigger || !k.body->isKinematic || c.gameObject().destroyPending()) continue;
+    if (c.isTrigger() || !k.body->isKinematic || c.gameObject().destroyPending()) continue;
     const uint64_t stamp = c.placed().stamp;
     SolidKey& key = keys[movers];
     if (key.collider != &c || key.stamp != stamp || key.owner != k.body) {

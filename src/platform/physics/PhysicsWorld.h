@@ -83,6 +83,7 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   };
 
   friend class RigidBody;
+  friend class Collider;
   struct Solid {
     Bounds bounds;
     WorldShape shape;
@@ -106,8 +107,8 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   /// The colliders in the world with their bodies, found anew when the structure changes or a
   /// collider comes or goes.
   void refreshCandidates();
-  /// Places anew the colliders with no body whose object told of a change or whose own figures
-  /// differ from those they were placed with; the others stand as they were.
+  /// Places anew the colliders with no body whose object or own figures told of a change; the
+  /// others stand as they were.
   void sweepStills();
   void moveBodies(float seconds);
   /// The solid (non-trigger) colliders that do not move with physics (no rigid body, or a
@@ -259,17 +260,10 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   // Those with no body, with what they were last filed among the solids with.
   struct Still {
     Collider* collider;
-    // The collider's own centre and figures, and their bits as it was last placed: read side by
-    // side for every still twice a step, so kept here, not looked up through the collider.
-    const unsigned char* center;
-    const unsigned char* figures;
-    uint32_t bits[3 + Collider::kFigureWords] = {};
-    uint32_t words = 3;  // of bits in use
-    uint8_t joined = 0;  // the collider's joined_
     uint64_t stamp = 0;
     bool trigger = false;
     bool gone = false;   // its object to be destroyed
-    bool heard = false;  // its object told of a change since it was last placed
+    bool heard = false;  // in heardStills_
     bool toPass = false; // in stillsToPass_
   };
   std::vector<Still> stills_;
@@ -277,32 +271,19 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   std::vector<const GameObject*> heard_;  // objects that told of a change since the last sweep
   size_t heardRoom_ = 0;                  // the most kept in it
   bool heardAll_ = true;                  // more told than heard_ holds, or new stills: each is looked at
+  std::vector<uint32_t> heardStills_;     // stills told of a change since the last sweep, by their place
   bool staticsStale_ = true;              // a still changed since the solids were last filed
   std::vector<uint32_t> stillsToPass_;    // stills placed otherwise since the last trigger pass
-  /// Whether the still's own figures and part are those it was last placed with.
-  static bool standsAsPlaced(const Still& s) {
-    // Read as one or two words at a time, without a loop: it is most of a sweep's work.
-    auto word = [](const void* at) {
-      uint32_t w;
-      std::memcpy(&w, at, 4);
-      return w;
-    };
-    auto pair = [](const void* at) {
-      uint64_t w;
-      std::memcpy(&w, at, 8);
-      return w;
-    };
-    uint64_t diff;
-    if (s.joined) {  // the figures follow the centre straight on: pairs of words from it
-      diff = (pair(s.center) ^ pair(s.bits)) | (pair(s.center + 8) ^ pair(s.bits + 2));
-      if (s.joined == 24) diff |= pair(s.center + 16) ^ pair(s.bits + 4);
-    } else {
-      diff = (pair(s.center) ^ pair(s.bits)) | (word(s.center + 8) ^ s.bits[2]);
-      if (s.words == 6) diff |= (word(s.figures) ^ s.bits[3]) | (pair(s.figures + 4) ^ pair(s.bits + 4));
-      else if (s.words > 3) diff |= (word(s.figures) ^ s.bits[3]) | (s.words == 5 ? word(s.figures + 4) ^ s.bits[4] : 0u);
-    }
-    return diff == 0 && s.collider->isTrigger == s.trigger;
+  /// A collider's figures or part changed: a still among them is looked at in the next sweep.
+  void heardOf(const Collider& collider);
+  void hear(uint32_t still) {
+    Still& s = stills_[still];
+    if (s.heard) return;
+    s.heard = true;
+    heardStills_.push_back(still);
   }
+  /// Places the still anew where it changed, and notes what changed of it.
+  void lookAt(Still& s);
   CellGrid staticCells_;
   mutable std::vector<int> nearStatics_;
   mutable std::vector<int> nearMovers_;  // room for every collider: a query writes its first places

@@ -87,7 +87,7 @@ const Collider* RigidBody::ownShape(uint64_t structureVersion) {
       if (const auto* c = dynamic_cast<const Collider*>(&o.componentAt(i))) ownColliders_.push_back(c);
   }
   for (const Collider* c : ownColliders_)
-    if (!c->isTrigger && c->inWorld()) return c;
+    if (!c->isTrigger() && c->inWorld()) return c;
   return nullptr;
 }
 

@@ -216,8 +216,8 @@ class VehicleInWorld : public testing_support::EngineFixture {
     o.addComponent<TrafficAgent>().setControlStatus(TrafficAgent::kAI);
     controller.input.throttle = 1.0f;
     auto& box = o.addComponent<BoxCollider>();
-    box.size = controller.settings.halfExtents * 2.0f;
-    box.center = {0.0f, controller.settings.boxHeight, 0.0f};
+    box.setSize(controller.settings.halfExtents * 2.0f);
+    box.setCenter({0.0f, controller.settings.boxHeight, 0.0f});
     o.addComponent<RigidBody>().isKinematic = true;
     return controller;
   }
@@ -225,8 +225,8 @@ class VehicleInWorld : public testing_support::EngineFixture {
     auto& b = s.createObject("Building");
     b.setPosition(at);
     auto& c = b.addComponent<BoxCollider>();
-    c.size = size;
-    c.center = {0.0f, size.y / 2, 0.0f};
+    c.setSize(size);
+    c.setCenter({0.0f, size.y / 2, 0.0f});
     return c;
   }
   /// The body box of a vehicle as the world places it.

@@ -68,7 +68,7 @@ class BoxQueryTest : public testing_support::EngineFixture {
   static GameObject& solid(Scene& s, const char* name, glm::vec3 at, GameObject* parent = nullptr) {
     auto& o = s.createObject(name, parent);
     o.setPosition(at);
-    o.addComponent<BoxCollider>().size = {2, 2, 2};
+    o.addComponent<BoxCollider>().setSize({2, 2, 2});
     return o;
   }
   std::vector<std::string> hits(const WorldShape& query, const GameObject* ignore) {
@@ -92,12 +92,12 @@ TEST_F(BoxQueryTest, SeesWhatDoesNotMoveWithPhysicsAndLeavesOutTheAskersOwnParts
     solid(s, "Falling", {-1, 0, 0}).addComponent<RigidBody>();
     auto& trigger = s.createObject("Trigger");
     auto& t = trigger.addComponent<SphereCollider>();
-    t.isTrigger = true;
+    t.setTrigger(true);
     self = &solid(s, "Self", {0, 0, 1});
     solid(s, "SelfChild", {0, 0, -1}, self);
     auto& ball = s.createObject("Ball");
     ball.setPosition({0, 0, 1.5f});
-    ball.addComponent<SphereCollider>().radius = 0.5f;
+    ball.addComponent<SphereCollider>().setRadius(0.5f);
     solid(s, "Far", {50, 0, 0});
   });
   const WorldShape query = box({0, 0, 0}, {1.5f, 1, 1.5f});
@@ -117,7 +117,7 @@ TEST_F(BoxQueryTest, AmongManyMoversEachQueryFindsWhatAWalkOverAllFindsInTheirOr
     for (int i = 0; i < 70; ++i) {
       GameObject& o = solid(s, "Solid", {unit(random) * 60.0f, 0, unit(random) * 60.0f});
       auto* c = o.getComponent<BoxCollider>();
-      c->size = {size(random), 2.0f, i == 9 ? 16.0f : size(random)};  // one a long bus
+      c->setSize({size(random), 2.0f, i == 9 ? 16.0f : size(random)});  // one a long bus
       all.push_back(c);
       if (i % 7 == 3) continue;  // a few stand still with no body
       o.addComponent<RigidBody>().isKinematic = true;

@@ -26,9 +26,9 @@ class RigidBodyTest : public testing_support::EngineFixture {
     auto& o = scene().createObject("Figure");
     o.setPosition(feet);
     auto& capsule = o.addComponent<CapsuleCollider>();
-    capsule.center = {0, 0.9f, 0};
-    capsule.height = 1.8f;
-    capsule.radius = 0.25f;
+    capsule.setCenter({0, 0.9f, 0});
+    capsule.setHeight(1.8f);
+    capsule.setRadius(0.25f);
     o.addComponent<RigidBody>().isKinematic = true;
     return o;
   }
@@ -37,7 +37,7 @@ class RigidBodyTest : public testing_support::EngineFixture {
 TEST_F(RigidBodyTest, ABoxFallsAndComesToRestOnTheGround) {
   auto& crate = scene().createObject("Crate");
   crate.setPosition({0, 5, 0});
-  crate.addComponent<BoxCollider>().size = {1, 0.5f, 1};
+  crate.addComponent<BoxCollider>().setSize({1, 0.5f, 1});
   auto& body = crate.addComponent<RigidBody>();
   runFor(0.5);
   EXPECT_NEAR(crate.position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.15f) << "free fall";
@@ -81,7 +81,7 @@ TEST_F(RigidBodyTest, ABallLandsOnAStaticBoxAndOnAKinematicBodysBox) {
   table.addComponent<BoxCollider>();
   auto& ball = scene().createObject("Ball");
   ball.setPosition({0.2f, 3, 0});
-  ball.addComponent<SphereCollider>().radius = 0.25f;
+  ball.addComponent<SphereCollider>().setRadius(0.25f);
   ball.addComponent<RigidBody>();
   auto& shelf = scene().createObject("Shelf");
   shelf.setPosition({5, 2, 0});
@@ -89,7 +89,7 @@ TEST_F(RigidBodyTest, ABallLandsOnAStaticBoxAndOnAKinematicBodysBox) {
   shelf.addComponent<RigidBody>().isKinematic = true;
   auto& ball2 = scene().createObject("Ball2");
   ball2.setPosition({5, 4, 0});
-  ball2.addComponent<SphereCollider>().radius = 0.25f;
+  ball2.addComponent<SphereCollider>().setRadius(0.25f);
   ball2.addComponent<RigidBody>();
   runFor(2.0);
   EXPECT_NEAR(ball.position().y, 1.25f, 0.02f);
@@ -121,13 +121,13 @@ TEST_F(RigidBodyTest, ABodyAtRestSleepsAndWakesToMoveExactlyAsOneThatNeverSlept)
       {"thrown up", [&](GameObject& b) { body(b).velocity.y = 3.0f; }, nullptr, true},
       {"teleported above the table", [](GameObject& b) { b.setPosition({0.5f, 3, 0}); }, nullptr, true},
       {"turned", [](GameObject& b) { b.setEulerAngles({0, 40, 0}); }, nullptr, true},
-      {"grown", [&](GameObject& b) { sphere(b).radius = 0.7f; }, nullptr, true},
-      {"its shape made a trigger", [&](GameObject& b) { sphere(b).isTrigger = true; }, nullptr, true},
+      {"grown", [&](GameObject& b) { sphere(b).setRadius(0.7f); }, nullptr, true},
+      {"its shape made a trigger", [&](GameObject& b) { sphere(b).setTrigger(true); }, nullptr, true},
       {"gravity switched off for it", [&](GameObject& b) { body(b).useGravity = false; }, nullptr, true},
       {"its table taken away", nullptr, [](Scene3& s) { s.table->setPosition({0, 0.5f, 50}); }, true},
       {"its table raised", nullptr, [](Scene3& s) { s.table->setPosition({0, 0.7f, 0}); }, true},
-      {"its table made a trigger", nullptr, [](Scene3& s) { s.table->getComponent<BoxCollider>()->isTrigger = true; }, true},
-      {"its table shrunk", nullptr, [](Scene3& s) { s.table->getComponent<BoxCollider>()->size = {0.2f, 0.5f, 0.2f}; }, true},
+      {"its table made a trigger", nullptr, [](Scene3& s) { s.table->getComponent<BoxCollider>()->setTrigger(true); }, true},
+      {"its table shrunk", nullptr, [](Scene3& s) { s.table->getComponent<BoxCollider>()->setSize({0.2f, 0.5f, 0.2f}); }, true},
       {"gravity turned aside", nullptr, [](Scene3& s) { s.world->gravity = {3, -9.81f, 0}; }, true},
       {"the ground raised over the table", nullptr, [](Scene3& s) { s.world->groundHeight = 1.3f; }, true},
       {"a crate slides into it", nullptr, [](Scene3& s) { s.crate->setPosition({-3, 1.5f, 0}); }, true, slide},
@@ -141,17 +141,17 @@ TEST_F(RigidBodyTest, ABodyAtRestSleepsAndWakesToMoveExactlyAsOneThatNeverSlept)
     loadScene("Rest", [&](Scene& scene) {
       s.table = &scene.createObject("Table");
       s.table->setPosition({0, 0.5f, 0});
-      s.table->addComponent<BoxCollider>().size = {4, 1, 4};
+      s.table->addComponent<BoxCollider>().setSize({4, 1, 4});
       s.crate = &scene.createObject("Crate");
       s.crate->setPosition({0, 0.5f, 40});
-      s.crate->addComponent<BoxCollider>().size = {1, 1, 1};
+      s.crate->addComponent<BoxCollider>().setSize({1, 1, 1});
       s.crate->addComponent<RigidBody>().isKinematic = true;
     });
     s.world = &PhysicsWorld::of(*engine);
     auto makeBall = [&](const char* name, glm::vec3 at) -> GameObject& {
       auto& o = engine->scenes().activeScene()->createObject(name);
       o.setPosition(at);
-      o.addComponent<SphereCollider>().radius = 0.5f;
+      o.addComponent<SphereCollider>().setRadius(0.5f);
       o.addComponent<RigidBody>().freezeRotation = true;
       return o;
     };

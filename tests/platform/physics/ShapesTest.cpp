@@ -30,17 +30,17 @@ class ShapesTest : public testing_support::EngineFixture {
     switch (i % 3) {
       case 0: {
         auto& box = o.addComponent<BoxCollider>();
-        box.size = {size(random), size(random), size(random)};
+        box.setSize({size(random), size(random), size(random)});
         return box;
       }
       case 1: {
         auto& sphere = o.addComponent<SphereCollider>();
-        sphere.radius = size(random) * 0.5f;
+        sphere.setRadius(size(random) * 0.5f);
         return sphere;
       }
       default: {
         auto& capsule = o.addComponent<CapsuleCollider>();
-        capsule.height = size(random) * 2.0f;
+        capsule.setHeight(size(random) * 2.0f);
         return capsule;
       }
     }
@@ -61,12 +61,12 @@ TEST_F(ShapesTest, OverlapOfEveryPairOfShapesWithTheirTransforms) {
   };
   auto sphere = [&](glm::vec3 at, float r, glm::vec3 scale = {1, 1, 1}) {
     auto& c = place("sphere", at, {}, scale).addComponent<SphereCollider>();
-    c.radius = r;
+    c.setRadius(r);
     return c.worldShape();
   };
   auto capsule = [&](glm::vec3 at, glm::vec3 euler, CapsuleCollider::Axis axis = CapsuleCollider::Axis::Y) {
     auto& c = place("capsule", at, euler).addComponent<CapsuleCollider>();
-    c.direction = axis;  // radius 0.5, height 2
+    c.setDirection(axis);  // radius 0.5, height 2
     return c.worldShape();
   };
   struct Case {
@@ -112,7 +112,7 @@ std::set<std::pair<std::string, std::string>> bruteForce(Scene& scene) {
     for (auto* c : o->getComponents<Collider>()) all.push_back({c, c->worldShape()});
   for (auto& [t, ts] : all)
     for (auto& [c, cs] : all)
-      if (t->isTrigger && &t->gameObject() != &c->gameObject() && shapesOverlap(ts, cs))
+      if (t->isTrigger() && &t->gameObject() != &c->gameObject() && shapesOverlap(ts, cs))
         out.insert({t->gameObject().name(), c->gameObject().name()});
   return out;
 }
@@ -133,20 +133,20 @@ TEST_F(ShapesTest, TheBroadPhaseFindsWhatTestingEveryPairFinds) {
                     {turn(random), turn(random), 0}, {1, 1, 1});
     Collider* c = &randomShape(o, i, random, size);
     if (i % 7 == 0) {
-      c->isTrigger = true;
+      c->setTrigger(true);
       o.addComponent<Seen>().seen = &seen;
     }
   }
   // A zone over the whole block, as a fail zone is, and one thin wall across it.
   auto& zone = place("Zone", {0, 0, 0});
   auto& zoneBox = zone.addComponent<BoxCollider>();
-  zoneBox.size = {100, 4, 100};
-  zoneBox.isTrigger = true;
+  zoneBox.setSize({100, 4, 100});
+  zoneBox.setTrigger(true);
   zone.addComponent<Seen>().seen = &seen;
-  place("Wall", {0, 0, 0}, {0, 30, 0}).addComponent<BoxCollider>().size = {200, 1, 0.2f};
+  place("Wall", {0, 0, 0}, {0, 30, 0}).addComponent<BoxCollider>().setSize({200, 1, 0.2f});
   // Far away, so that the grid's cells must grow to cover everything.
   auto& far = place("Far", {3000, 0, -3000});
-  far.addComponent<SphereCollider>().isTrigger = true;
+  far.addComponent<SphereCollider>().setTrigger(true);
   far.addComponent<Seen>().seen = &seen;
   place("FarBall", {3000.8f, 0, -3000}).addComponent<SphereCollider>();
 
@@ -169,14 +169,14 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowWhatMovesAndWhatStandsStill) {
     auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
                     {turn(random), turn(random), 0}, {1, 1, 1});
     Collider* c = &randomShape(o, i, random, size);
-    c->isTrigger = i % 6 == 0;
+    c->setTrigger(i % 6 == 0);
     o.addComponent<Seen>().seen = &seen;
     colliders.push_back(c);
   }
   auto& zone = place("Zone", {0, 0, 0});  // round the whole block
   auto& zoneBox = zone.addComponent<BoxCollider>();
-  zoneBox.size = {50, 4, 50};
-  zoneBox.isTrigger = true;
+  zoneBox.setSize({50, 4, 50});
+  zoneBox.setTrigger(true);
   zone.addComponent<Seen>().seen = &seen;
 
   std::string changes = "none yet";
@@ -199,19 +199,19 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowWhatMovesAndWhatStandsStill) {
         o.setEulerAngles({turn(random), turn(random), 0});
       } else if (pick < 0.6f) {
         changes += std::string(" ") + "a new size";
-        if (auto* box = dynamic_cast<BoxCollider*>(&c)) box->size *= 1.5f;
-        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->radius *= 1.5f;
-        if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) capsule->radius *= 1.5f;
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) box->setSize(box->size() * 1.5f);
+        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->setRadius(sphere->radius() * 1.5f);
+        if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) capsule->setRadius(capsule->radius() * 1.5f);
       } else if (pick < 0.7f) {
         changes += std::string(" ") + "a new centre";
-        c.center += glm::vec3(1.0f, 0.0f, -1.0f);
+        c.setCenter(c.center() + glm::vec3(1.0f, 0.0f, -1.0f));
       } else if (pick < 0.85f) {
         changes += std::string(" ") + "off and on again";
         c.setEnabled(false);
         c.setEnabled(true);
       } else {
         changes += std::string(" ") + "a trigger no more, or one now";
-        c.isTrigger = !c.isTrigger;
+        c.setTrigger(!c.isTrigger());
       }
     }
     if (step % 20 == 10) {
@@ -236,7 +236,7 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowCarsHungCollidersAndFallingBodi
     auto& o = place(("O" + std::to_string(i)).c_str(), {spot(random), spot(random) * 0.05f, spot(random)},
                     {0, turn(random), 0}, {1, 1, 1});
     Collider* c = &randomShape(o, i, random, size);
-    c->isTrigger = i % 9 == 0;
+    c->setTrigger(i % 9 == 0);
     o.addComponent<Seen>().seen = &seen;
     if (i % 3 == 1) {
       o.addComponent<RigidBody>().isKinematic = true;
@@ -251,8 +251,8 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowCarsHungCollidersAndFallingBodi
   }
   auto& zone = place("Zone", {0, 0, 0});
   auto& zoneBox = zone.addComponent<BoxCollider>();
-  zoneBox.size = {44, 6, 44};
-  zoneBox.isTrigger = true;
+  zoneBox.setSize({44, 6, 44});
+  zoneBox.setTrigger(true);
   zone.addComponent<Seen>().seen = &seen;
 
   std::string changes = "none yet";
@@ -275,7 +275,8 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowCarsHungCollidersAndFallingBodi
       changes += ", a rack turned";
     }
     if (step % 7 == 5) {
-      colliders[size_t(random() % colliders.size())]->center.x += 1.5f;
+      Collider& moved = *colliders[size_t(random() % colliders.size())];
+      moved.setCenter(moved.center() + glm::vec3(1.5f, 0.0f, 0.0f));
       changes += ", a centre moved";
     }
     if (step % 20 == 10) {
@@ -286,7 +287,7 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowCarsHungCollidersAndFallingBodi
     }
     if (step % 25 == 20) {
       Collider& c = *colliders[size_t(random() % colliders.size())];
-      c.isTrigger = !c.isTrigger;
+      c.setTrigger(!c.isTrigger());
       changes += ", a trigger no more, or one now";
     }
     if (unit(random) < 0.1f) {
@@ -319,14 +320,16 @@ TEST_F(ShapesTest, AKeptShapeFollowsEveryChangeOfWhatPlacesIt) {
          p.setLocalScale({1, 3, 2});
        }},
       {"centres moved", [](GameObject&, GameObject&, BoxCollider& b, SphereCollider& s, CapsuleCollider& c) {
-         b.center = s.center = c.center = {0, 2, 0};
+         b.setCenter({0, 2, 0});
+         s.setCenter({0, 2, 0});
+         c.setCenter({0, 2, 0});
        }},
       {"figures changed", [](GameObject&, GameObject&, BoxCollider& b, SphereCollider& s, CapsuleCollider& c) {
-         b.size = {3, 1, 1};
-         s.radius = 2.0f;
-         c.radius = 0.25f;
-         c.height = 5.0f;
-         c.direction = CapsuleCollider::Axis::Z;
+         b.setSize({3, 1, 1});
+         s.setRadius(2.0f);
+         c.setRadius(0.25f);
+         c.setHeight(5.0f);
+         c.setDirection(CapsuleCollider::Axis::Z);
        }},
   };
   auto same = [](const WorldShape& a, const WorldShape& b) {
@@ -353,10 +356,10 @@ TEST_F(ShapesTest, AKeptShapeFollowsEveryChangeOfWhatPlacesIt) {
     auto& box2 = twin.addComponent<BoxCollider>();
     auto& sphere2 = twin.addComponent<SphereCollider>();
     auto& capsule2 = twin.addComponent<CapsuleCollider>();
-    box2.center = box.center, box2.size = box.size;
-    sphere2.center = sphere.center, sphere2.radius = sphere.radius;
-    capsule2.center = capsule.center, capsule2.radius = capsule.radius, capsule2.height = capsule.height;
-    capsule2.direction = capsule.direction;
+    box2.setCenter(box.center()), box2.setSize(box.size());
+    sphere2.setCenter(sphere.center()), sphere2.setRadius(sphere.radius());
+    capsule2.setCenter(capsule.center()), capsule2.setRadius(capsule.radius()), capsule2.setHeight(capsule.height());
+    capsule2.setDirection(capsule.direction());
     const Collider* now[] = {&box, &sphere, &capsule};
     const Collider* fresh[] = {&box2, &sphere2, &capsule2};
     for (int i = 0; i < 3; ++i) {
@@ -378,19 +381,20 @@ TEST_F(ShapesTest, EachFigureAloneChangesTheKeptShape) {
   };
   const Figure figures[] = {
       {"box edge", [](GameObject& o) -> Collider& { return o.addComponent<BoxCollider>(); },
-       [](Collider& c, bool again) { static_cast<BoxCollider&>(c).size.z = again ? 1.0f : 4.0f; }},
+       [](Collider& c, bool again) { auto& box = static_cast<BoxCollider&>(c);
+         box.setSize({box.size().x, box.size().y, again ? 1.0f : 4.0f}); }},
       {"sphere radius", [](GameObject& o) -> Collider& { return o.addComponent<SphereCollider>(); },
-       [](Collider& c, bool again) { static_cast<SphereCollider&>(c).radius = again ? 0.5f : 2.0f; }},
+       [](Collider& c, bool again) { static_cast<SphereCollider&>(c).setRadius(again ? 0.5f : 2.0f); }},
       {"capsule radius", [](GameObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
-       [](Collider& c, bool again) { static_cast<CapsuleCollider&>(c).radius = again ? 0.5f : 0.25f; }},
+       [](Collider& c, bool again) { static_cast<CapsuleCollider&>(c).setRadius(again ? 0.5f : 0.25f); }},
       {"capsule height", [](GameObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
-       [](Collider& c, bool again) { static_cast<CapsuleCollider&>(c).height = again ? 2.0f : 6.0f; }},
+       [](Collider& c, bool again) { static_cast<CapsuleCollider&>(c).setHeight(again ? 2.0f : 6.0f); }},
       {"capsule axis", [](GameObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
        [](Collider& c, bool again) {
-         static_cast<CapsuleCollider&>(c).direction = again ? CapsuleCollider::Axis::Y : CapsuleCollider::Axis::X;
+         static_cast<CapsuleCollider&>(c).setDirection(again ? CapsuleCollider::Axis::Y : CapsuleCollider::Axis::X);
        }},
       {"centre", [](GameObject& o) -> Collider& { return o.addComponent<BoxCollider>(); },
-       [](Collider& c, bool again) { c.center.y = again ? 0.0f : 3.0f; }},
+       [](Collider& c, bool again) { c.setCenter({c.center().x, again ? 0.0f : 3.0f, c.center().z}); }},
   };
   for (const Figure& f : figures) {
     SCOPED_TRACE(f.what);
@@ -418,9 +422,9 @@ TEST_F(ShapesTest, ARootsShapeIsPlacedWhereItsMatrixPutsIt) {
     o.setLocalScale(glm::vec3(unit(random), unit(random), unit(random)) * 3.0f);
     std::uniform_real_distribution<float> size(0.1f, 2.0f);
     Collider& c = randomShape(o, i, random, size);
-    c.center = glm::vec3(unit(random), unit(random), unit(random)) * 2.0f;
+    c.setCenter(glm::vec3(unit(random), unit(random), unit(random)) * 2.0f);
     const WorldShape shape = c.worldShape();  // placed before the matrix was ever worked out
-    const glm::vec3 byMatrix = glm::vec3(o.localToWorld() * glm::vec4(c.center, 1.0f));
+    const glm::vec3 byMatrix = glm::vec3(o.localToWorld() * glm::vec4(c.center(), 1.0f));
     const glm::vec3 middle = shape.kind == ColliderShape::Capsule ? shape.center : shape.a;
     ASSERT_EQ(std::memcmp(&shape.center, &byMatrix, sizeof byMatrix), 0) << "shape " << i;
     ASSERT_EQ(std::memcmp(&middle, &byMatrix, sizeof byMatrix), 0) << "shape " << i;

@@ -38,9 +38,9 @@ class TriggerTest : public testing_support::EngineFixture {
     loadScene("Triggers", [this](Scene& s) {
       zone = &s.createObject("Zone");
       auto& box = zone->addComponent<BoxCollider>();
-      box.isTrigger = true;
-      box.size = {4, 4, 4};
-      zone->addComponent<SphereCollider>().radius = 0.5f;  // the zone's own solid part
+      box.setTrigger(true);
+      box.setSize({4, 4, 4});
+      zone->addComponent<SphereCollider>().setRadius(0.5f);  // the zone's own solid part
       recorder = &zone->addComponent<Recorder>();
       walker = &s.createObject("Walker");
       walker->setPosition({10, 0, 0});
@@ -144,7 +144,7 @@ TEST_F(TriggerTest, TwoTriggersSeeEachOtherAndTheOtherSideReadsTagAndRoot) {
   auto& handle = scene.createObject("Handle", &car);
   handle.setTag("HandleTrigger");
   handle.setLocalPosition({1, 0, 0});
-  handle.addComponent<SphereCollider>().isTrigger = true;
+  handle.addComponent<SphereCollider>().setTrigger(true);
   auto& handleRecorder = handle.addComponent<Recorder>();
   GameObject* root = nullptr;
   recorder->onEnter = [&](Collider& other) {
@@ -201,7 +201,7 @@ TEST_F(TriggerTest, ReloadsDoNotGrowWhatTheWorldKeeps) {
     loadScene("Reloaded", [&](Scene& s) {
       for (const char* name : {"A", "B", "C"}) s.createObject(name).addComponent<SphereCollider>();
       auto& zoneObject = s.createObject("Zone");
-      zoneObject.addComponent<BoxCollider>().isTrigger = true;
+      zoneObject.addComponent<BoxCollider>().setTrigger(true);
       recorder = &zoneObject.addComponent<Recorder>();
     });
     physicsStep();
@@ -215,9 +215,9 @@ TEST_F(TriggerTest, ReloadsDoNotGrowWhatTheWorldKeeps) {
 TEST_F(TriggerTest, CollidersThatComeAndGoAndTriggersThatSpreadAllocateNothingOnceWarm) {
   Scene& scene = *engine->scenes().activeScene();
   auto& gate = scene.createObject("Gate");  // leaves the world and comes back
-  gate.addComponent<SphereCollider>().isTrigger = true;
+  gate.addComponent<SphereCollider>().setTrigger(true);
   auto& rover = scene.createObject("Rover");  // drives off, the grid over the triggers growing
-  rover.addComponent<SphereCollider>().isTrigger = true;
+  rover.addComponent<SphereCollider>().setTrigger(true);
   recorder->events.reserve(1000);
   auto round = [&](float reach) {
     for (int i = 0; i < 40; ++i) {
@@ -257,12 +257,12 @@ TEST_F(TriggerTest, CollidersFarAwayOrNowhereAreLeftOutOfTheOverlaps) {
   for (glm::vec3 p : {glm::vec3(3e30f, 0, -3e30f), glm::vec3(inf, 0, 0), glm::vec3(std::nanf(""), 0, 0)}) {
     auto& lost = scene.createObject("Lost");
     lost.setPosition(p);
-    lost.addComponent<SphereCollider>().isTrigger = true;
+    lost.addComponent<SphereCollider>().setTrigger(true);
     lost.addComponent<Recorder>();
   }
   auto& far = scene.createObject("Far");
   far.setPosition({-2e30f, 0, 2e30f});
-  far.addComponent<BoxCollider>().isTrigger = true;
+  far.addComponent<BoxCollider>().setTrigger(true);
   physicsStep();
   physicsStep();
   EXPECT_EQ(take(), (Events{"enter Walker", "stay Walker"}));
@@ -337,8 +337,8 @@ TEST_F(TriggerTest, StaysReachAStayHandlerAddedToAZoneThatHadNone) {
   loadScene("Quiet", [&](Scene& s) {
     quiet = &s.createObject("Quiet");
     auto& box = quiet->addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {4, 4, 4};
+    box.setTrigger(true);
+    box.setSize({4, 4, 4});
     zoneScript = &quiet->addComponent<EnterExitOnly>();
     for (GameObject** o : {&walker, &newcomer}) {
       *o = &s.createObject(o == &walker ? "Walker" : "Newcomer");
@@ -375,13 +375,13 @@ TEST_F(TriggerTest, AQuietZoneKeptAsItWasTellsANewStayHandlerOfEachMemberItHad) 
     auto& doorObject = s.createObject("Door");  // before the zone: its events come first
     doorObject.setPosition({30, 0, 0});
     auto& doorBox = doorObject.addComponent<BoxCollider>();
-    doorBox.isTrigger = true;
-    doorBox.size = {2, 2, 2};
+    doorBox.setTrigger(true);
+    doorBox.setSize({2, 2, 2});
     door = &doorObject.addComponent<EnterExitOnly>();
     zoneObject = &s.createObject("Zone");
     auto& zoneBox = zoneObject->addComponent<BoxCollider>();
-    zoneBox.isTrigger = true;
-    zoneBox.size = {20, 4, 20};
+    zoneBox.setTrigger(true);
+    zoneBox.setSize({20, 4, 20});
     zoneObject->addComponent<EnterExitOnly>();
     for (int i = 0; i < 16; ++i) {
       auto& crate = s.createObject("Crate" + std::to_string(i));
