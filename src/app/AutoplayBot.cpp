@@ -50,8 +50,8 @@ glm::vec2 flatForward(const GameObject& o) {
   return glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0.0f, 1.0f);
 }
 
-bool shown(const platform::Scene& scene, const char* name) {
-  const GameObject* o = scene.find(name);
+bool shown(const platform::Scene& scene, const platform::NamedObject& named) {
+  const GameObject* o = named.in(scene);
   return o && o->activeInHierarchy();
 }
 
@@ -150,7 +150,7 @@ void AutoplayBot::startRun(platform::Scene& scene, GamePlayScript& gameplay) {
 }
 
 void AutoplayBot::decide(platform::Scene& scene, platform::Engine& engine, Controls& out) {
-  GameObject* holder = scene.find("GamePlayScript");
+  GameObject* holder = gamePlayHolder_.in(scene);
   auto* gameplay = holder ? holder->getComponent<GamePlayScript>() : nullptr;
   if (!gameplay || !gameplay->currentHero) return;
   if (run_.sceneSerial != scene.serial() || run_.gameplay != gameplay) startRun(scene, *gameplay);
@@ -184,20 +184,20 @@ void AutoplayBot::decide(platform::Scene& scene, platform::Engine& engine, Contr
 
 bool AutoplayBot::answerDialogs(Frame& f, Controls& out) {
   const char* button = nullptr;
-  if (shown(f.scene, "GameOverDialog")) {
+  if (shown(f.scene, gameOverDialog_)) {
     endLevel(f);
     if (!allLevels_ || finished_) return true;
-    button = shown(f.scene, "RateUsDialog") ? "RateUsNoButton" : shown(f.scene, "NextButton") ? "NextButton" : nullptr;
+    button = shown(f.scene, rateUsDialog_) ? "RateUsNoButton" : shown(f.scene, nextButton_) ? "NextButton" : nullptr;
     if (!button) finished_ = true;
-  } else if (shown(f.scene, "LevelFileProblemDialog")) {  // a level that cannot be played: over before it began
+  } else if (shown(f.scene, levelFileProblemDialog_)) {  // a level that cannot be played: over before it began
     endLevel(f);
     finished_ = true;
     return true;
-  } else if (shown(f.scene, "ReviveDialog")) {
+  } else if (shown(f.scene, reviveDialog_)) {
     button = "ReviveYesButton";
-  } else if (shown(f.scene, "ObjectiveDialog")) {
+  } else if (shown(f.scene, objectiveDialog_)) {
     button = "OkObjectiveButton";
-  } else if (shown(f.scene, "PauseDialog")) {
+  } else if (shown(f.scene, pauseDialog_)) {
     button = "ResumeButton";
   } else if (f.gameplay.sitChairBtn && f.gameplay.sitChairBtn->activeInHierarchy()) {
     button = f.gameplay.sitChairBtn->name().c_str();

@@ -10,6 +10,7 @@
 #include "app/AutoplayDriving.h"
 #include "app/AutoplayWalkPlanner.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -155,6 +156,11 @@ class AutoplayBot : public platform::EngineSystem {
   std::string lastPress_;
   double lastPressAt_ = -1e9;
   double dialogSince_ = -1.0;
+  // The objects it looks at every frame, by name (a lookup by name walks the whole scene).
+  platform::NamedObject gamePlayHolder_{"GamePlayScript"};
+  platform::NamedObject gameOverDialog_{"GameOverDialog"}, rateUsDialog_{"RateUsDialog"}, nextButton_{"NextButton"},
+      levelFileProblemDialog_{"LevelFileProblemDialog"}, reviveDialog_{"ReviveDialog"},
+      objectiveDialog_{"ObjectiveDialog"}, pauseDialog_{"PauseDialog"};
 };
 
 }  // namespace app

@@ -24,6 +24,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   numberObject(object);
+  namesChanged();
   if (parent) object.setParent(parent, false);
   object.refreshActive();
   return object;
@@ -236,6 +237,7 @@ void Scene::applyDestroys() {
     list->holes = false;
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending(); });
+  namesChanged();
   engine_.structureChanged();
 }
 
@@ -251,6 +253,7 @@ void Scene::unload() {
   live_ = false;
   stepped_ = false;
   objects_.clear();
+  namesChanged();
   engine_.structureChanged();
 }
 
@@ -268,6 +271,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::releaseSubtree(GameObject& root)
     moved.push_back(std::move(o));
   }
   std::erase(objects_, nullptr);
+  namesChanged();
   dropPendingStarts([&](Component* c) { return inSubtree(&c->gameObject()); });
   engine_.structureChanged();
   return moved;
@@ -287,6 +291,7 @@ void Scene::adopt(std::vector<std::unique_ptr<GameObject>> subtree) {
       if (c.started_) listHooks(c);
     }
   }
+  namesChanged();
   engine_.structureChanged();
   for (GameObject* root : roots) root->refreshActive();
 }

@@ -52,6 +52,9 @@ class Scene {
   /// The first object with this name in creation order, active or not (one being destroyed
   /// counts until the end of the frame); nullptr when none.
   GameObject* find(std::string_view name) const;
+  /// Changes whenever find() may answer differently: an object made, renamed, taken in or
+  /// removed. Never the same for two scenes or two states of one scene.
+  uint64_t namesVersion() const { return namesVersion_; }
   std::vector<GameObject*> findWithTag(std::string_view tag) const;
   template <class T>
   T* findComponent() const {
@@ -139,8 +142,13 @@ class Scene {
   template <class Pred>
   void dropPendingStarts(Pred dropped);
 
+  friend class GameObject;  // its renames change the names
+  void namesChanged() { namesVersion_ = ++lastNamesVersion_; }
+
   static inline std::atomic<uint64_t> lastSerial_{0};
+  static inline std::atomic<uint64_t> lastNamesVersion_{0};
   const uint64_t serial_ = ++lastSerial_;
+  uint64_t namesVersion_ = ++lastNamesVersion_;
   std::string name_;
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -151,6 +159,26 @@ class Scene {
   bool live_ = false;
   bool stepped_ = false;  // a whole physics step has run since it went live
   bool destroyPending_ = false;
+};
+
+/// Scene::find of one name, kept until the scene's names change (Scene::namesVersion): for a
+/// name asked for every frame, as find walks every object of the scene.
+class NamedObject {
+ public:
+  explicit NamedObject(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  GameObject* in(const Scene& scene) const {
+    if (version_ != scene.namesVersion()) {
+      found_ = scene.find(name_);
+      version_ = scene.namesVersion();
+    }
+    return found_;
+  }
+
+ private:
+  std::string name_;
+  mutable uint64_t version_ = 0;  // 0 is never a scene's
+  mutable GameObject* found_ = nullptr;
 };
 
 }  // namespace platform
