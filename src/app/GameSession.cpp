@@ -185,7 +185,9 @@ void GameSession::buildScenesOverFrames(std::chrono::microseconds budget) {
 }
 
 void GameSession::doWorkAhead() {
-  if (workAheadDone_ < workAhead_.size() && !engine_->standingStill()) workAhead_[workAheadDone_++](*engine_);
+  if (workAheadDone_ >= workAhead_.size() || engine_->standingStill()) return;
+  const auto until = std::chrono::steady_clock::now() + engine_->scenes().buildBudget();
+  if (workAhead_[workAheadDone_](*engine_, until)) ++workAheadDone_;
 }
 
 void GameSession::showBuildProgress() {

@@ -9,6 +9,7 @@
 #include "app/AppServices.h"
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
@@ -107,7 +108,7 @@ class GameSession {
   bool stoodStill_ = false;  // the last call of frame() built or started on instead of beginning a frame
   bool newSceneInPlace_ = false;
   std::vector<uint64_t> hashes_;
-  std::vector<std::function<void(platform::Engine&)>> workAhead_;
+  std::vector<content::WorkAhead> workAhead_;
   size_t workAheadDone_ = 0;
 
   void loadReplay();

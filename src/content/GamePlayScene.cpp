@@ -2,6 +2,7 @@
 // level end, then the vehicles, the family and the missions, each from its own builder, in
 // pieces that a load may spread over several frames.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "gameplay/IntelligentDistanceCalculator.h"
 #include "gameplay/LoadingScript.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "state/GameConstants.h"
@@ -97,6 +99,16 @@ void buildLevelsAndCameras(Scene& scene, GamePlayParts& p) {
   p.driving = &driving;
 }
 
+/// Slices of a build's road graph piece, at half the build's budget each: room for the graph on
+/// a slow phone. A build at once makes it whole in the first.
+constexpr int kRoadGraphSlices = 24;
+
+std::chrono::steady_clock::time_point roadSliceEnd(const Scene& scene) {
+  const std::chrono::microseconds budget = scene.engine().scenes().buildBudget();
+  if (budget.count() <= 0) return std::chrono::steady_clock::time_point::max();
+  return std::chrono::steady_clock::now() + budget / 2;
+}
+
 void buildCityTraffic(Scene& scene, GamePlayParts& p) {
   p.traffic = buildTraffic(scene, p.world.layout, p.world.levels[levelIndexToBuildFor()].traffic,
                            *p.gameplay->currentHero, p.mainCamera, p.gameplay->car);
@@ -150,11 +162,22 @@ platform::ScenePieces gamePlayPieces() {
   platform::ScenePieces pieces{piece(buildScriptsAndSky)};
   // The city, the largest part, in steps of its own.
   for (auto& step : cityBuildSteps()) pieces.push_back(std::move(step));
+  // Each level file in two pieces of its own, its text read as JSON and then checked; then all
+  // ten taken in order.
+  for (int n : levelsInReadingOrder(int(levelIndexToBuildFor()) + 1)) {
+    pieces.push_back([parts, n](Scene& scene) { parseLevelFileAhead(scene.engine(), n, parts->world.layout); });
+    pieces.push_back([parts, n](Scene& scene) { readLevelFileAhead(scene.engine(), n, parts->world.layout); });
+  }
   for (auto& rest : platform::ScenePieces{
       piece([](Scene& scene, GamePlayParts& p) { readLevelFiles(scene, p.world); }),
       piece(buildLevelsAndCameras),
-      // The city's road graph, built once and kept for every later load of the city.
-      piece([](Scene& scene, GamePlayParts& p) { sharedCityRoads(scene.engine(), p.world.layout); }),
+  })
+    pieces.push_back(std::move(rest));
+  // The city's road graph, built once and kept for every later load of the city, in slices of
+  // its own (nothing when it was made ahead); the traffic's piece finishes it.
+  for (int slice = 0; slice < kRoadGraphSlices; ++slice)
+    pieces.push_back([parts](Scene& scene) { buildCityRoadsUntil(scene.engine(), parts->world.layout, roadSliceEnd(scene)); });
+  for (auto& rest : platform::ScenePieces{
       piece(buildCityTraffic),
       piece(buildHudAndLevelEnd),
       // Vehicles first: the hero's animator is the one the family's sitting joins.
@@ -173,11 +196,21 @@ platform::ScenePieces gamePlayPieces() {
   return pieces;
 }
 
-std::vector<std::function<void(platform::Engine&)>> gamePlayWorkAhead() {
-  std::vector<std::function<void(platform::Engine&)>> work;
-  work.push_back([](platform::Engine& engine) { sharedCityRoads(engine, cityLayout()); });
-  for (int n = 1; n <= LevelConstants::kLevelCount; ++n)
-    work.push_back([n](platform::Engine& engine) { readLevelFileAhead(engine, n, cityLayout()); });
+std::vector<WorkAhead> gamePlayWorkAhead() {
+  std::vector<WorkAhead> work;
+  work.push_back([](platform::Engine& engine, std::chrono::steady_clock::time_point until) {
+    return buildCityRoadsUntil(engine, cityLayout(), until) != nullptr;
+  });
+  for (int n : levelsInReadingOrder(1)) {
+    work.push_back([n](platform::Engine& engine, std::chrono::steady_clock::time_point) {
+      parseLevelFileAhead(engine, n, cityLayout());
+      return true;
+    });
+    work.push_back([n](platform::Engine& engine, std::chrono::steady_clock::time_point) {
+      readLevelFileAhead(engine, n, cityLayout());
+      return true;
+    });
+  }
   return work;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -574,10 +576,11 @@ LevelLoad parseLevel(const std::string& file, const std::string& text, const Cit
   return parseLevel(file, text, city, numberInName(file));
 }
 
-LevelLoad parseLevel(const std::string& file, const std::string& text, const CityLayout& city, int number) {
+namespace {
+
+LevelLoad readLevelDoc(const std::string& file, const json& doc, const CityLayout& city, int number) {
   LevelLoad out;
   Reader r(file, city, out.errors);
-  const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     r.fail("", "a JSON object (the file is not one)");
     return out;
@@ -619,15 +622,41 @@ LevelLoad parseLevel(const std::string& file, const std::string& text, const Cit
   return out;
 }
 
-LevelLoad loadLevel(int number, const CityLayout& city) {
-  if (LevelFileOverride::level == number && number != 0)
-    return parseLevel(LevelFileOverride::file, LevelFileOverride::text, city, number);
-  const std::string name = levelFileName(number);
+json parsed(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
+
+/// Level `number`'s file name and text: the file put in its place, or the one the game carries
+/// (no text when it carries none).
+std::optional<std::string_view> levelFileText(int number, std::string& file) {
+  if (LevelFileOverride::level == number && number != 0) {
+    file = LevelFileOverride::file;
+    return LevelFileOverride::text;
+  }
+  file = levelFileName(number);
   for (const auto& f : embedded::kLevelFiles)
-    if (name == f.name) return parseLevel(name, f.text, city);
+    if (file == f.name) return f.text;
+  return std::nullopt;
+}
+
+}  // namespace
+
+LevelLoad parseLevel(const std::string& file, const std::string& text, const CityLayout& city, int number) {
+  return readLevelDoc(file, parsed(text), city, number);
+}
+
+json levelFileJson(int number) {
+  std::string file;
+  const std::optional<std::string_view> text = levelFileText(number, file);
+  return text ? parsed(*text) : json(json::value_t::discarded);
+}
+
+LevelLoad readLevelJson(int number, const json& doc, const CityLayout& city) {
+  std::string file;
+  if (levelFileText(number, file)) return readLevelDoc(file, doc, city, number);
   LevelLoad out;
-  out.errors.push_back({name, "", "a level file the game carries (levels 1 to 10 have one)"});
+  out.errors.push_back({file, "", "a level file the game carries (levels 1 to 10 have one)"});
   return out;
 }
+
+LevelLoad loadLevel(int number, const CityLayout& city) { return readLevelJson(number, levelFileJson(number), city); }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "content/Interiors.h"
 #include "content/TrafficContent.h"
@@ -163,6 +164,12 @@ LevelLoad parseLevel(const std::string& file, const std::string& text, const Cit
 /// The level file of level `number` (1..10): the one put in its place with
 /// LevelFileOverride, or else the one the game carries; an error when it has none.
 LevelLoad loadLevel(int number, const CityLayout& city);
+
+/// loadLevel in two halves, for a reader that spreads them over frames (in a browser, the first
+/// run of each is much of its cost): level `number`'s file as JSON (a discarded value when it is
+/// none, or when the level has no file), then the checked reading of that.
+nlohmann::json levelFileJson(int number);
+LevelLoad readLevelJson(int number, const nlohmann::json& doc, const CityLayout& city);
 
 /// A level file read from disk in place of the one the game carries, for trying a level out.
 /// Class-level, so that every GamePlay load of the run sees it.

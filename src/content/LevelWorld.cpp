@@ -1,9 +1,11 @@
 #include "content/LevelWorld.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "gameplay/GamePlayScript.h"
 #include "platform/core/Engine.h"
@@ -43,24 +45,36 @@ class LevelFilesKeeper : public platform::EngineSystem {
     CityLayout city;
     bool overridden = false;
     std::string overrideFile, overrideText;
+    std::optional<nlohmann::json> parsed;  ///< read as JSON ahead, not yet checked
     LevelLoad load;
   };
   std::array<Reading, LevelConstants::kLevelCount> readings;
 };
 
-/// Level `number` read against `city`, from the engine's keeper when it read the same before.
-const LevelLoad& keptLevel(platform::Engine& engine, int number, const CityLayout& city) {
+/// The keeper's reading of level `number`, cleared when it was made of another city or file.
+LevelFilesKeeper::Reading& readingOf(platform::Engine& engine, int number, const CityLayout& city) {
   LevelFilesKeeper::Reading& r = engine.ensureSystem<LevelFilesKeeper>().readings[size_t(number - 1)];
   const bool overridden = LevelFileOverride::level == number;
-  const bool same = r.done && r.city == city && r.overridden == overridden &&
+  const bool same = r.city == city && r.overridden == overridden &&
                     (!overridden || (r.overrideFile == LevelFileOverride::file && r.overrideText == LevelFileOverride::text));
   if (!same) {
-    r.load = loadLevel(number, city);
-    r.done = true;
+    r.done = false;
+    r.parsed.reset();
     r.city = city;
     r.overridden = overridden;
     r.overrideFile = overridden ? LevelFileOverride::file : std::string();
     r.overrideText = overridden ? LevelFileOverride::text : std::string();
+  }
+  return r;
+}
+
+/// Level `number` read against `city`, from the engine's keeper when it read the same before.
+const LevelLoad& keptLevel(platform::Engine& engine, int number, const CityLayout& city) {
+  LevelFilesKeeper::Reading& r = readingOf(engine, number, city);
+  if (!r.done) {
+    r.load = readLevelJson(number, r.parsed ? *r.parsed : levelFileJson(number), city);
+    r.parsed.reset();
+    r.done = true;
   }
   return r.load;
 }
@@ -137,6 +151,20 @@ void beginWorldCity(Scene& scene, LevelWorld& world) {
 
 void readLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city) {
   if (LevelConstants::IsLevel(number)) keptLevel(engine, number, city);
+}
+
+void parseLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city) {
+  if (!LevelConstants::IsLevel(number)) return;
+  LevelFilesKeeper::Reading& r = readingOf(engine, number, city);
+  if (!r.done && !r.parsed) r.parsed = levelFileJson(number);
+}
+
+std::vector<int> levelsInReadingOrder(int first) {
+  std::vector<int> order;
+  if (LevelConstants::IsLevel(first)) order.push_back(first);
+  for (int n = 1; n <= LevelConstants::kLevelCount; ++n)
+    if (n != first) order.push_back(n);
+  return order;
 }
 
 void buildLevelsAndActors(Scene& scene, GamePlayScript& gameplay, const LevelWorld& world) {

@@ -36,5 +36,11 @@ void buildLevelsAndActors(platform::Scene& scene, GamePlayScript& gameplay, cons
 /// same city (read again when a file put in a level's place changes). This reads level
 /// `number`'s file ahead, while there is time, so that the next load finds it read.
 void readLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city);
+/// The first half of that, for work spread over frames: the file's text read as JSON, kept for
+/// the reading (which, if the file changes first, reads the file as it is then).
+void parseLevelFileAhead(platform::Engine& engine, int number, const CityLayout& city);
+/// The levels 1 to 10 with `first` (when it is one) before the others, the order in which a
+/// load spread over frames reads their files: the level played first, as it is needed first.
+std::vector<int> levelsInReadingOrder(int first);
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -19,9 +20,12 @@ void buildMainMenu(platform::Scene& scene);
 void buildGamePlay(platform::Scene& scene);
 /// The GamePlay scene's build in pieces, in the order buildGamePlay runs them.
 platform::ScenePieces gamePlayPieces();
+/// A piece of work done ahead: works until the time given (or does one small thing) and says
+/// whether the piece is done; called again while it is not.
+using WorkAhead = std::function<bool(platform::Engine&, std::chrono::steady_clock::time_point until)>;
 /// What a GamePlay load would make that depends on nothing the game changes (the city's road
 /// graph, the level files), in pieces a drawn frame can take while the splash and the menu are
 /// shown; the engine keeps what they make, and the load finds it made.
-std::vector<std::function<void(platform::Engine&)>> gamePlayWorkAhead();
+std::vector<WorkAhead> gamePlayWorkAhead();
 
 }  // namespace content

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <queue>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "content/City.h"
 #include "content/CityRoads.h"
+#include "platform/core/Engine.h"
 
 using content::CityLayout;
 using platform::Lane;
@@ -211,3 +215,37 @@ TEST_F(CityRoadsTest, RoutesAreAsShortAsAnExhaustiveSearchAndKeepToTheRoads) {
 }
 
 }  // namespace
+
+// Spread over calls that each get one step (their time is up at once), the shared graph comes out
+// as the graph built at once, and a build under way for one layout starts anew for another.
+TEST_F(CityRoadsTest, AGraphBuiltAStepACallIsTheOneBuiltAtOnceAndAnotherCityStartsAnew) {
+  CityLayout smaller = layout();
+  smaller.streets.pop_back();
+  const RoadGraph whole = content::cityRoads(smaller);
+  platform::Engine engine;
+  // A few steps of the full city first: what they made must not reach the smaller city's graph.
+  for (int i = 0; i < 5; ++i) ASSERT_FALSE(content::buildCityRoadsUntil(engine, layout(), std::chrono::steady_clock::now()));
+  int calls = 1;
+  std::shared_ptr<const RoadGraph> built;
+  while (!(built = content::buildCityRoadsUntil(engine, smaller, std::chrono::steady_clock::now()))) ++calls;
+  EXPECT_GT(calls, int(smaller.streets.size())) << "a street a call at most";
+  ASSERT_EQ(built->lanes().size(), whole.lanes().size());
+  for (size_t i = 0; i < whole.lanes().size(); ++i) {
+    SCOPED_TRACE("lane " + std::to_string(i));
+    const Lane& a = built->lanes()[i];
+    const Lane& b = whole.lanes()[i];
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.points, b.points);
+    EXPECT_EQ(a.next, b.next);
+    EXPECT_EQ(a.junction, b.junction);
+    EXPECT_EQ(a.fromNode, b.fromNode);
+    EXPECT_EQ(a.reverse, b.reverse);
+  }
+  ASSERT_EQ(built->junctions().size(), whole.junctions().size());
+  for (size_t j = 0; j < whole.junctions().size(); ++j) EXPECT_EQ(built->junctions()[j].turns, whole.junctions()[j].turns);
+  // The index behind nearest-point queries is whole too.
+  for (const glm::vec2 p : {glm::vec2(0, 0), glm::vec2(137, -52), glm::vec2(-400, 311)})
+    EXPECT_EQ(built->nearest(p, platform::kRoadLanes).lane, whole.nearest(p, platform::kRoadLanes).lane);
+  EXPECT_EQ(content::buildCityRoadsUntil(engine, smaller, std::chrono::steady_clock::now()), built) << "once built, kept";
+  EXPECT_EQ(content::sharedCityRoads(engine, smaller), built);
+}

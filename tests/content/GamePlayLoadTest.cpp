@@ -91,7 +91,9 @@ TEST(GamePlayLoadRunsTest, ALevelLoadedAgainReusesTheCityRoadsAndGetsTheSameTraf
 }
 
 TEST_F(GamePlayLoadTest, WorkDoneAheadIsWhatTheLoadUsesAndAnotherCityGetsItsOwnRoads) {
-  for (const auto& work : content::gamePlayWorkAhead()) work(*engine);
+  for (const auto& work : content::gamePlayWorkAhead())
+    while (!work(*engine, std::chrono::steady_clock::now())) {
+    }
   const auto ahead = content::sharedCityRoads(*engine, content::cityLayout());
   startLevel(1);
   EXPECT_EQ(roads(), ahead.get()) << "the load found the city's roads made ahead";
@@ -122,6 +124,18 @@ TEST_F(GamePlayLoadTest, AKeptLevelFileIsReadAgainWhenTheFilePutInItsPlaceChange
     else content::LevelFileOverride::clear();
     // Read ahead, as the menu does, and then loaded: either way the file as it is now.
     content::readLevelFileAhead(*engine, 3, content::cityLayout());
+    startLevel(3);
+    EXPECT_EQ(heroSpawn(3), c.expected);
+  }
+  // Half read ahead (as JSON) with another file in its place, and again once the file is
+  // changed, and then loaded: the file as it is now.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("half read ahead: ") + c.title);
+    overrideLevel(3, "[-128, 0, 150]");
+    content::parseLevelFileAhead(*engine, 3, content::cityLayout());
+    if (*c.heroAt) overrideLevel(3, c.heroAt);
+    else content::LevelFileOverride::clear();
+    content::parseLevelFileAhead(*engine, 3, content::cityLayout());
     startLevel(3);
     EXPECT_EQ(heroSpawn(3), c.expected);
   }

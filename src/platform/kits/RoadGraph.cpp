@@ -76,10 +76,12 @@ class Builder {
     for (const JunctionPoint& j : net.junctions) addJunction(j.at, j.crossings);
   }
 
-  void run() {
-    for (const StreetLine& street : net_.streets) cutStreet(street);
-    for (size_t j = 0; j < arms_.size(); ++j) joinArms(int(j));
-  }
+  /// The steps, in order: each street cut, then each junction joined (a street's plain ends
+  /// add junctions of their own, so their count is known once the streets are cut).
+  size_t streets() const { return net_.streets.size(); }
+  void cutStreet(size_t k) { cutStreet(net_.streets[k]); }
+  size_t junctions() const { return arms_.size(); }
+  void joinArms(size_t j) { joinArms(int(j)); }
 
  private:
   int addJunction(glm::vec2 at, bool crossings) {
@@ -299,11 +301,53 @@ void Route::appendPoints(const RoadGraph& graph, std::vector<glm::vec2>& out) co
 }
 
 RoadGraph RoadGraph::build(const RoadNetwork& network, const RoadGraphSettings& settings) {
-  RoadGraph g;
-  g.settings_ = settings;
-  Builder(network, g.settings_, g.lanes_, g.junctions_, g.walkNodes_).run();
-  g.buildIndex();
-  return g;
+  RoadGraphBuild build(network, settings);
+  while (!build.step()) {
+  }
+  return build.take();
+}
+
+struct RoadGraphBuild::State {
+  RoadNetwork network;
+  RoadGraph graph;
+  Builder builder;
+  size_t stepsDone = 0;
+  bool whole = false;
+
+  State(RoadNetwork net, const RoadGraphSettings& settings)
+      : network(std::move(net)), graph(withSettings(settings)),
+        builder(network, graph.settings_, graph.lanes_, graph.junctions_, graph.walkNodes_) {}
+
+  static RoadGraph withSettings(const RoadGraphSettings& settings) {
+    RoadGraph g;
+    g.settings_ = settings;
+    return g;
+  }
+};
+
+RoadGraphBuild::RoadGraphBuild(RoadNetwork network, const RoadGraphSettings& settings)
+    : state_(std::make_unique<State>(std::move(network), settings)) {}
+
+RoadGraphBuild::~RoadGraphBuild() = default;
+
+bool RoadGraphBuild::step() {
+  State& s = *state_;
+  if (s.whole) return true;
+  const size_t streets = s.builder.streets();
+  if (s.stepsDone < streets) {
+    s.builder.cutStreet(s.stepsDone++);
+  } else if (s.stepsDone < streets + s.builder.junctions()) {
+    s.builder.joinArms(s.stepsDone++ - streets);
+  } else {
+    s.graph.buildIndex();
+    s.whole = true;
+  }
+  return s.whole;
+}
+
+RoadGraph RoadGraphBuild::take() {
+  assert(state_->whole && "the road graph taken before its build is done");
+  return std::move(state_->graph);
 }
 
 void RoadGraph::buildIndex() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -142,6 +143,7 @@ struct Route {
 class RoadGraph {
  public:
   static RoadGraph build(const RoadNetwork& network, const RoadGraphSettings& settings = {});
+  friend class RoadGraphBuild;
 
   const RoadGraphSettings& settings() const { return settings_; }
   const std::vector<Lane>& lanes() const { return lanes_; }
@@ -178,6 +180,24 @@ class RoadGraph {
   mutable std::vector<uint32_t> visit_;
   mutable std::vector<std::pair<float, int>> open_;
   mutable uint32_t search_ = 0;
+};
+
+/// RoadGraph::build in steps, for a caller that spreads it over frames: a street cut into its
+/// lanes, a junction joined, then the index. The steps together make the same graph.
+class RoadGraphBuild {
+ public:
+  explicit RoadGraphBuild(RoadNetwork network, const RoadGraphSettings& settings = {});
+  ~RoadGraphBuild();
+  RoadGraphBuild(const RoadGraphBuild&) = delete;
+  RoadGraphBuild& operator=(const RoadGraphBuild&) = delete;
+  /// Does the next step; true once the graph is whole (and at every call after).
+  bool step();
+  /// The graph, once step() has said it is whole; the build is spent after it.
+  RoadGraph take();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform
