@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <utility>
@@ -13,12 +14,6 @@ namespace {
 
 glm::vec2 rightOf(glm::vec2 d) { return {d.y, -d.x}; }
 glm::vec2 leftOf(glm::vec2 d) { return {-d.y, d.x}; }
-
-float segmentParam(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
-  const glm::vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  return len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-}
 
 void measure(Lane& lane) {
   lane.distances.assign(lane.points.size(), 0.0f);
@@ -269,17 +264,55 @@ Lane::Place Lane::placeAt(float s) const {
 }
 
 float Lane::project(glm::vec2 p, float* distanceSquared) const {
+  // Four stretches at a time, each worked out exactly as one alone would be: the point along it
+  // nearest p (clamped to its ends), then how far that is. The first nearest wins.
+  using Floats = float __attribute__((vector_size(16)));
+  using Bits = int32_t __attribute__((vector_size(16)));
+  const Floats px = {p.x, p.x, p.x, p.x}, pz = {p.y, p.y, p.y, p.y};
+  const Floats zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
   float best = std::numeric_limits<float>::max(), bestT = 0;
   size_t bestEnd = 0;  // the point ending the nearest stretch; 0: none found
-  for (size_t i = 1; i < points.size(); ++i) {
-    const float t = segmentParam(points[i - 1], points[i], p);
-    const glm::vec2 q = glm::mix(points[i - 1], points[i], t);
-    const glm::vec2 e = p - q;
-    const float d2 = glm::dot(e, e);
-    if (d2 < best) {
-      best = d2;
-      bestT = t;
-      bestEnd = i;
+  // Stretches `first` on, from a to b, of which the first `count` are the lane's.
+  auto nearest = [&](Floats ax, Floats az, Floats bx, Floats bz, size_t first, size_t count) {
+    const Floats abx = bx - ax, abz = bz - az;
+    const Floats len2 = abx * abx + abz * abz;
+    const Floats along = ((px - ax) * abx + (pz - az) * abz) / len2;
+    // Clamped to 0..1 (for a finite p, as std::clamp does), and 0 on a stretch of no length.
+    const Bits low = along > zero, high = along < one, some = len2 > zero;
+    const Floats clamped = (Floats)(((Bits)along & high) | ((Bits)one & ~high));
+    const Floats t = (Floats)((Bits)clamped & low & some);
+    const Floats qx = ax * (one - t) + bx * t, qz = az * (one - t) + bz * t;
+    const Floats ex = px - qx, ez = pz - qz;
+    const Floats d2 = ex * ex + ez * ez;
+    for (size_t k = 0; k < count; ++k)
+      if (d2[k] < best) {
+        best = d2[k];
+        bestT = t[k];
+        bestEnd = first + k + 1;
+      }
+  };
+  const size_t n = points.size(), stretches = n < 2 ? 0 : n - 1;
+  if (stretches == 1) {  // most lanes: one stretch, in all four
+    Floats ab;
+    std::memcpy(&ab, points.data(), sizeof ab);
+    nearest(__builtin_shufflevector(ab, ab, 0, 0, 0, 0), __builtin_shufflevector(ab, ab, 1, 1, 1, 1),
+            __builtin_shufflevector(ab, ab, 2, 2, 2, 2), __builtin_shufflevector(ab, ab, 3, 3, 3, 3), 0, 1);
+  } else if (stretches > 1) {
+    glm::vec2 few[5];  // a lane of under four stretches, padded with its last point
+    for (size_t k = 0; k < 5 && stretches < 4; ++k) few[k] = points[std::min(k, n - 1)];
+    for (size_t done = 0; done < stretches; done += 4) {
+      // The last four of a longer lane overlap ones looked at already: looked at again, none is nearer.
+      const size_t first = stretches < 4 ? 0 : std::min(done, stretches - 4);
+      const glm::vec2* e = stretches < 4 ? few : &points[first];  // the five points bounding them
+      Floats a01, a23, b01, b23;  // x, z of two points each
+      std::memcpy(&a01, e, sizeof a01);
+      std::memcpy(&a23, e + 2, sizeof a23);
+      std::memcpy(&b01, e + 1, sizeof b01);
+      std::memcpy(&b23, e + 3, sizeof b23);
+      nearest(__builtin_shufflevector(a01, a23, 0, 2, 4, 6), __builtin_shufflevector(a01, a23, 1, 3, 5, 7),
+              __builtin_shufflevector(b01, b23, 0, 2, 4, 6), __builtin_shufflevector(b01, b23, 1, 3, 5, 7), first,
+              std::min<size_t>(4, stretches - first));
+      done = first;
     }
   }
   if (distanceSquared) *distanceSquared = best;

@@ -89,6 +89,50 @@ TEST(RoadGraphTest, NearestMatchesLookingAtEveryLane) {
     }
 }
 
+// Whatever the lane's number of stretches (one, two, three, four, five, ten: the junctions'
+// curves at several samplings), the point it finds is on the lane, as far from p as it says, and
+// no point of the lane is nearer.
+TEST(RoadGraphTest, ALaneProjectsAPointOntoItsNearestPoint) {
+  std::mt19937 rng(11);
+  std::vector<size_t> stretchCounts;
+  for (int samples : {2, 3, 4, 5, 10}) {
+    platform::RoadGraphSettings settings;
+    settings.turnSamples = samples;
+    platform::RoadNetwork net;
+    net.streets = {{{0, -100}, {0, 100}}, {{-100, 0}, {100, 0}}};
+    net.junctions = {{{0, 0}, false}};
+    const RoadGraph g = RoadGraph::build(net, settings);
+    for (size_t id = 0; id < g.lanes().size(); ++id) {
+      const platform::Lane& l = g.lanes()[id];
+      stretchCounts.push_back(l.points.size() - 1);
+      SCOPED_TRACE("lane " + std::to_string(id) + " of " + std::to_string(l.points.size()) + " points");
+      glm::vec2 lo = l.points[0], hi = l.points[0];
+      for (glm::vec2 q : l.points) lo = glm::min(lo, q), hi = glm::max(hi, q);
+      std::uniform_real_distribution<float> x(lo.x - 6, hi.x + 6), z(lo.y - 6, hi.y + 6);
+      std::vector<glm::vec2> probes = l.points;  // on its points, then round about
+      for (int i = 0; i < 25; ++i) probes.push_back({x(rng), z(rng)});
+      for (glm::vec2 p : probes) {
+        float d2 = -1;
+        const float s = l.project(p, &d2);
+        ASSERT_GE(s, 0.0f);
+        ASSERT_LE(s, l.length);
+        const float d = std::sqrt(d2);
+        EXPECT_NEAR(glm::length(l.pointAt(s) - p), d, 1e-3f) << p.x << "," << p.y;
+        float nearest = std::numeric_limits<float>::max();
+        for (float along = 0; along <= l.length; along += 0.05f) nearest = std::min(nearest, glm::length(l.pointAt(along) - p));
+        for (glm::vec2 q : l.points) nearest = std::min(nearest, glm::length(q - p));
+        EXPECT_LE(d, nearest + 1e-3f) << p.x << "," << p.y;
+        EXPECT_GE(d, nearest - 0.03f) << p.x << "," << p.y;  // the samples lie at most 2.5 cm off the nearest point
+      }
+      // A point at no definite place is near no lane.
+      float d2 = 0;
+      l.project({std::numeric_limits<float>::quiet_NaN(), 0.0f}, &d2);
+      EXPECT_EQ(d2, std::numeric_limits<float>::max());
+    }
+  }
+  for (size_t n : {1, 2, 3, 4, 5, 10}) EXPECT_NE(std::count(stretchCounts.begin(), stretchCounts.end(), n), 0) << n;
+}
+
 // Moving along a lane from the stretch it found last, or from one kept for another lane or from
 // nowhere sensible at all, a point is found just where a fresh search finds it.
 TEST(RoadGraphTest, APlaceFoundFromAKeptStretchIsThePlaceFoundAfresh) {
