@@ -277,6 +277,7 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
   };
   const size_t walkersFrom = footprints_.size();
   auto look = [&](size_t j) {
+    if (j == i) return;  // itself: in its own lane's box every time
     const glm::vec2 p(seenX_[j], seenZ_[j]);
     const glm::vec2 rel = p - v.position;
     if (rel.x * rel.x + rel.y * rel.y > range2) return;  // out of range; one at no definite place (NaN) is not
@@ -286,7 +287,6 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
       if (along > 0) consider(long(j), along - v.halfSize.y - 0.4f, 0, false, false, false);
       return;
     }
-    if (j == i) return;
     const VehicleFootprint& f = footprints_[j];
     const bool isObstacle = notTraffic(j);
     // Oncoming traffic is in the way only on the line this one keeps to: one pushed over the
@@ -309,14 +309,17 @@ TrafficAI::Ahead TrafficAI::lookAhead(size_t i) const {
     const bool byX = box.z - box.x <= box.w - box.y;
     const std::vector<int>& order = byX ? seenByX_ : seenByZ_;
     const std::vector<float>& key = byX ? seenX_ : seenZ_;
+    const std::vector<float>& across = byX ? seenZ_ : seenX_;
     const float from = byX ? box.x : box.y, to = byX ? box.z : box.w;
+    const float acrossFrom = byX ? box.y : box.x, acrossTo = byX ? box.w : box.z;
     const auto end = order.begin() + std::ptrdiff_t(seenPlaced_);
     const size_t first = firstFrom(order, key, from, v.seenFrom[k]);
     v.seenFrom[k] = uint32_t(first);
     for (auto it = order.begin() + std::ptrdiff_t(first); it != end && key[size_t(*it)] <= to; ++it) {
       const size_t j = size_t(*it);
+      // Within the box along the sorted side already: only across it is left to see.
+      if (!(across[j] >= acrossFrom && across[j] <= acrossTo)) continue;
       const glm::vec2 p(seenX_[j], seenZ_[j]);
-      if (!inBox(p, k)) continue;
       bool earlier = false;
       for (size_t m = 0; m < k && !earlier; ++m) earlier = inBox(p, m);
       if (!earlier) look(j);
