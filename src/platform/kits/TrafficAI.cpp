@@ -196,6 +196,7 @@ void TrafficAI::chooseModel(Vehicle& v, size_t i) {
 }
 
 void TrafficAI::setYaw(Vehicle& v, float yaw) {
+  if (yaw == v.yaw && std::signbit(yaw) == std::signbit(v.yaw)) return;  // its heading is that already
   v.yaw = yaw;
   v.heading = headingOf(yaw);
 }
