@@ -46,9 +46,9 @@ TEST_F(VehicleContentTest, TheHeroWalksToHisCarDrivesItTwoHundredMetresAndGetsOu
   script.setAxis("Horizontal", -1.0f, t + 0.5, 0.85);
   script.setAxis("Vertical", 1.0f, t + 1.35, 0.75);  // at once: a pause would let the view swing behind him
   script.pressKey(Key::F, t + 2.5, 0.3);
-  testing_support::driveUpTheStreetAndRightAtTheJunction(script, t + 8.5);
-  script.pressKey(Key::S, t + 21.5, 1.8);
-  script.pressKey(Key::F, t + 24.0, 0.3);
+  testing_support::driveUpTheStreetAndRightAtTheJunction(script, t + 7.5);
+  script.pressKey(Key::S, t + 20.5, 1.8);
+  script.pressKey(Key::F, t + 23.0, 0.3);
 
   runFor(2.4);
   EXPECT_TRUE(object("GetInButton").activeSelf()) << "at the door handle, before F";

@@ -125,7 +125,7 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   v.side = v.sideTarget = 0;
   v.passing = v.clearing = false;
   v.stillFor = v.stuckFor = 0;
-  v.sinceLook = 0;
+  v.sinceLook = v.unrolled = 0;
   v.room = -1;  // it looks at its first step
   v.acceleration = 0;
   const glm::vec2 d = graph->lane(lane).directionAt(v.s);
@@ -586,6 +586,29 @@ void TrafficAI::roll(Vehicle& v, size_t i, float seconds) {
   advance(v, i, distance);
 }
 
+bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds) {
+  if (!quiet || !v.resting || !focus || settings.farLookEvery <= 0) return false;
+  const glm::vec2 rel = v.position - focusAt_;
+  if (glm::dot(rel, rel) <= settings.sightDistance * settings.sightDistance) return false;
+  // In step with the near ones' looks, so that one coming nearer looks when it would have.
+  if (every != farEveryFrom_) {
+    farEveryFrom_ = every;
+    farEvery_ = every * uint64_t(std::max(1l, std::lround(settings.farLookEvery / settings.restingLookEvery)));
+  }
+  v.looked = (steps_ + i) % farEvery_ == 0;
+  if (v.looked) return false;
+  v.unrolled += seconds;
+  return true;
+}
+
+void TrafficAI::catchUp(Vehicle& v, size_t i) {
+  if (v.unrolled <= 0) return;
+  const float seconds = v.unrolled;
+  v.unrolled = 0;
+  roll(v, i, seconds);
+  pose(v, seconds, false);  // where it looks from, and where the step's pose takes it on from
+}
+
 void TrafficAI::slide(Vehicle& v, float seconds) {
   v.side += std::clamp(v.sideTarget - v.side, -1.5f * seconds, 1.5f * seconds);
 }
@@ -817,15 +840,18 @@ void TrafficAI::step(float seconds) {
     if (!v.active) continue;
     const bool wasResting = v.resting;
     chooseModel(v, i);
+    if (!v.resting) v.unrolled = 0;  // woken where it was last posed
     v.sinceLook += seconds;
     const bool quiet = v.room >= 0 && (v.resting ? wasResting : v.speed < 0.05f && v.stillFor >= settings.restingLookEvery);
     const uint32_t phase = uint32_t((steps_ + i) % every);
     v.looked = !quiet || phase == 0;
+    if (leaveFar(v, i, quiet, every, seconds)) continue;
+    catchUp(v, i);
     if (v.looked) drive(i, seconds);
     else if (!onWheels(v)) roll(v, i, seconds);
   }
   for (Vehicle& v : vehicles_) {
-    if (!v.active) continue;
+    if (!v.active || v.unrolled > 0) continue;
     const glm::vec2 rel = v.position - at;
     // Well behind the viewer, as beyond the fog, nobody sees its object between its looks.
     const bool seen = glm::dot(rel, rel) < settings.sightDistance * settings.sightDistance &&

@@ -41,11 +41,12 @@ struct TrafficSettings {
   float despawnFar = 220.0f;      ///< beyond this from the focus a vehicle goes
   float sightDistance = 120.0f;   ///< nothing farther is in sight (the fog)
   // Level of detail. Near the focus a vehicle with a controller drives on its vehicle model
-  // (steering, contacts); farther out, well into the fog (which starts at 60 m), it is moved
-  // along its lanes directly, keeping its gap the same way, and its controller rests. Place,
-  // heading and speed carry over both ways.
-  float modelRadius = 90.0f;      ///< from the focus: within it, on the vehicle model
-  float modelMargin = 15.0f;      ///< off the model only beyond modelRadius + modelMargin: no flip-flopping at the edge
+  // (steering, contacts); farther out, in the fog (which starts at 60 m), it is moved along its
+  // lanes directly, keeping its gap the same way, and its controller rests: there the two look
+  // alike, and a car closing on the player at both top speeds still has over a second on its
+  // model before they can touch. Place, heading and speed carry over both ways.
+  float modelRadius = 60.0f;      ///< from the focus: within it, on the vehicle model
+  float modelMargin = 10.0f;      ///< off the model only beyond modelRadius + modelMargin: no flip-flopping at the edge
   /// With a viewer: well behind it (behindViewer metres behind its eye, along its facing), out of
   /// its view, a vehicle keeps its model only this near the focus. Coming into view it takes it
   /// again; it leaves it only modelMargin farther behind and farther out.
@@ -56,6 +57,10 @@ struct TrafficSettings {
   /// behind the viewer, its object moves only when it looks. A vehicle standing this long looks
   /// as seldom, near or far.
   float restingLookEvery = 0.12f;
+  /// Seconds between the looks of a resting vehicle beyond sightDistance from the focus, where
+  /// nobody sees it and nothing on its model is near: there it is stepped only when it looks,
+  /// over the whole time since its last step. 0: as near ones are.
+  float farLookEvery = 0.24f;
 };
 
 /// Something AI traffic stops for and does not drive: the hero on foot, the player's car, a
@@ -105,6 +110,7 @@ class TrafficAI : public Component {
     float acceleration = 0;   ///< what it chose when it last looked
     bool looked = false;      ///< looked ahead in this step
     float sinceLook = 0;      ///< seconds since it last looked ahead
+    float unrolled = 0;       ///< seconds it has not been rolled on for, far out between its looks
     float objectYaw = 0;      ///< the yaw its object was last turned to by the AI
     // Where the AI last posed it along its lane, to spare posing a standing one again.
     int posedLane = -1;
@@ -187,6 +193,12 @@ class TrafficAI : public Component {
   void drive(size_t i, float seconds);
   /// A resting vehicle between its looks: on with the acceleration it chose, within the room it saw.
   void roll(Vehicle& v, size_t i, float seconds);
+  /// Far out of sight a resting vehicle that would not have to look now (`quiet`) looks more
+  /// seldom and is left where it is between its looks (see TrafficSettings::farLookEvery): true
+  /// when this step leaves it so. `every`: steps between a resting vehicle's looks.
+  bool leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds);
+  /// Rolls it on over the time it was left, and poses it there, before anything else moves it.
+  void catchUp(Vehicle& v, size_t i);
   /// Moves `side` toward `sideTarget`, as fast as a driver changes lanes.
   void slide(Vehicle& v, float seconds);
   /// Near the focus a vehicle drives on its controller, if it has one, and looks ahead every
@@ -240,6 +252,8 @@ class TrafficAI : public Component {
   uint32_t rng_ = 0;
   float populationTimer_ = 0;
   uint64_t steps_ = 0;
+  uint32_t farEveryFrom_ = 0;  // leaveFar's steps between far looks, worked out for this many between resting ones
+  uint64_t farEvery_ = 1;
   // Changes of its vehicles' control status, and how many handOverReleased has seen.
   std::shared_ptr<uint32_t> agentChanges_ = std::make_shared<uint32_t>(1);
   uint32_t agentChangesSeen_ = 0;

@@ -434,6 +434,7 @@ TEST_F(TrafficLevelOfDetailTest, WellBehindTheViewerOnlyANearCarKeepsItsModel) {
     viewer->setActive(!c.viewerSwitchedOff);
     traffic->viewer = viewer;
     traffic->settings.passAfter = 1000;
+    traffic->settings.modelRadius = 90;  // the places above are for this reach
     traffic->place(0, northbound(), 300 + c.along);
     step(6);
     for (int f = 0; f < 30; ++f) {
@@ -489,15 +490,16 @@ TEST_F(TrafficLevelOfDetailTest, ACarComesOntoTheRoadOutOfSightOfWhoeverLooks) {
 
 // Between the two distances a car keeps what it drives on, whichever side it came from.
 // A resting car's body follows it at every step where someone may see it; well behind the
-// viewer, or beyond the fog, it is moved only when the car looks, and never trails by more than
-// one look's travel.
+// viewer it is moved only when the car looks, and never trails by more than one look's travel.
+// Beyond the fog the car itself is stepped only when it looks, its body with it.
 TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereItMayBeSeen) {
   struct Case {
     float along;       // metres up the street from the focus
     bool viewerNorth;  // the viewer faces up the street, else down it
     bool everyStep;
+    bool farStepped = false;
   };
-  for (const Case c : {Case{95, true, true}, Case{95, false, false}, Case{-60, true, false}, Case{130, true, false}}) {
+  for (const Case c : {Case{95, true, true}, Case{95, false, false}, Case{-60, true, false}, Case{130, true, false, true}}) {
     SCOPED_TRACE(testing::Message() << c.along << " m, viewer " << (c.viewerNorth ? "north" : "south"));
     const glm::vec3 focusAt{8, 0, -190};  // across from where the car is put with `along` 0
     build(1, focusAt);
@@ -510,12 +512,15 @@ TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereIt
     glm::vec2 last = flatOf(cars[0]->position());
     const glm::vec2 start = last;
     float mostBehind = 0;
-    for (int f = 0; f < 40; ++f) {  // within sight of the focus all along
+    int moves = 0;
+    const int frames = 40;
+    for (int f = 0; f < frames; ++f) {  // within sight of the focus all along
       step();
       ASSERT_TRUE(car(0).resting) << "at frame " << f;
       const glm::vec2 body = flatOf(cars[0]->position());
       const float behind = glm::length(body - car(0).position);
-      if (c.everyStep) {
+      moves += body == last ? 0 : 1;
+      if (c.everyStep || c.farStepped) {
         ASSERT_LT(behind, 1e-3f) << "at frame " << f;
       } else {
         ASSERT_TRUE(body == last || behind < 1e-3f) << "moved between its looks at frame " << f;
@@ -525,8 +530,69 @@ TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereIt
       last = body;
     }
     EXPECT_GT(last.y - start.y, 5.0f) << "it drove on";
-    if (!c.everyStep) {
+    if (c.farStepped) {
+      EXPECT_LE(moves, int(std::ceil(frames / 60.0f / traffic->settings.farLookEvery)) + 1) << "it was stepped between its looks";
+    } else if (!c.everyStep) {
       EXPECT_GT(mostBehind, 0.15f) << "its body was moved at every step";
+    }
+  }
+}
+
+// Far out of sight a car is stepped only when it looks, over the whole time since it last was,
+// and so keeps up with one stepped at every step; coming into sight it is stepped at every step
+// again, from where that one would be. Driving away from the focus, standing behind a car left
+// in its lane, or coming towards the focus from beyond the fog.
+TEST_F(TrafficLevelOfDetailTest, FarOutOfSightACarIsSteppedOnlyWhenItLooksAndKeepsUpWithOneSteppedEveryStep) {
+  struct Case {
+    const char* name;
+    float startZ;       // where it is put on the northbound lane
+    float speed;
+    glm::vec3 focusAt;  // north of it: it comes into sight; south: it drives away
+    bool standing;      // a car left in its lane 150 m on
+  };
+  const float sight = platform::TrafficSettings{}.sightDistance;
+  for (const Case c : {Case{"away", -60, 12.5f, {8, 0, -200}, false}, Case{"from standing", -60, 0, {8, 0, -200}, false},
+                       Case{"to a standing car", -60, 12.5f, {8, 0, -200}, true},
+                       Case{"into sight", -200, 12.5f, {8, 0, 60}, false}}) {
+    SCOPED_TRACE(c.name);
+    // The same drive twice: stepped far out as the game does, then at every step.
+    std::vector<glm::vec2> path[2];
+    std::vector<bool> beyondSight;
+    for (int run = 0; run < 2; ++run) {
+      const glm::vec3 stand{1.75f, 0, c.startZ + 150};
+      build(1, c.focusAt, c.standing ? &stand : nullptr);
+      traffic->settings.passAfter = 1000;  // it waits behind the standing car for good
+      if (run == 1) traffic->settings.farLookEvery = 0;
+      traffic->place(0, northbound(), c.startZ + 500, -1, c.speed);
+      for (int f = 0; f < 60 * 20; ++f) {
+        step();
+        ASSERT_TRUE(car(0).active);
+        path[run].push_back(car(0).position);
+        if (run == 0) beyondSight.push_back(distanceToFocus(0) > sight);
+      }
+    }
+    // It trails by what it drives between two far looks at most, and is never ahead of it.
+    const float oneLook = 12.5f * platform::TrafficSettings{}.farLookEvery + 0.5f;
+    int farFrames = 0, farMoves = 0;
+    for (size_t f = 1; f < path[0].size(); ++f) {
+      const bool moved = path[0][f] != path[0][f - 1];
+      const float behind = path[1][f].y - path[0][f].y;
+      ASSERT_LT(std::fabs(behind), oneLook) << "at frame " << f << ": off the car stepped every step";
+      if (beyondSight[f] && beyondSight[f - 1]) {
+        ++farFrames;
+        farMoves += moved ? 1 : 0;
+      } else if (!beyondSight[f] && path[1][f] != path[1][f - 1]) {
+        ASSERT_TRUE(moved) << "left where it was in sight, at frame " << f;
+        ASSERT_LT(std::fabs(behind), 0.5f) << "at frame " << f << ": came into sight elsewhere";
+      }
+    }
+    EXPECT_GT(farFrames, 60 * 5);
+    if (!c.standing) {
+      EXPECT_LE(farMoves, int(farFrames / 60.0f / platform::TrafficSettings{}.farLookEvery) + 2) << "stepped between its looks";
+      EXPECT_GT(farMoves, int(farFrames / 60.0f / platform::TrafficSettings{}.farLookEvery) / 2) << "it drove on";
+    } else {
+      EXPECT_LT(path[0].back().y, c.startZ + 150 - 4.4f) << "ran into the standing car";
+      EXPECT_NEAR(path[0].back().y, path[1].back().y, 0.5f) << "stands where the other stood";
     }
   }
 }
@@ -594,7 +660,8 @@ TEST_P(TrafficKnockedOverTest, ACarKnockedOverTheCentreLineAndTheCarItFacesBothD
     traffic->place(2, west, graph.lane(west).length - 12.0f, turnOf(west, TurnKind::Right));
   }
   float closest = 1e9f;
-  for (int f = 0; f < 60 * 30; ++f) {
+  // Long enough for the oncoming car to be through the junction beyond, with its whole length.
+  for (int f = 0; f < 60 * 32; ++f) {
     step();
     for (int a = 0; a < count; ++a)
       for (int b = a + 1; b < count; ++b) closest = std::min(closest, glm::length(car(size_t(a)).position - car(size_t(b)).position));
