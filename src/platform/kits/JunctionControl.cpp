@@ -95,10 +95,6 @@ void JunctionControl::release(int vehicle) {
   r = Request{};
 }
 
-bool JunctionControl::granted(int vehicle) const {
-  return size_t(vehicle) < requests_.size() && requests_[size_t(vehicle)].granted;
-}
-
 bool JunctionControl::waiting(int vehicle) const {
   return size_t(vehicle) < requests_.size() && requests_[size_t(vehicle)].junction >= 0 &&
          !requests_[size_t(vehicle)].granted;

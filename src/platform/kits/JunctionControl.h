@@ -38,7 +38,9 @@ class JunctionControl {
   void request(int vehicle, int turn, float room, double now);
   /// Gone: despawned, or left the junction.
   void release(int vehicle);
-  bool granted(int vehicle) const;
+  bool granted(int vehicle) const {  // inline: traffic asks at every look ahead
+    return size_t(vehicle) < requests_.size() && requests_[size_t(vehicle)].granted;
+  }
   bool waiting(int vehicle) const;
   /// Grants what the rule allows, in order.
   void update(double now, const RoomOnLane& roomOnLane);

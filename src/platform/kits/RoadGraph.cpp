@@ -263,7 +263,7 @@ Lane::Place Lane::placeAt(float s) const {
   return placeAt(s, stretch);
 }
 
-float Lane::project(glm::vec2 p, float* distanceSquared) const {
+float Lane::project(glm::vec2 p, float* distanceSquared, uint32_t* stretch) const {
   // Four stretches at a time, each worked out exactly as one alone would be: the point along it
   // nearest p (clamped to its ends), then how far that is. The first nearest wins.
   using Floats = float __attribute__((vector_size(16)));
@@ -316,6 +316,7 @@ float Lane::project(glm::vec2 p, float* distanceSquared) const {
     }
   }
   if (distanceSquared) *distanceSquared = best;
+  if (stretch) *stretch = uint32_t(bestEnd == 0 ? 0 : bestEnd - 1);
   if (bestEnd == 0) return 0.0f;
   return distances[bestEnd - 1] + bestT * (distances[bestEnd] - distances[bestEnd - 1]);
 }

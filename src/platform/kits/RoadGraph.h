@@ -81,8 +81,9 @@ struct Lane {
   /// The same, looking first at `stretch` (the one a caller found for this lane last, kept by
   /// it), and leaving there the one found: for a point that moves along the lane.
   Place placeAt(float s, uint32_t& stretch) const;
-  /// The distance along the lane of the lane point nearest to p, and that distance squared.
-  float project(glm::vec2 p, float* distanceSquared = nullptr) const;
+  /// The distance along the lane of the lane point nearest to p, and that distance squared;
+  /// `stretch`: the stretch it lies on, for placeAt.
+  float project(glm::vec2 p, float* distanceSquared = nullptr, uint32_t* stretch = nullptr) const;
 
  private:
   /// The index of the point that ends the stretch holding `s` (clamped to the lane).

@@ -225,10 +225,11 @@ float TrafficAI::alongPlan(const Vehicle& v, glm::vec2 p, float reach, bool onTa
       }
     }
     float d2 = 0;
-    const float sq = lane.project(p, &d2);
+    uint32_t stretch = 0;
+    const float sq = lane.project(p, &d2, &stretch);
     const bool last = k + 1 == v.plan.size() || v.plan[k + 1] < 0;
     if (sq < lane.length - 1e-3f || last) {
-      const Lane::Place q = lane.placeAt(sq);
+      const Lane::Place q = lane.placeAt(sq, stretch);
       // Going round something, a vehicle on its wheels looks along the way it is steering to.
       const float side = k > 0 ? 0.0f : onTargetLine || (onWheels(v) && v.passing) ? v.sideTarget : v.side;
       const float lat = glm::dot(p - q.point, leftOf(q.direction)) - side;
@@ -678,10 +679,10 @@ void TrafficAI::refreshFootprints(float dt) {
   seenZ_.resize(footprints_.size() + walkers);
   widestFootprint_ = 0;
   yieldMoving_ = false;
-  float probe = 0;  // x - x is 0 for a finite x, NaN else: it stays 0 while every place is definite
+  float probe = 0;  // the places' sum: finite while every place is definite (else sortSeen looks at each)
   auto see = [&](size_t j, glm::vec2 p) {
     seenX_[j] = p.x, seenZ_[j] = p.y;
-    probe += (p.x - p.x) + (p.y - p.y);
+    probe += p.x + p.y;
   };
   for (size_t j = 0; j < vehicles_.size(); ++j) {
     const Vehicle& v = vehicles_[j];
@@ -719,7 +720,7 @@ void TrafficAI::refreshFootprints(float dt) {
     see(j, f.centre);
   }
   for (size_t k = 0; k < walkers; ++k) see(footprints_.size() + k, crowd->walkers()[k].position);
-  sortSeen(!(probe == 0.0f));
+  sortSeen(!std::isfinite(probe));
 }
 
 bool TrafficAI::inSight(glm::vec2 p) const {

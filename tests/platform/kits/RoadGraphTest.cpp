@@ -90,8 +90,8 @@ TEST(RoadGraphTest, NearestMatchesLookingAtEveryLane) {
 }
 
 // Whatever the lane's number of stretches (one, two, three, four, five, ten: the junctions'
-// curves at several samplings), the point it finds is on the lane, as far from p as it says, and
-// no point of the lane is nearer.
+// curves at several samplings), the point it finds is on the lane, on the stretch it says, as far
+// from p as it says, and no point of the lane is nearer.
 TEST(RoadGraphTest, ALaneProjectsAPointOntoItsNearestPoint) {
   std::mt19937 rng(11);
   std::vector<size_t> stretchCounts;
@@ -113,9 +113,13 @@ TEST(RoadGraphTest, ALaneProjectsAPointOntoItsNearestPoint) {
       for (int i = 0; i < 25; ++i) probes.push_back({x(rng), z(rng)});
       for (glm::vec2 p : probes) {
         float d2 = -1;
-        const float s = l.project(p, &d2);
+        uint32_t stretch = 1000;
+        const float s = l.project(p, &d2, &stretch);
         ASSERT_GE(s, 0.0f);
         ASSERT_LE(s, l.length);
+        ASSERT_LT(stretch + 1, l.points.size());
+        EXPECT_LE(l.distances[stretch], s);
+        EXPECT_GE(l.distances[stretch + 1], s);
         const float d = std::sqrt(d2);
         EXPECT_NEAR(glm::length(l.pointAt(s) - p), d, 1e-3f) << p.x << "," << p.y;
         float nearest = std::numeric_limits<float>::max();
