@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ class TrafficAITest : public testing_support::EngineFixture {
     return platform::RoadGraph::build(net);
   }
 
-  /// `count` AI cars, optionally a car standing at `standAt` and a walker; no population keeping.
-  void build(int count, const glm::vec3* standAt = nullptr, bool withWalker = false) {
+  /// `count` AI cars, optionally a car standing at `standAt`, a walker, and something to stop for
+  /// that is at `lostAt`; no population keeping.
+  void build(int count, const glm::vec3* standAt = nullptr, bool withWalker = false, const glm::vec3* lostAt = nullptr) {
     loadScene("Traffic", [&](platform::Scene& scene) {
       auto& root = scene.createObject("Traffic");
       traffic = &root.addComponent<TrafficAI>();
@@ -53,6 +55,11 @@ class TrafficAITest : public testing_support::EngineFixture {
       for (int k = 0; k < count; ++k) {
         cars.push_back(&scene.createObject("Car" + std::to_string(k)));
         traffic->add(*cars.back(), TrafficAI::Kind::Car, {0.9f, 2.2f});
+      }
+      if (lostAt) {  // before the standing car: what comes after it must not be lost with it
+        auto& lost = scene.createObject("Lost");
+        lost.setPosition(*lostAt);
+        traffic->obstacles.push_back({&lost, {0.3f, 0.3f}, false});
       }
       if (standAt) {
         standing = &scene.createObject("LeftCar");
@@ -129,6 +136,31 @@ TEST_F(TrafficAITest, ACarStopsBehindAStandingCarWhicheverWayItHeadsAndTurns) {
     EXPECT_LT(traffic->vehicles()[0].speed, 0.05f);
     EXPECT_LT(bumperGap(0, at, 2.2f), 2.0f + 1.5f);  // stands about the gap behind
     EXPECT_TRUE(traffic->vehicles()[0].stoppedByObstacle);
+  }
+}
+
+// Something it looks out for that is at no definite place (not finite) neither hides what stands
+// ahead nor stops the car itself.
+TEST_F(TrafficAITest, ACarStopsBehindAStandingCarWhateverElseIsAtNoDefinitePlace) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const glm::vec3 lostAt[] = {{nan, 0, 0}, {0, 0, nan}, {inf, 0, -30}, {1.75f, 0, -inf}, {-inf, 0, inf}};
+  const glm::vec3 stand{1.75f, 0, -20};
+  for (const glm::vec3& lost : lostAt) {
+    SCOPED_TRACE(testing::Message() << "something at " << lost.x << ", " << lost.z);
+    cars.clear();
+    build(2, &stand, false, &lost);
+    traffic->settings.passAfter = 1000;  // wait behind it for good
+    traffic->place(0, laneHeading({0, 1}, -80), 0);
+    traffic->place(1, laneHeading({0, 1}, -80), 20);
+    float closest = 1e9f;
+    for (int k = 0; k < 60 * 20; ++k) {
+      step();
+      closest = std::min(closest, bumperGap(1, {stand.x, stand.z}, 2.2f));
+    }
+    EXPECT_GT(closest, 0.5f);  // never touched
+    EXPECT_LT(bumperGap(1, {stand.x, stand.z}, 2.2f), 2.0f + 1.5f);  // stands about the gap behind
+    EXPECT_TRUE(traffic->vehicles()[1].stoppedByObstacle);
+    EXPECT_LT(bumperGap(0, traffic->vehicles()[1].position, 2.2f), 2.0f + 1.5f);  // and the one behind it too
   }
 }
 
