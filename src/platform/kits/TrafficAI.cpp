@@ -367,17 +367,18 @@ void TrafficAI::sortSeen(bool someUnplaced) {
       for (int j : seenUnplaced_) seenKey_[size_t(j)] = std::numeric_limits<float>::infinity();
       sortKey = seenKey_.data();
     }
-    float last = order.empty() ? 0.0f : sortKey[order[0]];  // the largest so far: the one before k
-    for (size_t k = 1; k < order.size(); ++k) {
-      const int j = order[k];
-      const float at = sortKey[j];
-      if (!(last > at)) {  // in place already: nearly every one
-        last = at;
-        continue;
-      }
+    int* const o = order.data();
+    const size_t n = order.size();
+    float last = n == 0 ? 0.0f : sortKey[o[0]];  // the largest so far: the one before k
+    for (size_t k = 1; k < n; ++k) {
+      // Nearly every one is in place already: on to the first that is not.
+      float at = 0;
+      while (k < n && !(last > (at = sortKey[o[k]]))) last = at, ++k;
+      if (k == n) break;
+      const int j = o[k];
       size_t m = k;
-      for (; m > 0 && sortKey[order[m - 1]] > at; --m) order[m] = order[m - 1];
-      order[m] = j;
+      for (; m > 0 && sortKey[o[m - 1]] > at; --m) o[m] = o[m - 1];
+      o[m] = j;
     }
   };
   sortBy(seenByX_, seenX_);
@@ -760,9 +761,13 @@ float TrafficAI::roomOnLane(int laneId) const {
   float room = lane.length;
   for (const Vehicle& v : vehicles_)
     if (v.active && v.plan[0] == laneId) room = std::min(room, v.s - v.halfSize.y);
+  const glm::vec4& box = laneBoxes_[size_t(laneId)];
   for (size_t j = 0; j < footprints_.size(); ++j) {
     const VehicleFootprint& f = footprints_[j];
     if (!notTraffic(j) || f.centre.x >= kFar) continue;
+    // Well beyond 2.5 m of the lane's box it is beyond 2.5 m of the lane.
+    const glm::vec2 out = glm::max(glm::max(glm::vec2(box.x, box.y) - f.centre, f.centre - glm::vec2(box.z, box.w)), glm::vec2(0.0f));
+    if (glm::dot(out, out) > 2.51f * 2.51f) continue;
     float d2 = 0;
     const float s = lane.project(f.centre, &d2);
     if (d2 < 2.5f * 2.5f && s < room + f.halfSize.y) room = std::min(room, s - f.halfSize.y);
