@@ -10,6 +10,7 @@
 #include "common/EngineFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/kits/ArcadeVehicle.h"
 #include "platform/kits/PedestrianCrowd.h"
 #include "platform/kits/RoadGraph.h"
 #include "platform/kits/TrafficAI.h"
@@ -626,6 +627,44 @@ TEST_F(TrafficLevelOfDetailTest, FarOutOfSightACarIsSteppedOnlyWhenItLooksAndKee
       EXPECT_LT(path[0].back().y, c.startZ + 150 - 4.4f) << "ran into the standing car";
       EXPECT_NEAR(path[0].back().y, path[1].back().y, 0.5f) << "stands where the other stood";
     }
+  }
+}
+
+// Whatever the player can run into is on its vehicle model, with its contacts, well before: a car
+// meeting him head on while he rides flat out, one coming up behind him as he stands looking
+// ahead, and one coming up behind him as he reverses towards it, each with the game's own reach.
+TEST_F(TrafficLevelOfDetailTest, ACarThePlayerCanReachIsOnItsModelOverASecondBeforeTheyMeet) {
+  struct Case {
+    const char* name;
+    float focusZ, focusSpeed;  // the player, moving up the street (+) or down it
+    bool carNorthbound;
+    float carZ;
+  };
+  const float fastest = 28.0f;  // a bike's top speed: the fastest the player goes
+  const float reverse = platform::VehicleSettings{}.reverseSpeed;
+  for (const Case c : {Case{"head on", -200, fastest, false, 300}, Case{"from behind", 200, 0, true, 50},
+                       Case{"reversing into it", 200, -reverse, true, 50}}) {
+    SCOPED_TRACE(c.name);
+    build(1, {0, 0, c.focusZ});
+    // His camera follows him from behind, looking up the street.
+    GameObject* viewer = &engine->scenes().activeScene()->createObject("Viewer");
+    traffic->viewer = viewer;
+    const int lane = graph.nearest({c.carNorthbound ? 1.75f : -1.75f, c.carZ}, platform::kRoadLanes).lane;
+    const float start = graph.lane(lane).points.front().y;
+    traffic->place(0, lane, std::fabs(c.carZ - start), -1, traffic->settings.desiredSpeed);
+    const float dt = 1.0f / 60.0f;
+    float onModelFor = 0, z = c.focusZ;
+    bool met = false;
+    for (int f = 0; f < 60 * 30 && !met; ++f) {
+      z += c.focusSpeed * dt;
+      focus->setPosition({0, 0, z});
+      viewer->setPosition({0, 2, z - 6});
+      step();
+      onModelFor = car(0).resting ? 0.0f : onModelFor + dt;
+      met = distanceToFocus(0) < 10.0f;
+    }
+    ASSERT_TRUE(met);
+    EXPECT_GT(onModelFor, 1.0f);
   }
 }
 
