@@ -151,8 +151,10 @@ bool TrafficAI::wantsModel(const Vehicle& v) const {
   if (d2 > edge * edge) return false;
   const float unseenEdge = settings.unseenModelRadius + margin;
   if (!viewer || d2 <= unseenEdge * unseenEdge) return true;
-  // Well behind the viewer nobody sees how it drives.
-  return glm::dot(v.position - eyeAt_, eyeFacing_) > -(settings.behindViewer + margin);
+  // Out of the viewer's view nobody sees how it drives.
+  const float angle = settings.unseenAngle + (v.resting ? 0.0f : settings.unseenAngleMargin);
+  const glm::vec2 fromEye = v.position - eyeAt_;
+  return glm::dot(fromEye, eyeFacing_) > glm::length(fromEye) * std::cos(glm::radians(angle));
 }
 
 void TrafficAI::lookFromViewer() {

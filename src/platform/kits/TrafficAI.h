@@ -47,10 +47,16 @@ struct TrafficSettings {
   // model before they can touch. Place, heading and speed carry over both ways.
   float modelRadius = 60.0f;      ///< from the focus: within it, on the vehicle model
   float modelMargin = 10.0f;      ///< off the model only beyond modelRadius + modelMargin: no flip-flopping at the edge
-  /// With a viewer: well behind it (behindViewer metres behind its eye, along its facing), out of
-  /// its view, a vehicle keeps its model only this near the focus. Coming into view it takes it
-  /// again; it leaves it only modelMargin farther behind and farther out.
+  /// With a viewer: out of its view, a vehicle keeps its model only this near the focus. Coming
+  /// into view it takes it again; it leaves it only unseenAngleMargin farther round and
+  /// modelMargin farther out.
   float unseenModelRadius = 30.0f;
+  /// Degrees off the viewer's facing, seen from its eye, beyond which a vehicle is out of its
+  /// view: the picture spans under 55 to either side, and the camera turns little in a step.
+  float unseenAngle = 70.0f;
+  float unseenAngleMargin = 10.0f;
+  /// Metres behind the viewer's eye, along its facing, beyond which nothing shows even as the
+  /// camera swings round: there a resting vehicle's object moves only when it looks.
   float behindViewer = 15.0f;
   /// Seconds between a resting vehicle's looks ahead; in between it rolls on with the
   /// acceleration it chose, never beyond the room it saw. Beyond sightDistance, or behindViewer

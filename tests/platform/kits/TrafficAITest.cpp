@@ -20,6 +20,7 @@
 using platform::GameObject;
 using platform::LaneKind;
 using platform::TrafficAI;
+using platform::TrafficSettings;
 using platform::TurnKind;
 
 namespace {
@@ -478,6 +479,47 @@ TEST_F(TrafficLevelOfDetailTest, WellBehindTheViewerOnlyANearCarKeepsItsModel) {
     face(!c.viewerNorth);  // the viewer turns round
     step(3);
     EXPECT_EQ(car(0).resting, !c.resting) << "once the viewer turned round";
+  }
+}
+
+// A car off to the side of the viewer's picture, as much as behind it, keeps its model only near
+// the focus; the viewer turning to it gives it its model again, and it keeps it until the viewer
+// has turned well away. The car stands 50 m up the street, 7 degrees west of north from the eye.
+TEST_F(TrafficLevelOfDetailTest, OutOfTheViewersPictureOnlyANearCarKeepsItsModel) {
+  struct Case {
+    float viewerYaw;  // degrees east of north
+    bool resting;
+  };
+  const float offCar = glm::degrees(std::atan2(6.25f, 50.0f));  // the car west of north, from the eye
+  for (const Case c : {Case{0, false}, Case{40, false}, Case{-60, false}, Case{90, true}, Case{-90, true}, Case{180, true}}) {
+    SCOPED_TRACE(testing::Message() << "viewer at " << c.viewerYaw << " degrees");
+    const glm::vec3 focusAt{8, 0, -190};
+    const glm::vec3 stand{1.75f, 0, -190 + 50 + 8};  // right ahead: the car stands where it is put
+    build(1, focusAt, &stand);
+    GameObject* viewer = &engine->scenes().activeScene()->createObject("Viewer");
+    auto face = [&](float yaw) { viewer->setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0))); };
+    viewer->setPosition(focusAt + glm::vec3(0, 2, 0));
+    face(c.viewerYaw);
+    traffic->viewer = viewer;
+    traffic->settings.passAfter = 1000;
+    traffic->place(0, northbound(), 300 + 50);
+    for (int f = 0; f < 30; ++f) {
+      step();
+      ASSERT_EQ(car(0).resting, c.resting) << "at frame " << f;
+    }
+    const TrafficSettings& settings = traffic->settings;
+    if (c.resting) {
+      face(-offCar + settings.unseenAngle - 5);  // just inside the picture's edge
+      step(3);
+      EXPECT_FALSE(car(0).resting) << "once the viewer turned to it";
+    } else {
+      face(-offCar + settings.unseenAngle + settings.unseenAngleMargin / 2);  // just beyond the edge
+      step(3);
+      EXPECT_FALSE(car(0).resting) << "in the margin";
+      face(-offCar + settings.unseenAngle + settings.unseenAngleMargin + 5);
+      step(3);
+      EXPECT_TRUE(car(0).resting) << "once the viewer turned well away";
+    }
   }
 }
 
