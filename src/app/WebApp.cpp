@@ -51,12 +51,16 @@ struct Web {
   /// The world's programs are handed to the browser after the first frame, to compile beside the
   /// next ones.
   bool worldStarted = false, worldPending = false;
+  int framesSinceWorldStart = 0;
   bool parallelCompile = false;  ///< the browser says when a program is done (KHR_parallel_shader_compile)
 };
 
 constexpr int kReplayFramesPerDraw = 10;
 constexpr int kAutoplayFramesPerDraw = 60;  // a page drawing one frame a second still plays in real time
 constexpr int kMaxSteppedFrames = 600;       // ten seconds of game at a call, at most
+// Frames after the world's programs are handed over before a browser that cannot say when they
+// are compiled is asked (and waited for).
+constexpr int kFramesForWorldCompile = 10;
 // Where a replay fetched from the page's address is kept for the game to read.
 constexpr const char* kReplayPath = "/replay.txt";
 
@@ -163,16 +167,22 @@ void stepAutoplay(Web& w, double dt) {
 }
 
 // The world's programs are handed to the browser once the first frame is drawn: it compiles them
-// in order with what a frame draws, so before that they would hold the first frame back. They are
-// checked in the first frame after the browser says they are done (or by the first frame that
-// draws the world), so that no frame waits for their compile.
-bool finishWorld(Web& w) {
-  if (!w.worldStarted) {
-    w.worldStarted = w.worldPending = true;
-    w.renderer.startWorld(w.parallelCompile);
+// in order with what a frame draws, so before that they would hold the first frame back. Then the
+// world is made a step a frame (a program checked, a shape's buffers made) at the start of the
+// frames that follow, once the browser says the programs are done or, where it cannot tell, a few
+// frames on, so that neither the wait for the compile nor the making adds to the frame that
+// first draws the world (which makes what is left, if it comes sooner).
+void startWorld(Web& w) {
+  if (w.worldStarted) return;
+  w.worldStarted = w.worldPending = true;
+  w.renderer.startWorld(w.parallelCompile);
+}
+
+bool makeWorldStep(Web& w) {
+  if (!w.worldPending) return true;
+  if (w.parallelCompile ? !w.renderer.worldProgramsDone() : ++w.framesSinceWorldStart < kFramesForWorldCompile)
     return true;
-  }
-  if (!w.worldPending || !w.renderer.worldProgramsDone()) return true;
+  if (!w.renderer.initWorldStep()) return true;
   w.worldPending = false;
   std::string error;
   if (w.renderer.initWorld(error)) return true;
@@ -186,6 +196,10 @@ void frame() {
   const double dt = (now - w.lastMs) / 1000.0;
   w.lastMs = now;
   const bool resized = fitCanvas();
+  if (!makeWorldStep(w)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
   if (!w.stepped) {  // else the page's test steps and draws the game itself
     if (w.session->replay()) stepReplay(w);
     else if (w.session->autoplay()) stepAutoplay(w, dt);
@@ -193,10 +207,7 @@ void frame() {
     // The canvas keeps its last frame (preserveDrawingBuffer) unless it was resized.
     if (resized || !w.session->newSceneJustInPlace()) w.renderer.drawFrame(w.session->engine(), w.width, w.height);
   }
-  if (!finishWorld(w)) {
-    emscripten_cancel_main_loop();
-    return;
-  }
+  startWorld(w);
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
     w.session->engine().prefs().flush();
     emscripten_cancel_main_loop();

@@ -23,12 +23,18 @@ void Renderer::startWorld(bool driverTells) {
 bool Renderer::initInterface(std::string& error) { return ui_.init(error); }
 
 bool Renderer::initWorld(std::string& error) {
-  if (!worldReady_ && worldError_.empty()) {  // tried once: a program that failed fails again
-    worldReady_ = world_.init(worldError_);
-    if (!worldReady_ && worldError_.empty()) worldError_ = "the world's programs could not be made";
+  while (!initWorldStep()) {
   }
   if (!worldReady_) error = worldError_;
   return worldReady_;
+}
+
+bool Renderer::initWorldStep() {
+  if (worldReady_ || !worldError_.empty()) return true;  // tried once: a program that failed fails again
+  if (!world_.initStep(worldError_)) return false;
+  worldReady_ = world_.ready();
+  if (!worldReady_ && worldError_.empty()) worldError_ = "the world's programs could not be made";
+  return true;
 }
 
 void Renderer::drawFrame(platform::Engine& engine, int width, int height) {

@@ -49,6 +49,9 @@ class Renderer {
   bool initInterface(std::string& error);
   /// The world's programs and shapes; made by the first frame with a world in it if not before.
   bool initWorld(std::string& error);
+  /// initWorld a step at a time (a program checked, a shape's buffers made), for frames with no
+  /// world in them; true once the world is ready or cannot be (initWorld then tells why).
+  bool initWorldStep();
   /// Draws into the bound framebuffer, `width` x `height` pixels.
   void drawFrame(platform::Engine& engine, int width, int height);
   const FrameStats& stats() const { return stats_; }

@@ -135,49 +135,65 @@ bool WorldRenderer::programsDone(bool driverTells) const {
 }
 
 bool WorldRenderer::init(std::string& error) {
-  startPrograms();
-  meshProgram_ = finishProgram(meshBuild_, error);
-  std::string later;  // the first failure is the one told
-  shadowProgram_ = finishProgram(shadowBuild_, meshProgram_ ? error : later);
-  skyProgram_ = finishProgram(skyBuild_, meshProgram_ && shadowProgram_ ? error : later);
-  if (!meshProgram_ || !shadowProgram_ || !skyProgram_) return false;
+  while (!initStep(error)) {
+  }
+  return ready_;
+}
 
-  auto makeShape = [](ShapeBuffers& s, const std::vector<glm::vec3>& tris) {
-    // Facet normals come from the fragment shader, so corners can be shared: indexed meshes
-    // let the vertex stage (the CPU's work on Mesa) shade each corner once.
-    std::vector<glm::vec3> corners;
-    std::vector<uint16_t> indices;
-    std::map<std::array<float, 3>, uint16_t> seen;
-    for (const glm::vec3& p : tris) {
-      auto [it, added] = seen.try_emplace({p.x, p.y, p.z}, uint16_t(corners.size()));
-      if (added) corners.push_back(p);
-      indices.push_back(it->second);
-    }
-    glGenVertexArrays(1, &s.vao);
-    glBindVertexArray(s.vao);
-    glGenBuffers(1, &s.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(glm::vec3)), corners.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-    glGenBuffers(1, &s.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
-    s.vertexCount = GLsizei(indices.size());
-    glGenBuffers(1, &s.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, s.instances);
-    for (GLuint i = 0; i < 5; ++i) {
-      glEnableVertexAttribArray(1 + i);
-      glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(uintptr_t(i * sizeof(glm::vec4))));
-      glVertexAttribDivisor(1 + i, 1);
-    }
-    glBindVertexArray(0);
-  };
-  for (int i = 0; i < platform::kMeshShapeCount; ++i) makeShape(shapes_[size_t(i)], buildShapeMesh(platform::MeshShape(i)));
+bool WorldRenderer::initStep(std::string& error) {
+  constexpr size_t kPrograms = 3, kShapes = platform::kMeshShapeCount;
+  if (done_) return true;
+  const size_t step = stepsDone_++;
+  if (step < kPrograms) {
+    startPrograms();
+    std::string later;  // the first failure is the one told
+    if (step == 0) meshProgram_ = finishProgram(meshBuild_, error);
+    if (step == 1) shadowProgram_ = finishProgram(shadowBuild_, meshProgram_ ? error : later);
+    if (step == 2) skyProgram_ = finishProgram(skyBuild_, meshProgram_ && shadowProgram_ ? error : later);
+    if (step + 1 == kPrograms && (!meshProgram_ || !shadowProgram_ || !skyProgram_)) done_ = true;
+    return done_;
+  }
+  if (step < kPrograms + kShapes) {
+    makeShape(shapes_[step - kPrograms], buildShapeMesh(platform::MeshShape(step - kPrograms)));
+    return false;
+  }
   makeShape(shadowDisc_, buildShapeMesh(platform::MeshShape::Plane));
   glGenVertexArrays(1, &skyVao_);
+  done_ = ready_ = true;
   return true;
+}
+
+void WorldRenderer::makeShape(ShapeBuffers& s, const std::vector<glm::vec3>& tris) {
+  // Facet normals come from the fragment shader, so corners can be shared: indexed meshes
+  // let the vertex stage (the CPU's work on Mesa) shade each corner once.
+  std::vector<glm::vec3> corners;
+  std::vector<uint16_t> indices;
+  std::map<std::array<float, 3>, uint16_t> seen;
+  for (const glm::vec3& p : tris) {
+    auto [it, added] = seen.try_emplace({p.x, p.y, p.z}, uint16_t(corners.size()));
+    if (added) corners.push_back(p);
+    indices.push_back(it->second);
+  }
+  glGenVertexArrays(1, &s.vao);
+  glBindVertexArray(s.vao);
+  glGenBuffers(1, &s.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(glm::vec3)), corners.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glGenBuffers(1, &s.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+  s.vertexCount = GLsizei(indices.size());
+  glGenBuffers(1, &s.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(1 + i);
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(uintptr_t(i * sizeof(glm::vec4))));
+    glVertexAttribDivisor(1 + i, 1);
+  }
+  glBindVertexArray(0);
 }
 
 void WorldRenderer::upload(ShapeBuffers& shape, const std::vector<Instance>& instances) {

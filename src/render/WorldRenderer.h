@@ -37,6 +37,10 @@ class WorldRenderer {
   /// The programs (started now if not before) and the shapes' buffers. False (with the reason in
   /// `error`) when the context cannot run our shaders.
   bool init(std::string& error);
+  /// init in steps, for frames that spread it: a program checked or a shape's buffers made a
+  /// call. True once all is done; then ready() tells whether it worked (`error` why not).
+  bool initStep(std::string& error);
+  bool ready() const { return ready_; }
   /// With `sky` false the pixels nothing covers keep what they had (a map over the interface).
   void draw(const WorldBatch& batch, const View& view, bool sky = true);
   int lastDrawCalls() const { return drawCalls_; }
@@ -48,6 +52,7 @@ class WorldRenderer {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei vertexCount = 0;  ///< indices drawn per instance
   };
+  void makeShape(ShapeBuffers& s, const std::vector<glm::vec3>& tris);
   void upload(ShapeBuffers& shape, const std::vector<Instance>& instances);
   void drawSky(const View& view, const glm::mat4& viewProj, const Lighting& light, glm::vec3 sunDir);
 
@@ -60,6 +65,8 @@ class WorldRenderer {
   std::vector<std::pair<float, uint32_t>> order_;  // squared distance from the eye, place in the list
   int drawCalls_ = 0;
   size_t instancesDrawn_ = 0;
+  size_t stepsDone_ = 0;  // of initStep
+  bool done_ = false, ready_ = false;
 };
 
 }  // namespace render

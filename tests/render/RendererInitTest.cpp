@@ -60,6 +60,24 @@ TEST_F(RendererInitTest, EveryWayOfMakingTheProgramsDrawsTheSameFrame) {
          r.startWorld(true);
          return r.initWorld(e);
        }},
+      {"the world made a step at a time before the frame",
+       [](render::Renderer& r, std::string& e) {
+         r.startInterface();
+         r.startWorld(false);
+         if (!r.initInterface(e)) return false;
+         int steps = 1;
+         while (!r.initWorldStep()) ++steps;
+         EXPECT_GT(steps, 3) << "a program or a shape a step";
+         return true;
+       }},
+      {"the world's first steps made, the frame making the rest",
+       [](render::Renderer& r, std::string& e) {
+         r.startInterface();
+         r.startWorld(false);
+         if (!r.initInterface(e)) return false;
+         for (int i = 0; i < 4; ++i) EXPECT_FALSE(r.initWorldStep());
+         return true;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
