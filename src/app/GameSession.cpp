@@ -153,9 +153,10 @@ bool GameSession::start() {
   const std::string first = options_.scene.empty() ? content::kSplashScene : options_.scene;
   platform::SceneManager& scenes = engine_->scenes();
   // With a build budget, a first scene other than the small splash (a level opened from the
-  // address) is built over the following calls too, with nothing drawn meanwhile; the game's
-  // first frame comes after it, as after a load at once.
+  // address) is built over the following calls too, behind the title card and its loading bar;
+  // the game's first frame comes after it, as after a load at once.
   if (scenes.buildBudget().count() > 0 && first != content::kSplashScene && scenes.hasScene(first)) {
+    scenes.loadNow(content::kTitleScene);
     scenes.loadScene(first);
     scenes.applyPendingLoad();
     return true;
@@ -174,7 +175,8 @@ void GameSession::frame(double seconds) {
   newSceneInPlace_ = engine_->scenes().activeScene() != shown || (newSceneInPlace_ && engine_->standingStill());
   showBuildProgress();
   // Not in the first frame, which is shown the sooner for it.
-  if (framesRun_++ > 0) doWorkAhead();
+  if (framesRun_++ == 0) return;
+  doWorkAhead();
   updateSound();
 }
 

@@ -41,7 +41,8 @@ class GameSession {
   bool start();
   /// One frame of `seconds` of real time, clamped to 0.1 s so that a stall does not leap ahead,
   /// and to a 60th of a second right after a call in which the game stood still (a build);
-  /// the sound's work of the frame included.
+  /// the sound's work of the frame included, from the second call on (the first is shown the
+  /// sooner for it).
   void frame(double seconds);
   /// The last call of frame() put a newly built scene in place, or ran on its first frame,
   /// which has not ended yet. Its drawing may wait: the screen keeps the frame drawn last (the

@@ -52,6 +52,7 @@ struct Web {
   /// next ones.
   bool worldStarted = false, worldPending = false;
   int framesSinceWorldStart = 0;
+  bool firstDrawn = false;
   bool parallelCompile = false;  ///< the browser says when a program is done (KHR_parallel_shader_compile)
 };
 
@@ -201,7 +202,10 @@ void frame() {
     return;
   }
   if (!w.stepped) {  // else the page's test steps and draws the game itself
-    if (w.session->replay()) stepReplay(w);
+    // The first frame only draws the first scene as it was made (the splash's or the title
+    // card), the interface's first paint in a frame of its own; the game's frames follow.
+    if (!w.firstDrawn) w.firstDrawn = true;
+    else if (w.session->replay()) stepReplay(w);
     else if (w.session->autoplay()) stepAutoplay(w, dt);
     else w.session->frame(dt);
     // The canvas keeps its last frame (preserveDrawingBuffer) unless it was resized.

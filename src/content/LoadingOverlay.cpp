@@ -12,8 +12,10 @@ constexpr platform::Color kWhite = platform::rgba32(255, 255, 255);
 constexpr platform::Color kBackground = platform::rgba32(10, 12, 18, 245);
 constexpr platform::Color kTrack = platform::rgba32(51, 64, 90);
 
+}  // namespace
+
 /// A thin bar under "Loading...", shown only while the next scene is built over several frames.
-void addProgressBar(platform::Scene& scene, platform::GameObject& bg) {
+void addLoadingProgressBar(platform::Scene& scene, platform::GameObject& bg) {
   auto& progress = bg.addComponent<LoadingProgress>();
   auto& track = ui::image(scene, "LoadingProgress", bg, {{0.5f, 0.5f}, {0, -150}, {320, 8}}, kTrack).gameObject();
   auto& fill = ui::image(scene, "LoadingProgressFill", track, ui::kFill, kAccent);
@@ -24,8 +26,6 @@ void addProgressBar(platform::Scene& scene, platform::GameObject& bg) {
   progress.bar = &track;
   progress.fill = &fill;
 }
-
-}  // namespace
 
 LoadingScript& buildLoadingOverlay(platform::Scene& scene, platform::GameObject& holder) {
   auto& loading = holder.addComponent<LoadingScript>();
@@ -43,7 +43,7 @@ LoadingScript& buildLoadingOverlay(platform::Scene& scene, platform::GameObject&
   // A hole in the middle turns the two discs into rings.
   ui::image(scene, "LoadingRingHole", bg, {{0.5f, 0.5f}, {0, 20}, {84, 84}}, platform::rgba32(10, 12, 18), "circle");
   ui::label(scene, "LoadingText", bg, {{0.5f, 0.5f}, {0, -110}, {400, 50}}, "Loading...", 34);
-  addProgressBar(scene, bg);
+  addLoadingProgressBar(scene, bg);
   bg.setActive(false);
   loading.loadingBg = &bg;
   return loading;

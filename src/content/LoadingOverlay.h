@@ -10,4 +10,7 @@ namespace content {
 /// under them the bar of a scene built over several frames (LoadingProgress).
 LoadingScript& buildLoadingOverlay(platform::Scene& scene, platform::GameObject& holder);
 
+/// That bar alone, on `holder` (which gets its LoadingProgress), below the screen's middle.
+void addLoadingProgressBar(platform::Scene& scene, platform::GameObject& holder);
+
 }  // namespace content

@@ -9,6 +9,8 @@
 namespace content {
 
 inline constexpr const char* kSplashScene = "Splash";
+/// The title card with a loading bar, shown while a first scene other than the splash is built.
+inline constexpr const char* kTitleScene = "Title";
 using ::kGamePlayScene;
 using ::kMainMenuScene;
 

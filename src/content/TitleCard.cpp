@@ -1,5 +1,6 @@
 #include "content/TitleCard.h"
 
+#include "content/LoadingOverlay.h"
 #include "content/UiBuilder.h"
 
 namespace content {
@@ -21,5 +22,7 @@ platform::GameObject& buildTitleCard(platform::Scene& scene) {
   ui::image(scene, "TitleStripeLow", card, {{0.5f, 0.5f}, {0, -50}, {520, 6}}, kStripe);
   return card;
 }
+
+void buildTitleScene(platform::Scene& scene) { addLoadingProgressBar(scene, buildTitleCard(scene)); }
 
 }  // namespace content

@@ -7,4 +7,8 @@ namespace content {
 /// scene can add its own controls to it.
 platform::GameObject& buildTitleCard(platform::Scene& scene);
 
+/// The title card with a loading bar under it: the scene shown while the first scene of a run
+/// that does not open on the splash (a level opened from the page's address) is built over frames.
+void buildTitleScene(platform::Scene& scene);
+
 }  // namespace content

@@ -130,17 +130,23 @@ TEST_F(GameSessionTest, OnlyTheCallThatPutsANewSceneInPlaceSaysSo) {
 TEST_F(GameSessionTest, AFirstLevelBuiltOverCallsPlaysAsOneBuiltAtOnce) {
   app::Options options = levelOne();
   options.hash = true;
-  auto hashesOver = [&](bool overCalls, int& buildCalls) {
+  auto hashesOver = [&](bool overCalls, int& buildCalls) -> std::vector<uint64_t> {
     app::GameSession session(options, std::make_unique<platform::MemoryPreferencesBackend>());
     if (overCalls) session.buildScenesOverFrames();
     EXPECT_TRUE(session.start());
     platform::Engine& engine = session.engine();
     buildCalls = 0;
-    while (engine.scenes().activeScene() == nullptr && buildCalls < 1000) {
+    while (engine.scenes().building() && buildCalls < 1000) {
+      // Meanwhile the title card and its loading bar are shown.
+      EXPECT_EQ(engine.scenes().activeScene()->name(), "Title");
       session.fixedFrame();
       ++buildCalls;
     }
-    EXPECT_NE(engine.scenes().activeScene(), nullptr);
+    if (engine.scenes().activeScene() == nullptr) {
+      ADD_FAILURE() << "no scene in place";
+      return {};
+    }
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "GamePlay");
     for (int calls = 0; session.hashes().size() < 3 && calls < 2000; ++calls) session.fixedFrame();
     return session.hashes();
   };
