@@ -167,7 +167,7 @@ void stepAutoplay(Web& w, double dt) {
   for (int i = 0; i < frames; ++i) w.session->fixedFrame();
 }
 
-// The world's programs are handed to the browser once the first frame is drawn: it compiles them
+// The world's programs are handed to the browser in the frame after the first: it compiles them
 // in order with what a frame draws, so before that they would hold the first frame back. Then the
 // world is made a step a frame (a program checked, a shape's buffers made) at the start of the
 // frames that follow, once the browser says the programs are done or, where it cannot tell, a few
@@ -204,14 +204,18 @@ void frame() {
   if (!w.stepped) {  // else the page's test steps and draws the game itself
     // The first frame only draws the first scene as it was made (the splash's or the title
     // card), the interface's first paint in a frame of its own; the game's frames follow.
-    if (!w.firstDrawn) w.firstDrawn = true;
-    else if (w.session->replay()) stepReplay(w);
-    else if (w.session->autoplay()) stepAutoplay(w, dt);
-    else w.session->frame(dt);
+    if (!w.firstDrawn) {
+      w.firstDrawn = true;
+    } else {
+      startWorld(w);
+      if (w.session->replay()) stepReplay(w);
+      else if (w.session->autoplay()) stepAutoplay(w, dt);
+      else w.session->frame(dt);
+    }
     // The canvas keeps its last frame (preserveDrawingBuffer) unless it was resized.
     if (resized || !w.session->newSceneJustInPlace()) w.renderer.drawFrame(w.session->engine(), w.width, w.height);
   }
-  startWorld(w);
+  if (w.stepped) startWorld(w);
   if (w.session->quitRequested()) {  // a page cannot close itself: the game stops where it is
     w.session->engine().prefs().flush();
     emscripten_cancel_main_loop();
