@@ -46,6 +46,7 @@ size_t TrafficAI::add(GameObject& object, Kind kind, glm::vec2 halfSize) {
   if (v.agent) v.agent->changes = agentChanges_;
   v.kind = kind;
   v.halfSize = halfSize;
+  widestVehicle_ = std::max(widestVehicle_, halfSize.x);
   vehicles_.push_back(v);
   return vehicles_.size() - 1;
 }
@@ -676,11 +677,14 @@ void TrafficAI::placeObject(Vehicle& v) {
 
 void TrafficAI::refreshFootprints(float dt) {
   const size_t walkers = crowd ? crowd->walkers().size() : 0;
-  footprints_.resize(vehicles_.size() + obstacles.size());
+  if (footprints_.size() != vehicles_.size() + obstacles.size()) {
+    footprints_.resize(vehicles_.size() + obstacles.size());
+    for (size_t j = 0; j < vehicles_.size(); ++j) footprints_[j].halfSize = vehicles_[j].halfSize;  // for good
+  }
   // Where everything is that traffic looks out for, side by side: footprints, then walkers.
   seenX_.resize(footprints_.size() + walkers);
   seenZ_.resize(footprints_.size() + walkers);
-  widestFootprint_ = 0;
+  widestFootprint_ = widestVehicle_;
   yieldMoving_ = false;
   float probe = 0;  // the places' sum: finite while every place is definite (else sortSeen looks at each)
   auto see = [&](size_t j, glm::vec2 p) {
@@ -692,14 +696,12 @@ void TrafficAI::refreshFootprints(float dt) {
     VehicleFootprint& f = footprints_[j];
     f.centre = v.active ? v.position : glm::vec2(kFar);
     f.forward = v.heading;
-    f.halfSize = v.halfSize;
     f.speed = v.active ? v.speed : 0.0f;
     if (v.handedOver && v.object->activeInHierarchy()) {
       f.centre = flat(v.object->position());
       f.forward = glm::length(flat(v.object->forward())) > 1e-4f ? glm::normalize(flat(v.object->forward())) : f.forward;
       f.speed = v.controller->speed();
     }
-    widestFootprint_ = std::max(widestFootprint_, f.halfSize.x);
     see(j, f.centre);
   }
   for (size_t k = 0; k < obstacles.size(); ++k) {

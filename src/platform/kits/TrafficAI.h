@@ -247,6 +247,7 @@ class TrafficAI : public Component {
   glm::vec2 eyeAt_{0.0f}, eyeFacing_{0, 1};  // lookFromViewer's
   glm::vec2 focusAt_{0.0f};  // where the focus is this step, lookFromViewer's
   float widestFootprint_ = 0;  // the largest half width among this step's footprints
+  float widestVehicle_ = 0;    // the largest half width among the vehicles
   bool yieldMoving_ = false;   // some obstacle to yield to moves this step: only then can anyone yield
   std::vector<float> seenX_, seenZ_;     // this step's footprint centres, then walkers: x and z
   std::vector<int> seenByX_, seenByZ_;   // all of them in order of x, of z; those at no definite place last
