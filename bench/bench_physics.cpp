@@ -102,7 +102,7 @@ void BM_PhysicsStepStillCityWith40Cars(benchmark::State& state) {
       auto& car = s.createObject("Car" + std::to_string(i));
       car.setPosition({float(i % 8) * 25.0f - 100.0f, 0.8f, float(i / 8) * 40.0f - 100.0f});
       car.addComponent<BoxCollider>().setSize({1.8f, 1.5f, 4.4f});
-      car.addComponent<RigidBody>().isKinematic = true;
+      car.addComponent<RigidBody>().setKinematic(true);
       cars.push_back(&car);
     }
   });

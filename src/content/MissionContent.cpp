@@ -139,7 +139,7 @@ GameObject& motorcadeCar(Scene& scene, GameObject& parent, const char* name, con
   auto& box = car.addComponent<platform::BoxCollider>();
   box.setSize({look.width, look.height, look.length});
   box.setCenter({0, look.height * 0.5f, 0});
-  car.addComponent<platform::RigidBody>().isKinematic = true;
+  car.addComponent<platform::RigidBody>().setKinematic(true);
 
   platform::PathMoverSettings driving;
   driving.speed = speed;
@@ -461,7 +461,7 @@ void solid(GameObject& o, const char* tag, glm::vec3 size) {
   auto& box = o.addComponent<platform::BoxCollider>();
   box.setSize(size);
   box.setCenter({0, size.y * 0.5f, 0});
-  o.addComponent<platform::RigidBody>().isKinematic = true;
+  o.addComponent<platform::RigidBody>().setKinematic(true);
 }
 
 GameObject& sandboxHero(Scene& scene, glm::vec3 at) {

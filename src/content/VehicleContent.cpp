@@ -137,7 +137,7 @@ void solidBody(GameObject& vehicle, glm::vec3 half, float centreHeight) {
   box.setSize(half * 2.0f);
   box.setCenter({0.0f, centreHeight, 0.0f});
   // Kinematic: moved by its controller, a solid for everything else.
-  vehicle.addComponent<platform::RigidBody>().isKinematic = true;
+  vehicle.addComponent<platform::RigidBody>().setKinematic(true);
 }
 
 platform::VehicleCameraSettings carViews() {

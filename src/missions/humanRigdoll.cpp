@@ -10,7 +10,7 @@ namespace {
 /// Inactive objects and everything under them are left out.
 void setKinematicUnder(platform::GameObject& object, bool kinematic) {
   if (!object.activeInHierarchy()) return;
-  for (platform::RigidBody* body : object.getComponents<platform::RigidBody>()) body->isKinematic = kinematic;
+  for (platform::RigidBody* body : object.getComponents<platform::RigidBody>()) body->setKinematic(kinematic);
   for (platform::GameObject* child : object.children()) setKinematicUnder(*child, kinematic);
 }
 

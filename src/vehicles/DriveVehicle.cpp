@@ -129,7 +129,7 @@ void DriveVehicle::onTriggerExit(platform::Collider& other) {
 // ---- the hero's parts -----------------------------------------------------------------------
 
 void DriveVehicle::ComponentsStatus(bool active) {
-  if (characterComponents.myPhysicsBody) characterComponents.myPhysicsBody->isKinematic = !active;
+  if (characterComponents.myPhysicsBody) characterComponents.myPhysicsBody->setKinematic(!active);
   if (characterComponents.myCollider) characterComponents.myCollider->setEnabled(active);
   switchVariantParts(active);
 }

@@ -38,7 +38,7 @@ class LevelOneTest : public GamePlayFixture {
     auto& box = o.addComponent<platform::BoxCollider>();
     box.setSize(size);
     box.setCenter({0, size.y * 0.5f, 0});
-    o.addComponent<platform::RigidBody>().isKinematic = true;
+    o.addComponent<platform::RigidBody>().setKinematic(true);
   }
   void runUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& eachFrame = {}) {
     const double until = engine->time().time() + seconds;

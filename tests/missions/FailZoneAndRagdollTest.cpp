@@ -124,18 +124,18 @@ TEST_F(RagdollFigureTest, WalksKinematicForThreeSecondsThenCollapsesAndRests) {
   auto& ragdoll = *figure->getComponent<platform::Ragdoll>();
   auto* torso = figure->findChild("RagdollTorso")->getComponent<platform::RigidBody>();
   auto* forearm = figure->findChild("RagdollForearmR")->getComponent<platform::RigidBody>();
-  forearm->isKinematic = false;  // left as the scene set it: the part is inactive
+  forearm->setKinematic(false);  // left as the scene set it: the part is inactive
   runFor(2.9);
-  EXPECT_TRUE(torso->isKinematic);
+  EXPECT_TRUE(torso->isKinematic());
   EXPECT_TRUE(figure->getComponent<platform::Animator>()->enabled());
   EXPECT_TRUE(figure->getComponent<platform::PathMover>()->isMoving());
   EXPECT_FALSE(ragdoll.collapsed());
   runFor(0.2);
-  EXPECT_FALSE(torso->isKinematic);
+  EXPECT_FALSE(torso->isKinematic());
   EXPECT_FALSE(figure->getComponent<platform::Animator>()->enabled());
   EXPECT_FALSE(figure->getComponent<platform::PathMover>()->enabled());
   EXPECT_FALSE(figure->getComponent<platform::PathMover>()->isMoving());
-  EXPECT_FALSE(forearm->isKinematic) << "not touched on an inactive child";
+  EXPECT_FALSE(forearm->isKinematic()) << "not touched on an inactive child";
   EXPECT_TRUE(ragdoll.collapsed());
   const float walked = figure->position().z;
   EXPECT_NEAR(walked, 4.5f, 0.2f) << "stopped where it was on its path";

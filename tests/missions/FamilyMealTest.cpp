@@ -111,7 +111,7 @@ class FamilyMealTest : public EngineFixture {
     o.setTag(tag);
     o.setPosition(kAway);
     o.addComponent<platform::SphereCollider>().setRadius(0.3f);
-    o.addComponent<platform::RigidBody>().isKinematic = true;
+    o.addComponent<platform::RigidBody>().setKinematic(true);
     return o;
   }
   /// Puts the walker somewhere and lets a physics step see it there.

@@ -21,7 +21,7 @@ class ZoneFixture : public EngineFixture {
     auto& box = o.addComponent<platform::BoxCollider>();
     box.setSize(size);
     box.setCenter({0, size.y * 0.5f, 0});
-    o.addComponent<platform::RigidBody>().isKinematic = true;
+    o.addComponent<platform::RigidBody>().setKinematic(true);
     return o;
   }
   double now() const { return engine->time().time(); }

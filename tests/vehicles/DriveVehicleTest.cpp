@@ -228,7 +228,7 @@ TEST_F(BoardingTP, TheCarMachineRunsEveryStateInOrderAtItsThresholds) {
   holdF(false);
   ASSERT_TRUE(stepUntil([&] { return inCarState(PlayerCarStatus::OpenDoor); }));
   EXPECT_EQ(hero->parent(), boarding->sitPoint);
-  EXPECT_TRUE(hero->getComponent<platform::RigidBody>()->isKinematic);
+  EXPECT_TRUE(hero->getComponent<platform::RigidBody>()->isKinematic());
   EXPECT_EQ(animator().getFloat("CarStatus"), 1.0f);
   EXPECT_TRUE(animator().getBool("DriveCar"));
   EXPECT_EQ(mixer.clipsOn("OpenDoorSound"), std::vector<std::string>{"carDoorOpen"});
@@ -253,7 +253,7 @@ TEST_F(BoardingTP, TheCarMachineRunsEveryStateInOrderAtItsThresholds) {
   ASSERT_TRUE(stepUntil([&] { return inCarState(PlayerCarStatus::Idle); }));
   EXPECT_FALSE(boarding->gettingOnCar);
   EXPECT_EQ(hero->parent(), nullptr);
-  EXPECT_FALSE(hero->getComponent<platform::RigidBody>()->isKinematic);
+  EXPECT_FALSE(hero->getComponent<platform::RigidBody>()->isKinematic());
   EXPECT_TRUE(hero->getComponent<platform::CapsuleCollider>()->enabled());
   EXPECT_TRUE(onFootCamera->activeSelf());
   EXPECT_FALSE(follow->enabled());
@@ -333,7 +333,7 @@ TEST_P(OwnDriver, LeavesTheSeatAsTheHeroTakesTheVehicle) {
   if (onBike) {
     const auto* body = driver.getComponent<platform::RigidBody>();
     ASSERT_NE(body, nullptr);
-    EXPECT_FALSE(body->isKinematic) << "limp: physics moves him";
+    EXPECT_FALSE(body->isKinematic()) << "limp: physics moves him";
     EXPECT_LT(driver.position().y, 0.5f) << "fallen to the ground";
     EXPECT_LT(driver.up().y, 0.9f) << "lying, not standing";
   } else {
@@ -453,14 +453,14 @@ TEST_P(BoardingVariants, SwitchTheirPartsAndCamerasAsEachVariantSays) {
   auto* walk = hero->getComponent<platform::ThirdPersonLocomotion>();
   auto* obstacle = hero->getComponent<platform::NavigationObstacle>();
   boarding->ComponentsStatus(false);
-  EXPECT_TRUE(hero->getComponent<platform::RigidBody>()->isKinematic);
+  EXPECT_TRUE(hero->getComponent<platform::RigidBody>()->isKinematic());
   EXPECT_FALSE(hero->getComponent<platform::CapsuleCollider>()->enabled());
   if (walk) {
     EXPECT_EQ(walk->enabled(), !c.locomotionSwitched);
   }
   EXPECT_EQ(obstacle->enabled(), !c.obstacleSwitched);
   boarding->ComponentsStatus(true);
-  EXPECT_FALSE(hero->getComponent<platform::RigidBody>()->isKinematic);
+  EXPECT_FALSE(hero->getComponent<platform::RigidBody>()->isKinematic());
   EXPECT_TRUE(hero->getComponent<platform::CapsuleCollider>()->enabled());
   if (walk) {
     EXPECT_TRUE(walk->enabled());

@@ -86,7 +86,9 @@ class GameObject {
   void watchNextChange(ChangeWatcher& watcher) {
     watcher_ = &watcher;
     transformFlags_ |= kTellsWatcher;
-    world();  // a cache worked out now is dropped by an ancestor's move, which so reaches this
+    // A root hears of its own moves; below one, a cache worked out now is dropped by an
+    // ancestor's move, which so reaches this.
+    if (parent_) world();
   }
 
   glm::vec3 position() const {

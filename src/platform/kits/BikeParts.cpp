@@ -28,7 +28,7 @@ void BikeParts::takeDriverOut(GameObject& figure) {
     const float already = glm::dot(glm::vec3(along.x, 0.0f, along.z), side);
     if (already < clear) figure.setPosition(figure.position() + side * (clear - already));
   }
-  body->isKinematic = false;
+  body->setKinematic(false);
   body->freezeRotation = false;
   // Thrown off sideways and tipping over, as a limp body goes.
   body->velocity = figure.right() * 1.5f + glm::vec3(0.0f, 1.0f, 0.0f);

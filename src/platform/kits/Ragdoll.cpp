@@ -81,7 +81,7 @@ void Ragdoll::buildHumanoid(const FigureLook& look) {
     GameObject& object = scene.createObject(name, &gameObject());
     object.setLocalPosition((points_[size_t(from)].rest + points_[size_t(to)].rest) * 0.5f);
     object.addComponent<MeshRenderer>(shape, colour, size * s);
-    object.addComponent<RigidBody>().isKinematic = true;
+    object.addComponent<RigidBody>().setKinematic(true);
     addPart(object, from, to, rightFrom, rightTo);
   };
   part("RagdollHead", MeshShape::Sphere, {0.23f, 0.26f, 0.24f}, look.skin, neck, head, shoulderL, shoulderR);
@@ -106,7 +106,7 @@ void Ragdoll::onStart() {
 
 bool Ragdoll::anyPartLetGo() const {
   return std::any_of(parts_.begin(), parts_.end(), [](const Part& p) {
-    return p.body && p.object->activeInHierarchy() && !p.body->isKinematic;
+    return p.body && p.object->activeInHierarchy() && !p.body->isKinematic();
   });
 }
 
@@ -135,7 +135,7 @@ void Ragdoll::takeOver() {
   }
   for (Part& part : parts_) {
     if (!part.body || !part.object->activeInHierarchy()) continue;
-    part.body->isKinematic = false;
+    part.body->setKinematic(false);
     part.body->useGravity = false;
     part.body->freezeRotation = true;
   }

@@ -67,7 +67,7 @@ glm::vec3 ThirdPersonLocomotion::wantedDirection(float& deflection) const {
 }
 
 void ThirdPersonLocomotion::onPhysicsStep() {
-  if (!body_ || body_->isKinematic) return;  // someone else moves him now
+  if (!body_ || body_->isKinematic()) return;  // someone else moves him now
   const float dt = time().deltaTime();
   float deflection = 0.0f;
   const glm::vec3 direction = wantedDirection(deflection);

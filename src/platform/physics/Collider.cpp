@@ -57,12 +57,12 @@ void Collider::findBody(uint64_t structureVersion) const {
 void Collider::setTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  if (inWorld_) world_->heardOf(*this);
+  if (inWorld_) world_->partChanged(*this);
 }
 
 void Collider::figuresChanged() {
   placed_.current = false;
-  if (inWorld_) world_->heardOf(*this);
+  if (inWorld_) world_->figuresChanged(*this);
 }
 
 void Collider::onEnable() { PhysicsWorld::of(scene().engine()).add(*this); }

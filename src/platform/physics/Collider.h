@@ -131,6 +131,7 @@ class Collider : public Component {
   bool spansMany_ = false;
   uint32_t memberHint_ = 0;  // where it last stood in a large trigger's set: tried first
   uint32_t stillIndex_ = ~uint32_t(0);  // its place among the world's colliders with no body
+  uint32_t moverIndex_ = ~uint32_t(0);  // its place among those with one
   mutable RigidBody* body_ = nullptr;
   mutable uint64_t bodyVersion_ = 0;  // the engine's structure version body_ was found at
   uint64_t serial_ = 0;  // given by the world on first entry; orders events; never wraps

@@ -380,7 +380,7 @@ bool PhysicsWorld::keepPlacings(uint64_t pass) {
   for (const Candidate& k : bodied_) {
     const Collider& c = *k.collider;
     if (c.gameObject().destroyPending()) return false;
-    const bool placed = polled && !c.isTrigger() && k.body->isKinematic;
+    const bool placed = polled && !c.isTrigger() && k.body->isKinematic();
     if (!note(c, placed ? c.placed_ : c.placed())) return false;
   }
   forgetStillsToPass();
@@ -429,7 +429,7 @@ void PhysicsWorld::placeAll(uint64_t pass) {
       continue;
     }
     const RigidBody* body = polled ? candidates_[i].body : nullptr;
-    const bool placed = polled && !c->isTrigger() && (!body || (body->isKinematic && !bodiesCarried_));
+    const bool placed = polled && !c->isTrigger() && (!body || (body->isKinematic() && !bodiesCarried_));
     const Collider::Placed& p = placed ? c->placed_ : c->placed();
     // Unchanged since the pass before: in it (so placed somewhere definite), with the same
     // shape and the same part.
@@ -613,13 +613,13 @@ PhysicsWorld::Grid PhysicsWorld::binTriggers(bool fewChanged, float cellSize) {
 void PhysicsWorld::moveBodies(float seconds) {
   if (bodies_.empty()) return;
   // Once per step, for all the falling bodies (kinematic ones never read them).
-  if (std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic; })) {
+  if (std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic(); })) {
     gatherSolids();
     solidsPolled_ = true;
   }
   const uint64_t version = structureVersion();
   for (RigidBody* body : bodies_) {
-    if (body->isKinematic && seconds > 0.0f && !body->gameObject().destroyPending()) body->followTransform(seconds);
+    if (body->isKinematic() && seconds > 0.0f && !body->gameObject().destroyPending()) body->followTransform(seconds);
     else body->advance(*this, seconds, version);
   }
   // Parents first: a child's world pose is set after its parent's has moved it. The key keeps
@@ -669,15 +669,41 @@ void PhysicsWorld::refreshCandidates() {
     const Candidate k{c, c->bodyAt(version)};
     candidates_.push_back(k);
     if (k.body) {
-      bodied_.push_back(k);
       c->stillIndex_ = ~uint32_t(0);
+      c->moverIndex_ = uint32_t(bodied_.size());
+      bodied_.push_back(k);
     } else {
+      c->moverIndex_ = ~uint32_t(0);
       c->stillIndex_ = uint32_t(stills_.size());
       stillsByObject_.push_back({&c->gameObject(), c->stillIndex_});
       stills_.push_back({c});
     }
   }
   std::sort(stillsByObject_.begin(), stillsByObject_.end());
+  // The movers' watches, one per place in bodied_ for each that may come, made when the world grows.
+  while (moverWatches_.size() < room) moverWatches_.emplace_back(this, uint32_t(moverWatches_.size()));
+  for (auto* list : {&nextOnObject_, &firstOnObject_}) {
+    if (list->capacity() < room) list->reserve(room);
+    list->assign(bodied_.size(), ~uint32_t(0));
+  }
+  if (moverSlot_.capacity() < room) moverSlot_.reserve(room);
+  if (moverHeard_.capacity() < room) moverHeard_.reserve(room);
+  if (heardMovers_.capacity() < room) heardMovers_.reserve(room);
+  moverHeard_.assign(bodied_.size(), 0);
+  heardMovers_.clear();
+  // Colliders of one object are chained from the first, which its watch is named by.
+  for (uint32_t i = 0; i < bodied_.size(); ++i) {
+    if (firstOnObject_[i] != ~uint32_t(0)) continue;
+    firstOnObject_[i] = i;
+    uint32_t last = i;
+    for (uint32_t j = i + 1; j < bodied_.size(); ++j)
+      if (&bodied_[j].collider->gameObject() == &bodied_[i].collider->gameObject()) {
+        firstOnObject_[j] = i;
+        nextOnObject_[last] = j;
+        last = j;
+      }
+  }
+  moversKept_ = false;
   heardRoom_ = std::min(heard_.capacity(), stills_.size() / 8 + 4);
   heard_.clear();
   stillsToPass_.clear();  // the stills are new: the next pass places every collider
@@ -687,11 +713,19 @@ void PhysicsWorld::refreshCandidates() {
   candidatesValid_ = true;
 }
 
-void PhysicsWorld::heardOf(const Collider& collider) {
-  // A collider with a body is looked at in every gather anyway; stills found anew are all looked at.
+void PhysicsWorld::figuresChanged(const Collider& collider) {
+  // Found anew, the stills are all looked at, and so are the movers.
   const uint32_t at = collider.stillIndex_;
-  if (heardAll_ || at >= stills_.size() || stills_[at].collider != &collider) return;
-  hear(at);
+  if (at < stills_.size() && stills_[at].collider == &collider) {
+    if (!heardAll_) hear(at);
+  } else if (collider.moverIndex_ < bodied_.size() && bodied_[collider.moverIndex_].collider == &collider) {
+    heardMover(collider.moverIndex_);
+  }
+}
+
+void PhysicsWorld::partChanged(const Collider& collider) {
+  figuresChanged(collider);
+  if (collider.stillIndex_ >= stills_.size() || stills_[collider.stillIndex_].collider != &collider) moversKept_ = false;
 }
 
 void PhysicsWorld::sweepStills() {
@@ -751,25 +785,54 @@ void PhysicsWorld::gatherSolids() {
     moverKeys_.resize(room, SolidKey{nullptr, 0, nullptr});
     moverBoxes_.resize(room);
   }
-  size_t movers = 0;
-  Solid* solids = movers_.data();
-  SolidKey* keys = moverKeys_.data();
-  glm::vec4* boxes = moverBoxes_.data();
-  for (const Candidate& k : bodied_) {
+  if (!moversKept_) return listMovers();
+  for (uint32_t i : heardMovers_) {
+    moverHeard_[i] = 0;
+    if (!moversKept_) continue;
+    const Candidate& k = bodied_[i];
     const Collider& c = *k.collider;
-    if (c.isTrigger() || !k.body->isKinematic || c.gameObject().destroyPending()) continue;
-    const uint64_t stamp = c.placed().stamp;
-    SolidKey& key = keys[movers];
-    if (key.collider != &c || key.stamp != stamp || key.owner != k.body) {
-      key = {&c, stamp, k.body};
-      put(solids[movers], c, k.body);
-      // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
-      const Bounds& b = c.placed_.bounds;
-      boxes[movers] = {b.min.x, b.min.z, b.max.x, b.max.z};
+    // Not a mover (a trigger or one on a falling body, sharing a mover's object): none yet, as
+    // becoming one makes the list anew.
+    if (moverSlot_[i] < 0) continue;
+    // One that is to be destroyed leaves the list: it is made anew.
+    if (c.isTrigger() || !k.body->isKinematic() || c.gameObject().destroyPending()) {
+      moversKept_ = false;
+      continue;
     }
-    ++movers;
+    putMover(size_t(moverSlot_[i]), k);
+    c.gameObject().watchNextChange(moverWatches_[firstOnObject_[i]]);
+  }
+  heardMovers_.clear();
+  if (!moversKept_) listMovers();
+}
+
+void PhysicsWorld::listMovers() {
+  moverSlot_.assign(bodied_.size(), -1);
+  for (uint32_t i : heardMovers_) moverHeard_[i] = 0;
+  heardMovers_.clear();
+  size_t movers = 0;
+  for (uint32_t i = 0; i < bodied_.size(); ++i) {
+    const Candidate& k = bodied_[i];
+    const Collider& c = *k.collider;
+    if (c.isTrigger() || !k.body->isKinematic() || c.gameObject().destroyPending()) continue;
+    moverSlot_[i] = int(movers);
+    putMover(movers++, k);
+    c.gameObject().watchNextChange(moverWatches_[firstOnObject_[i]]);
   }
   moverCount_ = movers;
+  moversKept_ = true;
+}
+
+void PhysicsWorld::putMover(size_t slot, const Candidate& k) {
+  const Collider& c = *k.collider;
+  const uint64_t stamp = c.placed().stamp;
+  SolidKey& key = moverKeys_[slot];
+  if (key.collider == &c && key.stamp == stamp && key.owner == k.body) return;
+  key = {&c, stamp, k.body};
+  put(movers_[slot], c, k.body);
+  // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
+  const Bounds& b = c.placed_.bounds;
+  moverBoxes_[slot] = {b.min.x, b.min.z, b.max.x, b.max.z};
 }
 
 void PhysicsWorld::fileStatics() {

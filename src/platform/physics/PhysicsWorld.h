@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -267,6 +268,33 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
     bool toPass = false; // in stillsToPass_
   };
   std::vector<Still> stills_;
+  // The movers (solid colliders on kinematic bodies) are watched as the stills are: while the
+  // same ones stand in the list, a gather looks again only at those whose object or figures
+  // told of a change. Each object is watched through the watch of its first collider in bodied_.
+  struct MoverWatch final : GameObject::ChangeWatcher {
+    PhysicsWorld* world;
+    uint32_t at;  // in bodied_
+    MoverWatch(PhysicsWorld* w, uint32_t i) : world(w), at(i) {}
+    void objectChanged(GameObject&) override { world->heardMover(at); }
+  };
+  /// Never shrinks nor moves: an object may still be told to tell one that is no longer its
+  /// collider's, which only makes the world look again.
+  std::deque<MoverWatch> moverWatches_;
+  std::vector<int> moverSlot_;         // per place in bodied_: its place among the movers, or -1
+  std::vector<uint32_t> nextOnObject_;  // per place in bodied_: the next one of its object, or ~0
+  std::vector<uint32_t> firstOnObject_;  // per place in bodied_: the first one of its object
+  std::vector<char> moverHeard_;       // per place in bodied_: in heardMovers_
+  std::vector<uint32_t> heardMovers_;  // places in bodied_ told of a change since the last gather
+  bool moversKept_ = false;            // the movers' list stands for the same colliders
+  void heardMover(uint32_t at) {
+    if (!moversKept_ || at >= moverHeard_.size()) return;
+    for (uint32_t i = firstOnObject_[at]; i != ~uint32_t(0); i = nextOnObject_[i])
+      if (!moverHeard_[i]) moverHeard_[i] = 1, heardMovers_.push_back(i);
+  }
+  /// Makes the movers' list from every collider on a body, each watched from now on.
+  void listMovers();
+  /// Puts the mover at `slot` in the list as it is placed now.
+  void putMover(size_t slot, const Candidate& k);
   std::vector<std::pair<const GameObject*, uint32_t>> stillsByObject_;  // place in stills_, by object
   std::vector<const GameObject*> heard_;  // objects that told of a change since the last sweep
   size_t heardRoom_ = 0;                  // the most kept in it
@@ -274,8 +302,13 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   std::vector<uint32_t> heardStills_;     // stills told of a change since the last sweep, by their place
   bool staticsStale_ = true;              // a still changed since the solids were last filed
   std::vector<uint32_t> stillsToPass_;    // stills placed otherwise since the last trigger pass
-  /// A collider's figures or part changed: a still among them is looked at in the next sweep.
-  void heardOf(const Collider& collider);
+  /// A collider's figures changed: it is looked at again in the next gather.
+  void figuresChanged(const Collider& collider);
+  /// A collider became a trigger or a solid: it is looked at again in the next gather, and a
+  /// mover's list is made anew.
+  void partChanged(const Collider& collider);
+  /// A body became kinematic or not: the movers are found anew.
+  void kinematicChanged() { moversKept_ = false; }
   void hear(uint32_t still) {
     Still& s = stills_[still];
     if (s.heard) return;

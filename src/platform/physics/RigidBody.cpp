@@ -76,6 +76,12 @@ void RigidBody::onEnable() {
   PhysicsWorld::of(scene().engine()).add(*this);
 }
 
+void RigidBody::setKinematic(bool kinematic) {
+  if (kinematic == isKinematic_) return;
+  isKinematic_ = kinematic;
+  PhysicsWorld::of(scene().engine()).kinematicChanged();
+}
+
 void RigidBody::onDisable() { PhysicsWorld::of(scene().engine()).remove(*this); }
 
 const Collider* RigidBody::ownShape(uint64_t structureVersion) {
@@ -119,7 +125,7 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds, uint64_t struc
     return;
   }
   const glm::vec3 position = o.position();
-  if (isKinematic) {
+  if (isKinematic_) {
     atRest_ = false;
     if (hasLastPosition_) velocity = (position - lastPosition_) / seconds;
     lastPosition_ = position;

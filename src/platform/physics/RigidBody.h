@@ -28,7 +28,9 @@ class RigidBody : public Component {
  public:
   RigidBody();
   ~RigidBody() override;
-  bool isKinematic = false;
+  /// Moved by its transform alone, not by the world.
+  bool isKinematic() const { return isKinematic_; }
+  void setKinematic(bool kinematic);
   bool useGravity = true;
   /// Keeps the body upright whatever pushes it, as a walking character's body must be.
   bool freezeRotation = false;
@@ -75,6 +77,7 @@ class RigidBody : public Component {
   /// Whether the step would be the last one again: the body sleeps through it.
   bool sleepsThrough(const Inputs& now, const PhysicsWorld& world);
 
+  bool isKinematic_ = false;
   glm::vec3 lastPosition_{0.0f};  // kinematic bodies: to know their velocity
   bool hasLastPosition_ = false;
   glm::vec3 nextPosition_{0.0f};

@@ -151,7 +151,7 @@ void spawn(Chaos& chaos, Scene& scene, GameObject* canvas) {
   o.setPosition({float(chaos.below(7) - 3), float(chaos.below(3)), float(chaos.below(7) - 3)});
   if (chaos.chance(50)) o.addComponent<SphereCollider>().setTrigger(chaos.chance(50));
   else o.addComponent<BoxCollider>().setTrigger(chaos.chance(50));
-  if (chaos.chance(25)) o.addComponent<RigidBody>().isKinematic = chaos.chance(50);
+  if (chaos.chance(25)) o.addComponent<RigidBody>().setKinematic(chaos.chance(50));
   auto& source = o.addComponent<AudioSource>();
   source.setClip(chaos.clips[size_t(chaos.below(int(chaos.clips.size())))].get());
   source.setPlayOnAwake(chaos.chance(30));

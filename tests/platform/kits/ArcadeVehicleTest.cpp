@@ -218,7 +218,7 @@ class VehicleInWorld : public testing_support::EngineFixture {
     auto& box = o.addComponent<BoxCollider>();
     box.setSize(controller.settings.halfExtents * 2.0f);
     box.setCenter({0.0f, controller.settings.boxHeight, 0.0f});
-    o.addComponent<RigidBody>().isKinematic = true;
+    o.addComponent<RigidBody>().setKinematic(true);
     return controller;
   }
   static BoxCollider& building(Scene& s, glm::vec3 at, glm::vec3 size) {
@@ -382,7 +382,7 @@ TEST_F(VehicleInWorld, ABikesOwnRiderDropsOffLimpWhenTheHeroTakesIt) {
   runFor(3.0);
   EXPECT_EQ(rider->parent(), nullptr);
   ASSERT_NE(rider->getComponent<RigidBody>(), nullptr);
-  EXPECT_FALSE(rider->getComponent<RigidBody>()->isKinematic);
+  EXPECT_FALSE(rider->getComponent<RigidBody>()->isKinematic());
   EXPECT_LT(rider->position().y, 0.5f) << "fallen to the ground";
   EXPECT_LT(rider->up().y, 0.9f) << "lying, not standing";
 }

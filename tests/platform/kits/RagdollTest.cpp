@@ -22,7 +22,7 @@ class RagdollTest : public testing_support::EngineFixture {
   }
   static void letGo(Ragdoll& ragdoll) {
     for (GameObject* part : ragdoll.gameObject().children())
-      if (auto* body = part->getComponent<RigidBody>()) body->isKinematic = false;
+      if (auto* body = part->getComponent<RigidBody>()) body->setKinematic(false);
   }
   static float lowestClearance(const Ragdoll& ragdoll) {
     const auto points = ragdoll.points();
@@ -120,11 +120,11 @@ TEST_F(RagdollTest, ShowsItsAnimatedLookUntilItCollapsesAndLeavesInactivePartsAl
   GameObject& forearm = *o.findChild("RagdollForearmL");
   const glm::vec3 forearmAt = forearm.position();
   letGo(r);
-  forearm.getComponent<RigidBody>()->isKinematic = true;
+  forearm.getComponent<RigidBody>()->setKinematic(true);
   runFor(3.0);
   EXPECT_TRUE(r.collapsed());
   EXPECT_FALSE(o.getComponent<Figure>()->enabled());
   EXPECT_TRUE(o.findChild("RagdollTorso")->getComponent<MeshRenderer>()->enabled());
   EXPECT_EQ(forearm.position(), forearmAt) << "an inactive part is not posed";
-  EXPECT_TRUE(forearm.getComponent<RigidBody>()->isKinematic);
+  EXPECT_TRUE(forearm.getComponent<RigidBody>()->isKinematic());
 }

@@ -82,13 +82,35 @@ class BoxQueryTest : public testing_support::EngineFixture {
     std::sort(names.begin(), names.end());
     return names;
   }
+  /// The world's answer to the query must be what a walk over `all` in their order of entry
+  /// finds: the same colliders in the same order, with the same pushes. Adds the count to `met`.
+  void expectAsWalked(const WorldShape& query, const GameObject* ignore, const std::vector<BoxCollider*>& all, size_t& met) {
+    std::vector<PhysicsWorld::BoxContact> found, walked;
+    PhysicsWorld::of(*engine).overlapSolidsWithBox(query, ignore, found);
+    const Bounds area = boundsOf(query);
+    for (BoxCollider* c : all) {
+      if (!c->inWorld() || c->isTrigger() || c->gameObject().destroyPending() || &c->gameObject() == ignore ||
+          !c->bounds().intersects(area))
+        continue;
+      if (const RigidBody* body = c->attachedRigidBody(); body && !body->isKinematic()) continue;
+      const geometry::Penetration pen = geometry::boxIntoBox(query, geometry::boxAround(c->worldShape()));
+      if (pen.depth > 0.0f) walked.push_back({c, pen.normal, pen.depth});
+    }
+    ASSERT_EQ(found.size(), walked.size());
+    met += found.size();
+    for (size_t k = 0; k < found.size(); ++k) {
+      ASSERT_EQ(found[k].collider, walked[k].collider);
+      ASSERT_EQ(found[k].depth, walked[k].depth);
+      ASSERT_EQ(found[k].normal, walked[k].normal);
+    }
+  }
 };
 
 TEST_F(BoxQueryTest, SeesWhatDoesNotMoveWithPhysicsAndLeavesOutTheAskersOwnParts) {
   GameObject* self = nullptr;
   loadScene("Query", [&](Scene& s) {
     solid(s, "Static", {0, 0, 0});
-    solid(s, "Kinematic", {1, 0, 0}).addComponent<RigidBody>().isKinematic = true;
+    solid(s, "Kinematic", {1, 0, 0}).addComponent<RigidBody>().setKinematic(true);
     solid(s, "Falling", {-1, 0, 0}).addComponent<RigidBody>();
     auto& trigger = s.createObject("Trigger");
     auto& t = trigger.addComponent<SphereCollider>();
@@ -120,13 +142,12 @@ TEST_F(BoxQueryTest, AmongManyMoversEachQueryFindsWhatAWalkOverAllFindsInTheirOr
       c->setSize({size(random), 2.0f, i == 9 ? 16.0f : size(random)});  // one a long bus
       all.push_back(c);
       if (i % 7 == 3) continue;  // a few stand still with no body
-      o.addComponent<RigidBody>().isKinematic = true;
+      o.addComponent<RigidBody>().setKinematic(true);
       movers.push_back(&o);
     }
   });
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   PhysicsWorld& world = PhysicsWorld::of(*engine);
-  std::vector<PhysicsWorld::BoxContact> found;
   size_t met = 0;
   for (int step = 0; step < 40; ++step) {
     for (size_t m = 0; m < movers.size(); ++m) {
@@ -140,25 +161,108 @@ TEST_F(BoxQueryTest, AmongManyMoversEachQueryFindsWhatAWalkOverAllFindsInTheirOr
     for (int q = 0; q < 12; ++q) {
       const WorldShape query = box({unit(random) * 55.0f, 1.0f, unit(random) * 55.0f}, {1.0f, 0.75f, 2.2f}, unit(random) * 180.0f);
       const GameObject* ignore = q % 4 == 0 ? movers[size_t(q) % movers.size()] : nullptr;
-      found.clear();
-      world.overlapSolidsWithBox(query, ignore, found);
-      std::vector<PhysicsWorld::BoxContact> walked;
-      const Bounds area = boundsOf(query);
-      for (BoxCollider* c : all) {
-        if (&c->gameObject() == ignore || !c->bounds().intersects(area)) continue;
-        const geometry::Penetration pen = geometry::boxIntoBox(query, geometry::boxAround(c->worldShape()));
-        if (pen.depth > 0.0f) walked.push_back({c, pen.normal, pen.depth});
-      }
-      ASSERT_EQ(found.size(), walked.size()) << "step " << step << ", query " << q;
-      met += found.size();
-      for (size_t k = 0; k < found.size(); ++k) {
-        ASSERT_EQ(found[k].collider, walked[k].collider) << "step " << step << ", query " << q;
-        ASSERT_EQ(found[k].depth, walked[k].depth);
-        ASSERT_EQ(found[k].normal, walked[k].normal);
-      }
+      SCOPED_TRACE("step " + std::to_string(step) + ", query " + std::to_string(q));
+      expectAsWalked(query, ignore, all, met);
+      if (HasFatalFailure()) return;
     }
   }
   EXPECT_GT(met, 60u) << "the queries met the movers often enough to matter";
+}
+
+// The world looks again only at the movers it heard of. Whatever changes them, between the
+// step's gathers or before them, each query finds what a walk over every collider finds: moved,
+// turned, carried by a moving parent, resized, made a trigger or a solid again, their bodies
+// made to float and kinematic again, taken out of the world and back, destroyed; objects with
+// two solids, or a solid and a trigger.
+TEST_F(BoxQueryTest, AmongMoversChangedInEveryWayEachQueryFindsWhatAWalkOverAllFinds) {
+  std::vector<BoxCollider*> all;
+  std::vector<GameObject*> movers, racks;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.5f, 4.0f);
+  // Made in the live scene, each collider enters the world as it is added: the walk's order.
+  Scene& s = loadScene("Query", [](Scene&) {});
+  {
+    for (int i = 0; i < 6; ++i) {
+      GameObject& rack = s.createObject("Rack");
+      rack.setPosition({unit(random) * 20.0f, 0, unit(random) * 20.0f});
+      rack.addComponent<RigidBody>().setKinematic(true);
+      racks.push_back(&rack);
+    }
+    for (int i = 0; i < 48; ++i) {
+      GameObject* parent = i % 4 == 1 ? racks[size_t(i) % racks.size()] : nullptr;
+      GameObject& o = solid(s, "Mover", {unit(random) * 25.0f, 0, unit(random) * 25.0f}, parent);
+      all.push_back(o.getComponent<BoxCollider>());
+      if (i % 5 == 2) {  // a second solid on the same object
+        auto& second = o.addComponent<BoxCollider>();
+        second.setSize({1, 1, 3});
+        all.push_back(&second);
+      }
+      if (i % 5 == 4) {  // a trigger beside the solid
+        auto& t = o.addComponent<BoxCollider>();
+        t.setTrigger(true);
+        t.setSize({3, 3, 3});
+        all.push_back(&t);
+      }
+      if (!parent) o.addComponent<RigidBody>().setKinematic(true);
+      movers.push_back(&o);
+    }
+    GameObject& floating = solid(s, "Floating", {0, 0, 0});  // the falling bodies' gather runs every step
+    auto& body = floating.addComponent<RigidBody>();
+    body.useGravity = false;
+    all.push_back(floating.getComponent<BoxCollider>());
+  }
+  PhysicsWorld& world = PhysicsWorld::of(*engine);
+  auto pick = [&]() -> GameObject& { return *movers[size_t(random() % movers.size())]; };
+  auto anyBox = [&](GameObject& o) -> BoxCollider& {
+    std::vector<BoxCollider*> boxes = o.getComponents<BoxCollider>();
+    return *boxes[size_t(random() % boxes.size())];
+  };
+  auto bodyOf = [](GameObject& o) { return o.getComponent<RigidBody>(); };
+  using Change = std::function<void()>;
+  // The first five keep the movers' list as it is; the others make it anew, so they come seldom.
+  const std::vector<Change> changes = {
+      [&] { GameObject& o = pick(); o.setPosition(o.position() + glm::vec3(unit(random), 0, unit(random)) * 4.0f); },
+      [&] { pick().setRotation(glm::angleAxis(unit(random) * 3.0f, glm::vec3(0, 1, 0))); },
+      [&] { racks[random() % racks.size()]->translate(glm::vec3(unit(random), 0, unit(random)) * 3.0f); },
+      [&] { anyBox(pick()).setSize({size(random), 2.0f, size(random)}); },
+      [&] { anyBox(pick()).setCenter(glm::vec3(unit(random), 0, unit(random)) * 2.0f); },
+      [&] {
+        BoxCollider& b = anyBox(pick());
+        b.setTrigger(!b.isTrigger());
+      },
+      [&] {
+        for (int k = 0; k < 8; ++k)
+          if (RigidBody* body = bodyOf(pick())) {
+            body->useGravity = false;  // floats where it is: not a mover while so
+            body->setKinematic(!body->isKinematic());
+          }
+      },
+      [&] {
+        BoxCollider& b = anyBox(pick());
+        b.setEnabled(!b.enabled());
+      },
+  };
+  size_t met = 0;
+  auto check = [&](int step) {
+    for (int q = 0; q < 10; ++q) {
+      const WorldShape query = box({unit(random) * 30.0f, 1.0f, unit(random) * 30.0f}, {1.5f, 0.75f, 3.0f}, unit(random) * 180.0f);
+      SCOPED_TRACE("step " + std::to_string(step) + ", query " + std::to_string(q));
+      expectAsWalked(query, nullptr, all, met);
+      if (HasFatalFailure()) return;
+    }
+  };
+  for (int step = 0; step < 120; ++step) {
+    // Changes before the falling bodies' gather of a step, then between it and the first query
+    // after the step, which gathers anew.
+    auto change = [&] { changes[random() % (random() % 8 == 0 ? changes.size() : 5)](); };
+    for (int k = 0; k < 4; ++k) change();
+    if (step == 30) s.destroy(*movers[7]);
+    world.step(0.02f);
+    for (int k = 0; k < 4; ++k) change();
+    check(step);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(met, 100u) << "the queries met the movers often enough to matter";
 }
 
 TEST_F(BoxQueryTest, AColliderTakenOutOfTheWorldIsNotSeenAgain) {
@@ -176,7 +280,7 @@ TEST_F(BoxQueryTest, TheAttachedBodyFollowsEveryChangeOfParentsAndComponents) {
   GameObject *carrier = nullptr, *plain = nullptr, *crate = nullptr;
   loadScene("Query", [&](Scene& s) {
     carrier = &s.createObject("Carrier");
-    carrier->addComponent<RigidBody>().isKinematic = true;
+    carrier->addComponent<RigidBody>().setKinematic(true);
     plain = &s.createObject("Plain");
     crate = &solid(s, "Crate", {0, 0, 0}, plain);
   });

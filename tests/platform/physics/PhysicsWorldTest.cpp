@@ -319,7 +319,7 @@ TEST_F(KeptSolidsTest, ACollidersCarriedByAFallingBodyAreMetWhereTheFallPutsThem
     handle = &s.createObject("Handle", crate);
     handle->setLocalPosition({3, 0, 0});
     handle->addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
-    handle->addComponent<RigidBody>().isKinematic = true;
+    handle->addComponent<RigidBody>().setKinematic(true);
     auto& zone = s.createObject("Zone");
     zone.setPosition({3, 2, 0});
     auto& t = zone.addComponent<BoxCollider>();

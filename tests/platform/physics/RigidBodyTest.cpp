@@ -29,7 +29,7 @@ class RigidBodyTest : public testing_support::EngineFixture {
     capsule.setCenter({0, 0.9f, 0});
     capsule.setHeight(1.8f);
     capsule.setRadius(0.25f);
-    o.addComponent<RigidBody>().isKinematic = true;
+    o.addComponent<RigidBody>().setKinematic(true);
     return o;
   }
 };
@@ -62,8 +62,8 @@ TEST_F(RigidBodyTest, AWalkingFigureLetGoFallsOverUnlessItsRotationIsFrozen) {
     upright.translate({0, 0, 1.5f / 60.0f});
     step();
   }
-  o.getComponent<RigidBody>()->isKinematic = false;
-  upright.getComponent<RigidBody>()->isKinematic = false;
+  o.getComponent<RigidBody>()->setKinematic(false);
+  upright.getComponent<RigidBody>()->setKinematic(false);
   runFor(3.0);
   EXPECT_NEAR(upright.up().y, 1.0f, 1e-4f);
   EXPECT_GT(upright.position().z, 1.6f) << "slid on a little";
@@ -86,7 +86,7 @@ TEST_F(RigidBodyTest, ABallLandsOnAStaticBoxAndOnAKinematicBodysBox) {
   auto& shelf = scene().createObject("Shelf");
   shelf.setPosition({5, 2, 0});
   shelf.addComponent<BoxCollider>();
-  shelf.addComponent<RigidBody>().isKinematic = true;
+  shelf.addComponent<RigidBody>().setKinematic(true);
   auto& ball2 = scene().createObject("Ball2");
   ball2.setPosition({5, 4, 0});
   ball2.addComponent<SphereCollider>().setRadius(0.25f);
@@ -145,7 +145,7 @@ TEST_F(RigidBodyTest, ABodyAtRestSleepsAndWakesToMoveExactlyAsOneThatNeverSlept)
       s.crate = &scene.createObject("Crate");
       s.crate->setPosition({0, 0.5f, 40});
       s.crate->addComponent<BoxCollider>().setSize({1, 1, 1});
-      s.crate->addComponent<RigidBody>().isKinematic = true;
+      s.crate->addComponent<RigidBody>().setKinematic(true);
     });
     s.world = &PhysicsWorld::of(*engine);
     auto makeBall = [&](const char* name, glm::vec3 at) -> GameObject& {

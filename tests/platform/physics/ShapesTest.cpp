@@ -239,7 +239,7 @@ TEST_F(ShapesTest, StepAfterStepTheOverlapsFollowCarsHungCollidersAndFallingBodi
     c->setTrigger(i % 9 == 0);
     o.addComponent<Seen>().seen = &seen;
     if (i % 3 == 1) {
-      o.addComponent<RigidBody>().isKinematic = true;
+      o.addComponent<RigidBody>().setKinematic(true);
       cars.push_back(&o);
     } else if (i % 3 == 2 && i % 2 == 0) {
       o.setParent(racks[size_t(i) % racks.size()], true);

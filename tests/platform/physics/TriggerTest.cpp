@@ -391,7 +391,7 @@ TEST_F(TriggerTest, AQuietZoneKeptAsItWasTellsANewStayHandlerOfEachMemberItHad) 
     car = &s.createObject("Car");
     car->setPosition({-60, 0, 0});
     car->addComponent<BoxCollider>();
-    car->addComponent<RigidBody>().isKinematic = true;
+    car->addComponent<RigidBody>().setKinematic(true);
     visitor = &s.createObject("Visitor");
     visitor->setPosition({40, 0, 0});
     visitor->addComponent<SphereCollider>();
