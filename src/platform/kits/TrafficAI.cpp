@@ -594,14 +594,15 @@ void TrafficAI::roll(Vehicle& v, size_t i, float seconds) {
 bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds) {
   if (!quiet || !v.resting || !focus || settings.farLookEvery <= 0) return false;
   const glm::vec2 rel = v.position - focusAt_;
-  if (glm::dot(rel, rel) <= settings.sightDistance * settings.sightDistance) return false;
+  const float d2 = glm::dot(rel, rel);
+  if (d2 <= settings.farLookFrom * settings.farLookFrom) return false;
   // In step with the near ones' looks, so that one coming nearer looks when it would have.
   if (every != farEveryFrom_) {
     farEveryFrom_ = every;
     farEvery_ = every * uint64_t(std::max(1l, std::lround(settings.farLookEvery / settings.restingLookEvery)));
   }
   v.looked = (steps_ + i) % farEvery_ == 0;
-  if (v.looked) return false;
+  if (v.looked || d2 <= settings.sightDistance * settings.sightDistance) return false;
   v.unrolled += seconds;
   return true;
 }

@@ -63,10 +63,12 @@ struct TrafficSettings {
   /// behind the viewer, its object moves only when it looks. A vehicle standing this long looks
   /// as seldom, near or far.
   float restingLookEvery = 0.12f;
-  /// Seconds between the looks of a resting vehicle beyond sightDistance from the focus, where
-  /// nobody sees it and nothing on its model is near: there it is stepped only when it looks,
+  /// Seconds between the looks of a resting vehicle beyond farLookFrom from the focus, deep in
+  /// the fog, where nobody can tell when a driver makes up his mind. Beyond sightDistance, where
+  /// nobody sees it and nothing on its model is near, it is also stepped only when it looks,
   /// over the whole time since its last step. 0: as near ones are.
   float farLookEvery = 0.24f;
+  float farLookFrom = 75.0f;
 };
 
 /// Something AI traffic stops for and does not drive: the hero on foot, the player's car, a
@@ -199,9 +201,9 @@ class TrafficAI : public Component {
   void drive(size_t i, float seconds);
   /// A resting vehicle between its looks: on with the acceleration it chose, within the room it saw.
   void roll(Vehicle& v, size_t i, float seconds);
-  /// Far out of sight a resting vehicle that would not have to look now (`quiet`) looks more
-  /// seldom and is left where it is between its looks (see TrafficSettings::farLookEvery): true
-  /// when this step leaves it so. `every`: steps between a resting vehicle's looks.
+  /// Far out a resting vehicle that would not have to look now (`quiet`) looks more seldom and,
+  /// out of sight, is left where it is between its looks (see TrafficSettings::farLookEvery):
+  /// true when this step leaves it so. `every`: steps between a resting vehicle's looks.
   bool leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds);
   /// Rolls it on over the time it was left, and poses it there, before anything else moves it.
   void catchUp(Vehicle& v, size_t i);

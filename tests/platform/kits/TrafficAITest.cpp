@@ -589,6 +589,9 @@ TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereIt
     float mostBehind = 0;
     int moves = 0;
     const int frames = 40;
+    // Deep in the fog it looks more seldom.
+    const TrafficSettings& settings = traffic->settings;
+    const float lookEvery = std::fabs(c.along) > settings.farLookFrom ? settings.farLookEvery : settings.restingLookEvery;
     for (int f = 0; f < frames; ++f) {  // within sight of the focus all along
       step();
       ASSERT_TRUE(car(0).resting) << "at frame " << f;
@@ -599,7 +602,7 @@ TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereIt
         ASSERT_LT(behind, 1e-3f) << "at frame " << f;
       } else {
         ASSERT_TRUE(body == last || behind < 1e-3f) << "moved between its looks at frame " << f;
-        ASSERT_LT(behind, 10.0f * traffic->settings.restingLookEvery + 0.05f) << "at frame " << f;
+        ASSERT_LT(behind, 10.0f * lookEvery + 0.05f) << "at frame " << f;
       }
       mostBehind = std::max(mostBehind, behind);
       last = body;
@@ -610,6 +613,36 @@ TEST_F(TrafficLevelOfDetailTest, ARestingCarsBodyFollowsItAtEveryStepOnlyWhereIt
     } else if (!c.everyStep) {
       EXPECT_GT(mostBehind, 0.15f) << "its body was moved at every step";
     }
+  }
+}
+
+// A resting car looks ahead every so often, deep in the fog half as often; here each stands
+// behind a car left in its lane.
+TEST_F(TrafficLevelOfDetailTest, DeepInTheFogARestingCarLooksHalfAsOften) {
+  for (const float along : {65.0f, 100.0f, 130.0f}) {
+    SCOPED_TRACE(testing::Message() << along << " m");
+    const glm::vec3 focusAt{8, 0, -190};
+    const glm::vec3 stand{1.75f, 0, -190 + along + 8};
+    build(1, focusAt, &stand);
+    traffic->settings.passAfter = 1000;
+    traffic->place(0, northbound(), 300 + along);
+    step(6);
+    int looks = 0, steps = 0;
+    const double from = traffic->clock();
+    double clock = from;
+    for (int f = 0; f < 60 * 3; ++f) {
+      step();
+      if (traffic->clock() == clock) continue;  // no physics step in this frame
+      clock = traffic->clock();
+      ++steps;
+      looks += car(0).looked ? 1 : 0;
+    }
+    ASSERT_TRUE(car(0).resting);
+    const TrafficSettings& settings = traffic->settings;
+    const double stepLength = (clock - from) / steps;
+    const long every = std::lround(settings.restingLookEvery / stepLength) *
+                       (along > settings.farLookFrom ? std::lround(settings.farLookEvery / settings.restingLookEvery) : 1);
+    EXPECT_NEAR(looks, double(steps) / double(every), 1.0);
   }
 }
 
