@@ -170,6 +170,7 @@ void GameSession::frame(double seconds) {
   // frame the longest.
   if (stoodStill_) seconds = std::min(seconds, kFrameAfterBuildSeconds);
   stoodStill_ = engine_->standingStill();
+  const auto began = std::chrono::steady_clock::now();
   const platform::Scene* shown = engine_->scenes().activeScene();
   engine_->frameSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds));
   newSceneInPlace_ = engine_->scenes().activeScene() != shown || (newSceneInPlace_ && engine_->standingStill());
@@ -177,7 +178,9 @@ void GameSession::frame(double seconds) {
   // Not in the first frame, which is shown the sooner for it.
   if (framesRun_++ == 0) return;
   doWorkAhead();
-  updateSound();
+  // After a long game part the sound makes a piece only, leaving its uploads to a shorter frame.
+  const bool longFrame = std::chrono::steady_clock::now() - began > kBuildBudget;
+  if (sound_) sound_->update(longFrame ? 0.0 : platform::OpenAlMixer::kUpdateBudgetMs);
 }
 
 void GameSession::buildScenesOverFrames(std::chrono::microseconds budget) {

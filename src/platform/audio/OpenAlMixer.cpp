@@ -219,15 +219,25 @@ void OpenAlMixer::update(double budgetMs) {
   const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double, std::milli>(budgetMs));
   std::erase_if(preparing_, [](const AudioClip* c) { return c->made(); });
+  std::erase_if(toUpload_, [this](const AudioClip* c) { return buffers_.count(c->id()) > 0; });
   do {
+    // A clip made ahead goes up in an update with time to spare, before more making (its first
+    // play uploads it if none had): an upload is dear in a browser, the frame may be long already.
+    if (waiting_.empty() && !toUpload_.empty() && Clock::now() < until) {
+      bufferFor(*toUpload_.front());
+      toUpload_.erase(toUpload_.begin());
+      continue;
+    }
     // What a voice waits for first, in the order asked for; then the clips to have ready.
     const AudioClip* clip = !waiting_.empty() ? waiting_.front().voice.clip
                             : !preparing_.empty() ? preparing_.front() : nullptr;
     if (!clip) return;
     if (!clip->makeSome(kWorkPiece)) continue;
-    bufferFor(*clip);  // uploaded now, so the first play of it does not pay for that either
-    startWaiting(*clip);
     std::erase(preparing_, clip);
+    if (std::any_of(waiting_.begin(), waiting_.end(), [clip](const Waiting& w) { return w.voice.clip == clip; }))
+      startWaiting(*clip);
+    else
+      toUpload_.push_back(clip);
   } while (Clock::now() < until);
 }
 

@@ -32,7 +32,8 @@ class OpenAlMixer : public AudioMixer {
   void setPaused(bool paused) override;
 
   /// Once a frame: makes samples for the voices that wait for them, then for the clips to have
-  /// ready, for about `budgetMs` milliseconds, and starts the voices whose clips are done.
+  /// ready, for about `budgetMs` milliseconds (a piece at least), and starts the voices whose
+  /// clips are done. A clip made ahead is uploaded by an update with time left for it.
   void update(double budgetMs = kUpdateBudgetMs);
   /// Makes the clip's samples in the spare time of later updates, so that no voice waits for it.
   void prepare(const AudioClip& clip);
@@ -41,6 +42,8 @@ class OpenAlMixer : public AudioMixer {
   int playingVoices() const;
   /// Voices asked for whose clips are still being made, for checks.
   int waitingVoices() const { return int(waiting_.size()); }
+  /// Clips uploaded so far, for checks.
+  int uploadedClips() const { return int(buffers_.size()); }
 
   /// The 16-bit sample a clip's sample is uploaded as: clamped to [-1, 1], times 32767, rounded
   /// half away from zero (as std::lround, without its call per sample); 0 for NaN.
@@ -86,6 +89,7 @@ class OpenAlMixer : public AudioMixer {
   std::vector<unsigned> pausedSources_;
   std::vector<Waiting> waiting_;            // in the order they were asked for
   std::vector<const AudioClip*> preparing_;  // clips to make in spare time, first first
+  std::vector<const AudioClip*> toUpload_;   // made ahead, to upload in spare time
   uint64_t starts_ = 0;
   bool paused_ = false;
 };

@@ -195,3 +195,25 @@ TEST(OpenAlMixerTest, PreparedClipsAreMadeInSpareUpdatesAndThenStartAtOnce) {
   EXPECT_EQ(mixer->playingVoices(), 2) << "a prepared clip starts in the frame that plays it";
   EXPECT_EQ(mixer->waitingVoices(), 0);
 }
+
+// A clip made ahead goes up only in an update with time to spare, never in one that has none
+// (the frame may be long already), and its first play before then uploads it.
+TEST(OpenAlMixerTest, AClipMadeAheadGoesUpInAnUpdateWithTimeToSpareOrWhenFirstPlayed) {
+  useNullDevice();
+  platform::Log log;
+  auto mixer = OpenAlMixer::open(log);
+  if (!mixer) GTEST_SKIP() << "OpenAL has no null device here";
+  const AudioClip ahead = madeLater("ahead", 1.0f), played = madeLater("played", 1.0f);
+  mixer->prepare(ahead);
+  mixer->prepare(played);
+  updates(*mixer, 4);
+  ASSERT_TRUE(ahead.made());
+  ASSERT_TRUE(played.made());
+  updates(*mixer, 3);
+  EXPECT_EQ(mixer->uploadedClips(), 0) << "no update had time to spare";
+  mixer->playOneShot({1, "Effects", &played, 1.0f, false, 0.0});
+  EXPECT_EQ(mixer->playingVoices(), 1) << "a clip made ahead starts when played, uploaded then";
+  EXPECT_EQ(mixer->uploadedClips(), 1);
+  mixer->update(1000.0);
+  EXPECT_EQ(mixer->uploadedClips(), 2) << "the other one goes up in an update with time";
+}
