@@ -618,16 +618,18 @@ void PhysicsWorld::moveBodies(float seconds) {
     solidsPolled_ = true;
   }
   const uint64_t version = structureVersion();
-  for (RigidBody* body : bodies_) {
-    if (body->isKinematic() && seconds > 0.0f && !body->gameObject().destroyPending()) body->followTransform(seconds);
-    else body->advance(*this, seconds, version);
-  }
   // Parents first: a child's world pose is set after its parent's has moved it. The key keeps
-  // the bodies' order within a depth (a stable sort would want a buffer of its own).
+  // the bodies' order within a depth (a stable sort would want a buffer of its own). Only a
+  // falling body's step gives it a pose to set, and no step moves another's parents.
   std::vector<std::pair<int64_t, RigidBody*>>& byDepth = byDepth_;
   byDepth.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     RigidBody* body = bodies_[i];
+    if (body->isKinematic() && seconds > 0.0f && !body->gameObject().destroyPending()) {
+      body->followTransform(seconds);
+      continue;
+    }
+    body->advance(*this, seconds, version);
     if (!body->hasNextPose_) continue;
     int64_t depth = 0;
     for (const GameObject* o = body->gameObject().parent(); o; o = o->parent()) ++depth;
