@@ -654,7 +654,8 @@ void TrafficAI::pose(Vehicle& v, float dt, bool moveObject) {
     v.position = at.point + leftOf(dir) * v.side;
     if (dir != v.posedDir || v.posedLane < 0) v.posedWant = std::atan2(dir.x, dir.y);  // the same on the whole segment
     const float want = v.posedWant;
-    const float yaw = dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
+    // Facing along its lane already (nearly always), turning toward it would leave it so.
+    const float yaw = v.yaw == want ? v.yaw : dt > 0 ? v.yaw + wrapAngle(want - v.yaw) * std::min(1.0f, dt * 10.0f) : want;
     if (yaw != v.yaw) setYaw(v, yaw);
     v.posedLane = v.plan[0], v.posedS = v.s, v.posedSide = v.side, v.posedDir = dir;
     v.posedYaw = v.yaw == want ? v.yaw : std::numeric_limits<float>::quiet_NaN();
@@ -865,9 +866,11 @@ void TrafficAI::step(float seconds) {
     if (!v.active || v.unrolled > 0) continue;
     const glm::vec2 rel = v.position - at;
     // Well behind the viewer, as beyond the fog, nobody sees its object between its looks.
-    const bool seen = glm::dot(rel, rel) < settings.sightDistance * settings.sightDistance &&
-                      !(viewer && glm::dot(v.position - eyeAt_, eyeFacing_) < -settings.behindViewer);
-    pose(v, seconds, v.looked || !focus || seen);
+    auto seen = [&] {
+      return glm::dot(rel, rel) < settings.sightDistance * settings.sightDistance &&
+             !(viewer && glm::dot(v.position - eyeAt_, eyeFacing_) < -settings.behindViewer);
+    };
+    pose(v, seconds, v.looked || !focus || seen());
   }
   populationTimer_ += seconds;
   if (populationTimer_ >= 0.25f || !filled_) {
