@@ -62,6 +62,8 @@ class GameSession {
   /// change (content::gamePlayWorkAhead), from the second on. For the window and the page;
   /// headless runs load at once.
   void buildScenesOverFrames(std::chrono::microseconds budget = kBuildBudget);
+  /// Some of that work ahead is still to be done in the coming frames.
+  bool workAheadPending() const { return workAheadDone_ < workAhead_.size(); }
   /// Pauses the level being played through its own pause dialog; nothing when none is played.
   void pauseLevel();
   /// Where the game's web addresses go; headless runs and screenshots open none.

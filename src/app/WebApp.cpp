@@ -171,8 +171,9 @@ void stepAutoplay(Web& w, double dt) {
 // in order with what a frame draws, so before that they would hold the first frame back. Then the
 // world is made a step a frame (a program checked, a shape's buffers made) at the start of the
 // frames that follow, once the browser says the programs are done or, where it cannot tell, a few
-// frames on, so that neither the wait for the compile nor the making adds to the frame that
-// first draws the world (which makes what is left, if it comes sooner).
+// frames on, and not beside the session's work ahead, so that neither the wait for the compile
+// nor the making adds to the frame that first draws the world (which makes what is left, if it
+// comes sooner).
 void startWorld(Web& w) {
   if (w.worldStarted) return;
   w.worldStarted = w.worldPending = true;
@@ -181,6 +182,8 @@ void startWorld(Web& w) {
 
 bool makeWorldStep(Web& w) {
   if (!w.worldPending) return true;
+  // Not beside the game's work ahead (a build stands still and makes none).
+  if (w.session->workAheadPending() && !w.session->engine().standingStill()) return true;
   if (w.parallelCompile ? !w.renderer.worldProgramsDone() : ++w.framesSinceWorldStart < kFramesForWorldCompile)
     return true;
   if (!w.renderer.initWorldStep()) return true;
