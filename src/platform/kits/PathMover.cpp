@@ -55,10 +55,14 @@ bool PathMover::setPath(WaypointPath path) {
 
 void PathMover::buildTable() {
   samples_.clear();
+  spans_.clear();
   waypointDistance_.assign(path_.points.size(), 0.0f);
   if (path_.points.size() < 2) return;
   const int perSegment = std::max(1, settings_.samplesPerSegment);
   const int segments = int(path_.points.size()) - 1;
+  // The knots once per segment: every point of the curve asks for them.
+  spans_.reserve(size_t(segments));
+  for (int s = 0; s < segments; ++s) spans_.push_back(spanAt(size_t(s)));
   samples_.reserve(size_t(segments * perSegment + 1));
   samples_.push_back({0.0f, 0, 0.0f});
   glm::vec3 previous = path_.points[0];
@@ -75,22 +79,29 @@ void PathMover::buildTable() {
   }
 }
 
-glm::vec3 PathMover::curvePoint(int segment, float t) const {
+PathMover::Span PathMover::spanAt(size_t i) const {
   const auto& pts = path_.points;
-  const size_t i = size_t(segment);
-  const glm::vec3 p1 = pts[i], p2 = pts[i + 1];
+  Span s;
+  s.p1 = pts[i];
+  s.p2 = pts[i + 1];
   // Past the ends the curve continues straight, mirrored about the end point.
-  const glm::vec3 p0 = i > 0 ? pts[i - 1] : p1 + (p1 - p2);
-  const glm::vec3 p3 = i + 2 < pts.size() ? pts[i + 2] : p2 + (p2 - p1);
-  // Barry-Goldman pyramid with knots spaced by distance^alpha.
+  s.p0 = i > 0 ? pts[i - 1] : s.p1 + (s.p1 - s.p2);
+  s.p3 = i + 2 < pts.size() ? pts[i + 2] : s.p2 + (s.p2 - s.p1);
+  // Knots spaced by distance^alpha.
   const float a = settings_.alpha;
   auto knot = [a](glm::vec3 from, glm::vec3 to) {
     return std::max(std::pow(glm::length(to - from), a), 1e-6f);
   };
+  s.t1 = 0.0f + knot(s.p0, s.p1);
+  s.t2 = s.t1 + knot(s.p1, s.p2);
+  s.t3 = s.t2 + knot(s.p2, s.p3);
+  return s;
+}
+
+glm::vec3 PathMover::curvePoint(int segment, float t) const {
+  const auto& [p0, p1, p2, p3, t1, t2, t3] = spans_[size_t(segment)];
+  // Barry-Goldman pyramid.
   const float t0 = 0.0f;
-  const float t1 = t0 + knot(p0, p1);
-  const float t2 = t1 + knot(p1, p2);
-  const float t3 = t2 + knot(p2, p3);
   const float u = t1 + (t2 - t1) * t;
   auto mix = [u](glm::vec3 x, glm::vec3 y, float from, float to) {
     return x * ((to - u) / (to - from)) + y * ((u - from) / (to - from));

@@ -34,7 +34,7 @@ struct PathMoverSettings {
   /// Turn the object about world up to face along the path (yaw only; pitch and roll stay 0).
   bool orientToPath = true;
   /// Curve tension: 0.5 is centripetal Catmull-Rom (no cusps or loops at sharp corners),
-  /// 0 uniform, 1 chordal.
+  /// 0 uniform, 1 chordal. Read, like samplesPerSegment, when a path is set.
   float alpha = 0.5f;
   int samplesPerSegment = 16;  ///< arc-length table entries per segment; at least 1
 };
@@ -96,7 +96,13 @@ class PathMover : public Component {
     float t;         // curve parameter within the segment, 0..1
   };
 
+  /// One segment's curve: its four control points and their knots (the first knot is 0).
+  struct Span {
+    glm::vec3 p0, p1, p2, p3;
+    float t1, t2, t3;
+  };
   void buildTable();
+  Span spanAt(size_t segment) const;
   glm::vec3 curvePoint(int segment, float t) const;
   /// Applies the current distance to the object and raises what was passed on the way.
   void place();
@@ -108,6 +114,7 @@ class PathMover : public Component {
   PathMoverSettings settings_;
   WaypointPath path_;
   std::vector<Sample> samples_;
+  std::vector<Span> spans_;  // spanAt of each segment
   std::vector<float> waypointDistance_;  // distance of each waypoint along the curve
   std::vector<std::pair<int, Listener>> endListeners_;
   int nextListenerId_ = 1;
