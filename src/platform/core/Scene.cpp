@@ -61,15 +61,33 @@ void Scene::goLive() {
 bool Scene::runPendingStarts(std::chrono::steady_clock::time_point until) {
   constexpr size_t kStartsBetweenClockReads = 16;  // a start is mostly far quicker than the clock
   const bool timed = until != std::chrono::steady_clock::time_point::max();
+  // Starts of a good share of the scene (all of it as it goes live) are listed in one pass over
+  // the objects afterwards: one by one, most would go into the middle of the lists (a later
+  // object's children start before it). Not while a walk stopped on time holds its place.
+  const size_t toStart = pendingStarts_.size() - startsRun_;
+  const bool together = toStart >= kStartsListedTogether && toStart * 8 >= objects_.size() &&
+                        physicsStepHooks_.walking == HookList::kNotWalking &&
+                        frameHooks_.walking == HookList::kNotWalking && lateFrameHooks_.walking == HookList::kNotWalking;
+  size_t listedTogether = 0;
   // A start may activate more components; they start in this same pass.
   while (startsRun_ < pendingStarts_.size()) {
     Component& c = *pendingStarts_[startsRun_++];
     c.runStart();
-    if (c.started_ && !c.listed_) listHooks(c);
+    if (c.started_ && !c.listed_) {
+      if (together) {
+        c.listed_ = true;  // what its lists hold is settled by relistAll below
+        ++listedTogether;
+      } else {
+        listHooks(c);
+      }
+    }
     if (timed && startsRun_ % kStartsBetweenClockReads == 0 && startsRun_ < pendingStarts_.size() &&
-        std::chrono::steady_clock::now() >= until)
+        std::chrono::steady_clock::now() >= until) {
+      if (together) relistAll(listedTogether);
       return false;
+    }
   }
+  if (together) relistAll(listedTogether);
   pendingStarts_.clear();
   startsRun_ = 0;
   return true;
@@ -120,6 +138,23 @@ void Scene::listHooks(Component& component) {
   const uint64_t place = placeOf(component);
   forEachHookList(uint8_t(~(component.missingHooks_ | component.idleHooks_)),
                   [&](HookList& list) { list.insert(place, component); });
+}
+
+void Scene::relistAll(size_t added) {
+  for (HookList* list : {&physicsStepHooks_, &frameHooks_, &lateFrameHooks_}) {
+    list->entries.reserve(list->entries.size() + added);  // no list grows by more
+    list->entries.clear();
+    list->holes = false;
+  }
+  // Objects stand in creation order and components in their order on the object: each list
+  // comes out in its order, as one built by listHooks and swept.
+  for (const auto& o : objects_)
+    for (size_t i = 0; i < o->componentCount(); ++i) {
+      Component& c = o->componentAt(i);
+      if (!c.listed_) continue;
+      const uint64_t place = placeOf(c);
+      forEachHookList(uint8_t(~(c.missingHooks_ | c.idleHooks_)), [&](HookList& list) { list.entries.push_back({place, &c}); });
+    }
 }
 
 void Scene::unlistHooks(Component& component) {

@@ -133,6 +133,10 @@ class Scene {
   bool visit(HookList& list, uint8_t hookBit, Hook hook, std::chrono::steady_clock::time_point until);
   static uint64_t placeOf(const Component& component);
   void listHooks(Component& component);
+  /// Lists every listed component afresh (no list is walked meanwhile), `added` of them
+  /// marked listed since the lists were last filled.
+  void relistAll(size_t added);
+  static constexpr size_t kStartsListedTogether = 64;
   void unlistHooks(Component& component);
   static void sweep(HookList& list);
   void numberObject(GameObject& object) { object.order_ = nextObjectOrder_++; }
