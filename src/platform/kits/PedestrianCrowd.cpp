@@ -155,7 +155,17 @@ bool PedestrianCrowd::crossingClear(int laneId) const {
   if (!vehicles) return true;
   const Lane& lane = graph->lane(laneId);
   const glm::vec2 a = lane.points.front(), b = lane.points.back();
+  const glm::vec2 low = glm::min(a, b), high = glm::max(a, b);
+  const bool hasLength = glm::dot(b - a, b - a) > 0.0f;  // else no point of it is worked out
   for (const VehicleFootprint& v : *vehicles) {
+    // Neither on the zebra nor coming at it from within the gap: farther from the zebra's box
+    // than either reach, and a metre more, which no rounding in the sums below gets past. An
+    // undefined figure makes a reach that skips nothing.
+    const float reach =
+        std::max(std::abs(v.halfSize.x) + std::abs(v.halfSize.y) + 1.5f, settings.vehicleGap) + 1.0f;
+    if (hasLength && (v.centre.x < low.x - reach || v.centre.x > high.x + reach ||
+                      v.centre.y < low.y - reach || v.centre.y > high.y + reach))
+      continue;
     const float t = std::clamp(glm::dot(v.centre - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
     const glm::vec2 nearest = glm::mix(a, b, t);
     if (v.touches(nearest, 1.5f)) return false;  // standing on the zebra

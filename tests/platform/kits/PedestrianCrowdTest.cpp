@@ -135,6 +135,43 @@ TEST_F(PedestrianCrowdTest, AWalkerWaitsAtTheKerbWhileACarComesAndCrossesWhenItH
   EXPECT_LT(crossedTo, -6.0f);  // over on the west side
 }
 
+// Only what stands on the zebra, or moves towards it from nearer than the gap, keeps him at the
+// kerb: a car far off, driving away or standing aside does not, a long one reaching over it does.
+TEST_F(PedestrianCrowdTest, AWalkerAtTheKerbWaitsJustForWhatIsOnTheZebraOrComingAtItFromNear) {
+  struct Case {
+    const char* what;
+    glm::vec2 fromMiddle;  // the vehicle's centre from the zebra's middle, metres
+    glm::vec2 forward;
+    glm::vec2 halfSize;
+    float speed;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a car 12 m off, coming", {1.75f, -12}, {0, 1}, {0.9f, 2.2f}, 8, true},
+      {"a car 15 m off, coming", {1.75f, -15}, {0, 1}, {0.9f, 2.2f}, 8, true},
+      {"a car 15 m off, driving away", {1.75f, -15}, {0, -1}, {0.9f, 2.2f}, 8, false},
+      {"a car 21 m off, coming", {1.75f, -21}, {0, 1}, {0.9f, 2.2f}, 8, false},
+      {"a car 60 m off, coming", {1.75f, -60}, {0, 1}, {0.9f, 2.2f}, 8, false},
+      {"a car standing on the zebra", {-1.75f, 0}, {0, 1}, {0.9f, 2.2f}, 0, true},
+      {"a car standing 6 m off", {1.75f, -6}, {0, 1}, {0.9f, 2.2f}, 0, false},
+      {"a long trailer standing over it from 24 m off", {1.75f, -24}, {0, 1}, {1.2f, 23}, 0, true},
+      {"a long trailer standing short of it", {1.75f, -30}, {0, 1}, {1.2f, 23}, 0, false},
+      {"a wide one across the road, 12 m off", {-12, 0}, {1, 0}, {2.5f, 9}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetEngine();
+    vehicles.clear();
+    build(1);
+    atTheKerb();
+    const platform::Lane& zebra = graph.lane(zebraOverSouthArm());
+    const glm::vec2 middle = (zebra.points.front() + zebra.points.back()) * 0.5f;
+    vehicles.push_back({middle + c.fromMiddle, c.forward, c.halfSize, c.speed});
+    step(60 * 3);  // well past the wait at the kerb
+    EXPECT_EQ(walker(0).state == State::Waiting, c.waits);
+  }
+}
+
 TEST_F(PedestrianCrowdTest, WalkersSteerRoundTheHeroAndNeverWalkIntoHim) {
   build(6, true);
   // The hero stands on the sidewalk of the east arm, where everyone walks past.
