@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "common/HookNames.h"
 
 using platform::Component;
 using platform::GameObject;
@@ -15,9 +16,8 @@ using platform::Scene;
 
 namespace {
 
-constexpr std::array<uint8_t, 3> kHooks = {Component::kPhysicsStepHook, Component::kFrameHook,
-                                           Component::kLateFrameHook};
-constexpr std::array<const char*, 3> kHookNames = {"physics", "frame", "late"};
+using testing_support::kHookNames;
+using testing_support::kHooks;
 
 struct Worker;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HookNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -18,12 +19,10 @@
 using platform::Component;
 using platform::GameObject;
 using platform::Scene;
+using testing_support::kHookNames;
+using testing_support::kHooks;
 
 namespace {
-
-constexpr std::array<uint8_t, 3> kHooks = {Component::kPhysicsStepHook, Component::kFrameHook,
-                                           Component::kLateFrameHook};
-constexpr std::array<const char*, 3> kHookNames = {"physics", "frame", "late"};
 
 /// Notes each call of the hooks it has; the others are the defaults. What it does as it starts
 /// is given by the test.
