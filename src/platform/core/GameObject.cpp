@@ -194,6 +194,9 @@ void GameObject::lookAt(glm::vec3 worldPoint, glm::vec3 up) {
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
   component->index_ = uint32_t(components_.size());
+  // Most objects carry up to eight (a building's walls and roof are one object's): one
+  // allocation for them instead of one for each doubling.
+  if (components_.empty()) components_.reserve(kComponentsKept);
   components_.push_back(std::move(component));
   for (FoundComponent& f : found_) f = {};  // a kept "none" may now be this one
   scene_->engine().structureChanged();

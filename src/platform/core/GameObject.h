@@ -215,6 +215,7 @@ class GameObject {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  static constexpr size_t kComponentsKept = 8;  // room made at the first attach
   std::vector<std::unique_ptr<Component>> components_;
   /// getComponent's kept answers (a null type: none kept), the older one replaced first.
   struct FoundComponent {
