@@ -127,6 +127,7 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   v.passing = v.clearing = false;
   v.stillFor = v.stuckFor = 0;
   v.sinceLook = v.unrolled = 0;
+  v.farUntil = 0;
   v.room = -1;  // it looks at its first step
   v.acceleration = 0;
   const glm::vec2 d = graph->lane(lane).directionAt(v.s);
@@ -153,13 +154,14 @@ bool TrafficAI::wantsModel(const Vehicle& v) const {
   const float unseenEdge = settings.unseenModelRadius + margin;
   if (!viewer || d2 <= unseenEdge * unseenEdge) return true;
   // Out of the viewer's view nobody sees how it drives.
-  const float angle = settings.unseenAngle + (v.resting ? 0.0f : settings.unseenAngleMargin);
   const glm::vec2 fromEye = v.position - eyeAt_;
-  return glm::dot(fromEye, eyeFacing_) > glm::length(fromEye) * std::cos(glm::radians(angle));
+  return glm::dot(fromEye, eyeFacing_) > glm::length(fromEye) * cosUnseen_[v.resting ? 0 : 1];
 }
 
 void TrafficAI::lookFromViewer() {
   if (focus) focusAt_ = flat(focus->position());
+  cosUnseen_[0] = std::cos(glm::radians(settings.unseenAngle));
+  cosUnseen_[1] = std::cos(glm::radians(settings.unseenAngle + settings.unseenAngleMargin));
   if (!viewer || !focus) return;
   // A viewer switched off (the on-foot camera while the hero drives) sees nothing: the focus's
   // own view counts then.
@@ -170,6 +172,7 @@ void TrafficAI::lookFromViewer() {
 }
 
 void TrafficAI::wake(Vehicle& v) {
+  v.farUntil = 0;
   placeObject(v);  // it may have been left behind, out of sight
   v.resting = false;
   if (!v.controller) return;
@@ -209,6 +212,7 @@ void TrafficAI::remove(size_t i) {
   if (control_) control_->release(int(i));
   v.active = false;
   v.speed = 0;
+  v.farUntil = 0;
   v.object->setActive(false);
 }
 
@@ -607,6 +611,29 @@ bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float
   return true;
 }
 
+void TrafficAI::skipFar(Vehicle& v, size_t i) {
+  // However the focus went, it is no nearer than by the way it travelled; a little kept back
+  // for rounding.
+  const float reach = std::max({settings.sightDistance, settings.modelRadius, settings.farLookFrom});
+  const double slack = double(glm::length(v.position - focusAt_)) - double(reach) - 0.05;
+  if (slack <= 0) return;
+  v.farUntil = steps_ + farEvery_ - (steps_ + i) % farEvery_;  // its next look
+  v.farSlack = focusTravel_ + slack;
+}
+
+void TrafficAI::checkFarSkips(float seconds, uint32_t every) {
+  const std::array<float, 5> key{seconds, float(every), settings.farLookEvery,
+                                 std::max({settings.sightDistance, settings.modelRadius, settings.farLookFrom}),
+                                 focus ? 1.0f : 0.0f};
+  if (key != farSkipKey_ || !focus) {
+    farSkipKey_ = key;
+    for (Vehicle& v : vehicles_) v.farUntil = 0;
+  }
+  if (!focus) return;
+  focusTravel_ += double(glm::length(focusAt_ - focusTravelAt_));
+  focusTravelAt_ = focusAt_;
+}
+
 void TrafficAI::catchUp(Vehicle& v, size_t i) {
   if (v.unrolled <= 0) return;
   const float seconds = v.unrolled;
@@ -847,9 +874,15 @@ void TrafficAI::step(float seconds) {
   ++steps_;
   const uint32_t every = uint32_t(std::clamp(std::lround(settings.restingLookEvery / seconds), 1l, 1000l));
   const glm::vec2 at = focus ? focusAt_ : glm::vec2(0.0f);
+  checkFarSkips(seconds, every);
   for (size_t i = 0; i < vehicles_.size(); ++i) {
     Vehicle& v = vehicles_[i];
     if (!v.active) continue;
+    if (v.farUntil > steps_ && focusTravel_ < v.farSlack) {  // as leaveFar would leave it
+      v.sinceLook += seconds;
+      v.unrolled += seconds;
+      continue;
+    }
     const bool wasResting = v.resting;
     chooseModel(v, i);
     if (!v.resting) v.unrolled = 0;  // woken where it was last posed
@@ -857,7 +890,10 @@ void TrafficAI::step(float seconds) {
     const bool quiet = v.room >= 0 && (v.resting ? wasResting : v.speed < 0.05f && v.stillFor >= settings.restingLookEvery);
     const uint32_t phase = uint32_t((steps_ + i) % every);
     v.looked = !quiet || phase == 0;
-    if (leaveFar(v, i, quiet, every, seconds)) continue;
+    if (leaveFar(v, i, quiet, every, seconds)) {
+      skipFar(v, i);
+      continue;
+    }
     catchUp(v, i);
     if (v.looked) drive(i, seconds);
     else if (!onWheels(v)) roll(v, i, seconds);

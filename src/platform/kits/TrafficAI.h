@@ -119,6 +119,10 @@ class TrafficAI : public Component {
     bool looked = false;      ///< looked ahead in this step
     float sinceLook = 0;      ///< seconds since it last looked ahead
     float unrolled = 0;       ///< seconds it has not been rolled on for, far out between its looks
+    // Left far out (leaveFar) until this step, while the focus travels less than farSlack: each
+    // step before then would leave it again, so it is passed over at once.
+    uint64_t farUntil = 0;
+    double farSlack = 0;
     float objectYaw = 0;      ///< the yaw its object was last turned to by the AI
     // Where the AI last posed it along its lane, to spare posing a standing one again.
     int posedLane = -1;
@@ -205,6 +209,11 @@ class TrafficAI : public Component {
   /// out of sight, is left where it is between its looks (see TrafficSettings::farLookEvery):
   /// true when this step leaves it so. `every`: steps between a resting vehicle's looks.
   bool leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds);
+  /// Left far out this step: until its next look, and while the focus cannot have come near
+  /// enough to change that, the steps between pass it over.
+  void skipFar(Vehicle& v, size_t i);
+  /// Whether the steps' far skips still hold; if not, none does.
+  void checkFarSkips(float seconds, uint32_t every);
   /// Rolls it on over the time it was left, and poses it there, before anything else moves it.
   void catchUp(Vehicle& v, size_t i);
   /// Moves `side` toward `sideTarget`, as fast as a driver changes lanes.
@@ -263,6 +272,11 @@ class TrafficAI : public Component {
   uint64_t steps_ = 0;
   uint32_t farEveryFrom_ = 0;  // leaveFar's steps between far looks, worked out for this many between resting ones
   uint64_t farEvery_ = 1;
+  // What the far skips were worked out with, and how far the focus has travelled since start.
+  std::array<float, 5> farSkipKey_{};
+  double focusTravel_ = 0;
+  glm::vec2 focusTravelAt_{0.0f};
+  float cosUnseen_[2] = {1, 1};  // wantsModel's: the cosine of the out-of-view angle, resting and not
   // Changes of its vehicles' control status, and how many handOverReleased has seen.
   std::shared_ptr<uint32_t> agentChanges_ = std::make_shared<uint32_t>(1);
   uint32_t agentChangesSeen_ = 0;
