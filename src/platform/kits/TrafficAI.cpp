@@ -145,11 +145,17 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   if (wantsModel(v)) wake(v);
 }
 
-bool TrafficAI::wantsModel(const Vehicle& v) const {
+float TrafficAI::focusDistance2(const Vehicle& v) const {
+  const glm::vec2 rel = v.position - focusAt_;
+  return glm::dot(rel, rel);
+}
+
+bool TrafficAI::wantsModel(const Vehicle& v) const { return wantsModel(v, focusDistance2(v)); }
+
+bool TrafficAI::wantsModel(const Vehicle& v, float d2) const {
   if (!focus) return true;
   const float margin = v.resting ? 0.0f : settings.modelMargin;  // off it only well beyond where it came on
-  const glm::vec2 rel = v.position - focusAt_;
-  const float d2 = glm::dot(rel, rel), edge = settings.modelRadius + margin;
+  const float edge = settings.modelRadius + margin;
   if (d2 > edge * edge) return false;
   const float unseenEdge = settings.unseenModelRadius + margin;
   if (!viewer || d2 <= unseenEdge * unseenEdge) return true;
@@ -188,8 +194,8 @@ void TrafficAI::wake(Vehicle& v) {
   v.controller->resume(v.speed, steer);
 }
 
-void TrafficAI::chooseModel(Vehicle& v, size_t i) {
-  if (wantsModel(v) == !v.resting) return;
+void TrafficAI::chooseModel(Vehicle& v, size_t i, float d2) {
+  if (wantsModel(v, d2) == !v.resting) return;
   if (v.resting) {
     wake(v);
     return;
@@ -595,10 +601,8 @@ void TrafficAI::roll(Vehicle& v, size_t i, float seconds) {
   advance(v, i, distance);
 }
 
-bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds) {
+bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds, float d2) {
   if (!quiet || !v.resting || !focus || settings.farLookEvery <= 0) return false;
-  const glm::vec2 rel = v.position - focusAt_;
-  const float d2 = glm::dot(rel, rel);
   if (d2 <= settings.farLookFrom * settings.farLookFrom) return false;
   // In step with the near ones' looks, so that one coming nearer looks when it would have.
   if (every != farEveryFrom_) {
@@ -884,13 +888,15 @@ void TrafficAI::step(float seconds) {
       continue;
     }
     const bool wasResting = v.resting;
-    chooseModel(v, i);
+    float d2 = focusDistance2(v);
+    chooseModel(v, i, d2);
+    if (v.resting != wasResting) d2 = focusDistance2(v);  // where its controller left it
     if (!v.resting) v.unrolled = 0;  // woken where it was last posed
     v.sinceLook += seconds;
     const bool quiet = v.room >= 0 && (v.resting ? wasResting : v.speed < 0.05f && v.stillFor >= settings.restingLookEvery);
     const uint32_t phase = uint32_t((steps_ + i) % every);
     v.looked = !quiet || phase == 0;
-    if (leaveFar(v, i, quiet, every, seconds)) {
+    if (leaveFar(v, i, quiet, every, seconds, d2)) {
       skipFar(v, i);
       continue;
     }

@@ -208,7 +208,8 @@ class TrafficAI : public Component {
   /// Far out a resting vehicle that would not have to look now (`quiet`) looks more seldom and,
   /// out of sight, is left where it is between its looks (see TrafficSettings::farLookEvery):
   /// true when this step leaves it so. `every`: steps between a resting vehicle's looks.
-  bool leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds);
+  /// `d2`: its squared distance from the focus.
+  bool leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds, float d2);
   /// Left far out this step: until its next look, and while the focus cannot have come near
   /// enough to change that, the steps between pass it over.
   void skipFar(Vehicle& v, size_t i);
@@ -220,12 +221,14 @@ class TrafficAI : public Component {
   void slide(Vehicle& v, float seconds);
   /// Near the focus a vehicle drives on its controller, if it has one, and looks ahead every
   /// step; far out it rests (see modelRadius).
-  void chooseModel(Vehicle& v, size_t i);
+  void chooseModel(Vehicle& v, size_t i, float d2);
   /// Brings a resting vehicle back where it is, to its controller with its speed and heading.
   void wake(Vehicle& v);
   /// Whether the vehicle is to be on its model now, from how far it is from the focus and
   /// whether it is well behind the viewer.
   bool wantsModel(const Vehicle& v) const;
+  bool wantsModel(const Vehicle& v, float d2) const;  ///< `d2`: its squared distance from the focus
+  float focusDistance2(const Vehicle& v) const;
   /// Where the viewer (or the focus, the viewer switched off) is and faces, for wantsModel.
   void lookFromViewer();
   void setYaw(Vehicle& v, float yaw);

@@ -705,6 +705,52 @@ TEST_F(TrafficLevelOfDetailTest, FarOutOfSightACarIsSteppedOnlyWhenItLooksAndKee
   }
 }
 
+// A car left far out of sight between its looks is taken up again at the very step that could
+// show it: the player jumping into sight of it or right up to it, coming at it faster than any
+// vehicle, or the fog lifting. Each happens just after it was left, with its next look far off.
+TEST_F(TrafficLevelOfDetailTest, ACarLeftFarOutOfSightIsTakenUpAtTheStepThatCouldShowIt) {
+  struct Case {
+    const char* name;
+    float jumpTo;       // metres short of it the focus jumps to; 0: none
+    float approach;     // m/s the focus comes at it from then on
+    float sightAfter;   // the fog's new distance; 0: as it was
+  };
+  for (const Case c : {Case{"into sight", 100, 0, 0}, Case{"to just in sight", 119, 0, 0},
+                       Case{"onto its model", 30, 0, 0}, Case{"coming at it fast", 0, 60, 0},
+                       Case{"the fog lifting", 0, 0, 300}}) {
+    SCOPED_TRACE(c.name);
+    build(1, {8, 0, -200});
+    traffic->place(0, northbound(), 500 - 60, -1, 12.5f);  // 140 m out, driving away
+    // Until it has looked, then has been left once.
+    auto physicsStep = [&] {
+      const double clock = traffic->clock();
+      while (traffic->clock() == clock) step();
+    };
+    bool looked = false;
+    for (int k = 0; k < 200 && !(looked && car(0).unrolled > 0); ++k) {
+      physicsStep();
+      looked = looked || car(0).looked;
+      ASSERT_GT(distanceToFocus(0), traffic->settings.sightDistance);
+    }
+    ASSERT_GT(car(0).unrolled, 0.0f) << "never left far out";
+    ASSERT_FALSE(car(0).looked);
+    if (c.jumpTo > 0) focus->setPosition({8, 0, car(0).position.y - c.jumpTo});
+    if (c.sightAfter > 0) traffic->settings.sightDistance = c.sightAfter;
+    for (int k = 0; k < 60; ++k) {
+      if (c.approach > 0) focus->setPosition(focus->position() + glm::vec3(0, 0, c.approach / 60.0f));
+      physicsStep();
+      const float d = distanceToFocus(0);
+      if (d <= traffic->settings.sightDistance) {
+        EXPECT_EQ(car(0).unrolled, 0.0f) << "left out at " << d << " m, step " << k;
+      }
+      if (d <= traffic->settings.modelRadius) {
+        EXPECT_FALSE(car(0).resting) << "off its model at " << d << " m";
+      }
+      if (c.approach == 0) break;
+    }
+  }
+}
+
 // Whatever the player can run into is on its vehicle model, with its contacts, well before: a car
 // meeting him head on while he rides flat out, one coming up behind him as he stands looking
 // ahead, and one coming up behind him as he reverses towards it, each with the game's own reach.
