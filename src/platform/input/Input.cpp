@@ -88,10 +88,15 @@ void Input::setGamepadButtons(std::map<GamepadButton, Key> buttonKeys) {
 }
 
 void Input::setAxisSource(const std::string& axis, const std::string& source, float value) {
-  sources_[axis][source] = std::clamp(value, -1.0f, 1.0f);
+  std::map<std::string, float>& sources = sources_[axis];
+  sources[source] = std::clamp(value, -1.0f, 1.0f);
+  if (const int named = namedAxis(axis); named >= 0) namedSources_[size_t(named)] = &sources;
 }
 
-void Input::clearAxisSources() { sources_.clear(); }
+void Input::clearAxisSources() {
+  sources_.clear();
+  namedSources_ = {};
+}
 
 void Input::pointerDown(int id, glm::vec2 position) {
   pointerEventsNext_.push_back({PointerEvent::Kind::Down, id, position});
@@ -228,30 +233,37 @@ void Input::updateStick(const PointerEvent& e) {
   setAxisSource("Vertical", "stick", v.y);
 }
 
-float Input::directAxis(std::string_view name) const {
+float Input::axis(std::string_view name) const {
   auto pair = [this](Key neg1, Key neg2, Key pos1, Key pos2) {
     float v = 0.0f;
     if (keyHeld(neg1) || keyHeld(neg2)) v -= 1.0f;
     if (keyHeld(pos1) || keyHeld(pos2)) v += 1.0f;
     return v;
   };
-  if (name == "Horizontal") return pair(Key::A, Key::Left, Key::D, Key::Right);
-  if (name == "Vertical") return pair(Key::S, Key::Down, Key::W, Key::Up);
-  if (name == "Mouse X") {
-    float pixels = 0.0f;
-    for (const PointerDrag& d : dragX_)
-      if (!pointerClaimed(d.id)) pixels += d.pixels;
-    return pixels * dragSensitivity_;
+  // Keys and drags first, then the virtual sources.
+  float value = 0.0f;
+  const std::map<std::string, float>* sources = nullptr;
+  switch (namedAxis(name)) {
+    case 0:
+      value = pair(Key::A, Key::Left, Key::D, Key::Right);
+      sources = namedSources_[0];
+      break;
+    case 1:
+      value = pair(Key::S, Key::Down, Key::W, Key::Up);
+      sources = namedSources_[1];
+      break;
+    case 2:
+      for (const PointerDrag& d : dragX_)
+        if (!pointerClaimed(d.id)) value += d.pixels;
+      value *= dragSensitivity_;
+      sources = namedSources_[2];
+      break;
+    default:
+      if (auto it = sources_.find(name); it != sources_.end()) sources = &it->second;
   }
-  return 0.0f;
-}
-
-float Input::axis(std::string_view name) const {
-  float value = directAxis(name);
-  if (auto it = sources_.find(name); it != sources_.end()) {
-    for (const auto& [source, v] : it->second)
+  if (sources)
+    for (const auto& [source, v] : *sources)
       if (std::fabs(v) > std::fabs(value)) value = v;
-  }
   return value;
 }
 

@@ -200,6 +200,8 @@ class Input {
   bool touchStickShown() const { return stick_.enabled && !stick_.hidden && controlMode_ == kControlTouch; }
 
   Input();
+  Input(const Input&) = delete;  // it keeps places in its own maps
+  Input& operator=(const Input&) = delete;
 
   /// Called by the engine at the start of each frame.
   void beginFrame();
@@ -224,7 +226,17 @@ class Input {
   void setHolder(Key key, int holder, bool down);
   void publishPointer(const PointerEvent& e);
   void updateStick(const PointerEvent& e);
-  float directAxis(std::string_view name) const;  // keys and drags, before the virtual sources
+  /// The axes the game asks for every frame, by name: 0 "Horizontal", 1 "Vertical", 2 "Mouse X";
+  /// -1 for any other name.
+  static int namedAxis(std::string_view name) {
+    // By length first: no two of the names have the same.
+    switch (name.size()) {
+      case 10: return name == "Horizontal" ? 0 : -1;
+      case 8: return name == "Vertical" ? 1 : -1;
+      case 7: return name == "Mouse X" ? 2 : -1;
+      default: return -1;
+    }
+  }
   PointerDown* findDown(int id);
 
   std::array<uint8_t, kKeyCount> holders_{};   // bit mask of who holds each key
@@ -232,6 +244,9 @@ class Input {
   KeySet pressed_, released_;                  // visible during the current frame
   KeySet pressedNext_, releasedNext_;          // gathered since the last frame began
   std::map<std::string, std::map<std::string, float>, std::less<>> sources_;
+  /// The sources of each named axis, once it has any: found once in sources_, whose entries
+  /// stay where they are until cleared, instead of on every ask.
+  std::array<const std::map<std::string, float>*, 3> namedSources_{};
   int controlMode_ = kControlKeyboard;
 
   std::vector<PointerEvent> pointerEvents_, pointerEventsNext_;

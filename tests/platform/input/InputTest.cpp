@@ -86,6 +86,32 @@ TEST(InputTest, AxesTakeTheStrongestOfKeysPadAndStick) {
   }
 }
 
+// Every axis answers from the sources set since the last clear, the game's three and any other.
+TEST(InputTest, AxesAnswerFromTheSourcesSetSinceTheLastClear) {
+  Input in;
+  auto expectAxes = [&](float horizontal, float vertical, float mouseX, float lift, const char* when) {
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), horizontal) << when;
+    EXPECT_FLOAT_EQ(in.axis("Vertical"), vertical) << when;
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), mouseX) << when;
+    EXPECT_FLOAT_EQ(in.axis("Lift"), lift) << when;
+    EXPECT_FLOAT_EQ(in.axis("Horizontal "), 0.0f) << when;  // a name is the whole name
+  };
+  expectAxes(0, 0, 0, 0, "at first");
+  in.setAxisSource("Horizontal", "script", 0.25f);
+  in.setAxisSource("Lift", "script", -0.5f);
+  expectAxes(0.25f, 0, 0, -0.5f, "one source each");
+  in.setAxisSource("Horizontal", "touch", -0.75f);
+  in.setAxisSource("Mouse X", "pad", 0.1f);
+  expectAxes(-0.75f, 0, 0.1f, -0.5f, "the stronger of two");
+  in.clearAxisSources();
+  expectAxes(0, 0, 0, 0, "cleared");
+  in.setAxisSource("Vertical", "script", 0.5f);
+  in.setAxisSource("Horizontal", "pad", 0.125f);
+  expectAxes(0.125f, 0.5f, 0, 0, "set again after the clear");
+  in.setAxisSource("Vertical", "script", -2.0f);
+  expectAxes(0.125f, -1.0f, 0, 0, "a source set anew, clamped");
+}
+
 namespace {
 // Touch mode with the stick in the lower left, held by finger 1 a full radius to the right.
 void holdStickRight(Input& in) {
