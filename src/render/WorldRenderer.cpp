@@ -134,18 +134,13 @@ bool WorldRenderer::programsDone(bool driverTells) const {
          programDone(skyBuild_, driverTells);
 }
 
-bool WorldRenderer::init(std::string& error) {
-  while (!initStep(error)) {
-  }
-  return ready_;
-}
-
 bool WorldRenderer::initStep(std::string& error) {
   constexpr size_t kPrograms = 3, kShapes = platform::kMeshShapeCount;
   if (done_) return true;
   const size_t step = stepsDone_++;
   if (step < kPrograms) {
-    startPrograms();
+    // Once: a program that failed is gone from its build, and starting again would leak the others.
+    if (step == 0) startPrograms();
     std::string later;  // the first failure is the one told
     if (step == 0) meshProgram_ = finishProgram(meshBuild_, error);
     if (step == 1) shadowProgram_ = finishProgram(shadowBuild_, meshProgram_ ? error : later);

@@ -29,16 +29,15 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-  /// Hands the programs to the driver, which compiles them meanwhile; init checks them.
+  /// Hands the programs to the driver, which compiles them meanwhile; initStep checks them.
   void startPrograms();
   /// The driver is done with the programs started, as far as it tells without waiting (see
   /// programDone); true when none were started.
   bool programsDone(bool driverTells) const;
-  /// The programs (started now if not before) and the shapes' buffers. False (with the reason in
-  /// `error`) when the context cannot run our shaders.
-  bool init(std::string& error);
-  /// init in steps, for frames that spread it: a program checked or a shape's buffers made a
-  /// call. True once all is done; then ready() tells whether it worked (`error` why not).
+  /// The programs (started at the first step if not before) and the shapes' buffers, in steps
+  /// for frames that spread them: a program checked or a shape's buffers made a call. True once
+  /// all is done; then ready() tells whether it worked (`error` why not: the context cannot run
+  /// our shaders).
   bool initStep(std::string& error);
   bool ready() const { return ready_; }
   /// With `sky` false the pixels nothing covers keep what they had (a map over the interface).

@@ -71,7 +71,8 @@ class Animator : public Component {
   float speed = 1.0f;
 
   // Set-up, normally by the scene builder.
-  /// The state's name stays as given: the animator finds states by it once and keeps the answer.
+  /// The state's name and clip parameter stay as given: the animator finds them once and keeps
+  /// the answers.
   AnimatorState& addState(AnimatorState state);
   void addTransition(AnimatorTransition transition);
   void addFloat(std::string name, float value = 0.0f);

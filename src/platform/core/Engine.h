@@ -175,7 +175,7 @@ class Engine {
   bool shutDown_ = false;
   /// Where a frame under way stands: the part to run next and, in it, the steps still due, the
   /// live scene (in walking order) and the system it is at. Part::None between frames.
-  enum class Part : uint8_t { None, Starts, StepWalks, StepSystems, LaterStarts, FrameWalks, LateWalks, End };
+  enum class Part : uint8_t { None, Starts, StepWalks, StepSystems, LaterStarts, FrameWalks, LateWalks };
   struct FramePlace {
     Part part = Part::None;
     int stepsDue = 0;

@@ -24,7 +24,6 @@ class SettledFrame {
     settled_ = changedNothing;
     anyTime_ = anyTimeAlike;
   }
-  void forget() { settled_ = false; }
 
  private:
   bool equalButTime(Inputs now) const {

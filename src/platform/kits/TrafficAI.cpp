@@ -142,15 +142,13 @@ void TrafficAI::place(size_t i, int lane, float s, int turn, float speed) {
   v.objectYaw = std::numeric_limits<float>::quiet_NaN();
   v.indicator = kNoIndicator;  // its visual is told afresh
   pose(v, 0, true);
-  if (wantsModel(v)) wake(v);
+  if (wantsModel(v, focusDistance2(v))) wake(v);
 }
 
 float TrafficAI::focusDistance2(const Vehicle& v) const {
   const glm::vec2 rel = v.position - focusAt_;
   return glm::dot(rel, rel);
 }
-
-bool TrafficAI::wantsModel(const Vehicle& v) const { return wantsModel(v, focusDistance2(v)); }
 
 bool TrafficAI::wantsModel(const Vehicle& v, float d2) const {
   if (!focus) return true;
@@ -601,14 +599,9 @@ void TrafficAI::roll(Vehicle& v, size_t i, float seconds) {
   advance(v, i, distance);
 }
 
-bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds, float d2) {
+bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, float seconds, float d2) {
   if (!quiet || !v.resting || !focus || settings.farLookEvery <= 0) return false;
   if (d2 <= settings.farLookFrom * settings.farLookFrom) return false;
-  // In step with the near ones' looks, so that one coming nearer looks when it would have.
-  if (every != farEveryFrom_) {
-    farEveryFrom_ = every;
-    farEvery_ = every * uint64_t(std::max(1l, std::lround(settings.farLookEvery / settings.restingLookEvery)));
-  }
   v.looked = (steps_ + i) % farEvery_ == 0;
   if (v.looked || d2 <= settings.sightDistance * settings.sightDistance) return false;
   v.unrolled += seconds;
@@ -618,17 +611,17 @@ bool TrafficAI::leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float
 void TrafficAI::skipFar(Vehicle& v, size_t i) {
   // However the focus went, it is no nearer than by the way it travelled; a little kept back
   // for rounding.
-  const float reach = std::max({settings.sightDistance, settings.modelRadius, settings.farLookFrom});
-  const double slack = double(glm::length(v.position - focusAt_)) - double(reach) - 0.05;
+  const double slack = double(glm::length(v.position - focusAt_)) - double(farReach_) - 0.05;
   if (slack <= 0) return;
   v.farUntil = steps_ + farEvery_ - (steps_ + i) % farEvery_;  // its next look
   v.farSlack = focusTravel_ + slack;
 }
 
 void TrafficAI::checkFarSkips(float seconds, uint32_t every) {
-  const std::array<float, 5> key{seconds, float(every), settings.farLookEvery,
-                                 std::max({settings.sightDistance, settings.modelRadius, settings.farLookFrom}),
-                                 focus ? 1.0f : 0.0f};
+  // In step with the near ones' looks, so that one coming nearer looks when it would have.
+  farEvery_ = every * uint64_t(std::max(1l, std::lround(settings.farLookEvery / settings.restingLookEvery)));
+  farReach_ = std::max({settings.sightDistance, settings.modelRadius, settings.farLookFrom});
+  const std::array<float, 5> key{seconds, float(every), settings.farLookEvery, farReach_, focus ? 1.0f : 0.0f};
   if (key != farSkipKey_ || !focus) {
     farSkipKey_ = key;
     for (Vehicle& v : vehicles_) v.farUntil = 0;
@@ -896,7 +889,7 @@ void TrafficAI::step(float seconds) {
     const bool quiet = v.room >= 0 && (v.resting ? wasResting : v.speed < 0.05f && v.stillFor >= settings.restingLookEvery);
     const uint32_t phase = uint32_t((steps_ + i) % every);
     v.looked = !quiet || phase == 0;
-    if (leaveFar(v, i, quiet, every, seconds, d2)) {
+    if (leaveFar(v, i, quiet, seconds, d2)) {
       skipFar(v, i);
       continue;
     }

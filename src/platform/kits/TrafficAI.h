@@ -90,8 +90,8 @@ struct TrafficObstacle {
 /// pedals and steering at control status 2 (the AI sets it when it puts the vehicle on the
 /// road); once anyone else sets another status (the player boards it, or leaves it standing),
 /// the AI lets it go for good and treats it as a standing obstacle. A vehicle without them, and
-/// one far from the focus or well behind the viewer (see TrafficSettings::modelRadius and
-/// unseenModelRadius), is moved along its lane directly.
+/// one far from the focus or out of the viewer's view (see TrafficSettings::modelRadius,
+/// unseenModelRadius and unseenAngle), is moved along its lane directly.
 class TrafficAI : public Component {
  public:
   enum class Kind : uint8_t { Car, Bike };
@@ -129,7 +129,7 @@ class TrafficAI : public Component {
     uint32_t stretch = 0;     ///< of its lane, where it was last placed: where finding its next place starts
     float posedS = 0, posedSide = 0, posedYaw = 0, posedWant = 0;
     glm::vec2 posedDir{0.0f};
-    int indicator = 0;        ///< -1 left, 1 right
+    int indicator = 0;        ///< -1 left, 1 right, 0 none; kNoIndicator until its visual is told
     float stillFor = 0;       ///< seconds standing
     float stuckFor = 0;       ///< seconds standing behind a standing obstacle
     bool stoppedByObstacle = false;  ///< stands for what is not traffic (hero, player, motorcade), maybe through others
@@ -207,9 +207,9 @@ class TrafficAI : public Component {
   void roll(Vehicle& v, size_t i, float seconds);
   /// Far out a resting vehicle that would not have to look now (`quiet`) looks more seldom and,
   /// out of sight, is left where it is between its looks (see TrafficSettings::farLookEvery):
-  /// true when this step leaves it so. `every`: steps between a resting vehicle's looks.
+  /// true when this step leaves it so.
   /// `d2`: its squared distance from the focus.
-  bool leaveFar(Vehicle& v, size_t i, bool quiet, uint32_t every, float seconds, float d2);
+  bool leaveFar(Vehicle& v, size_t i, bool quiet, float seconds, float d2);
   /// Left far out this step: until its next look, and while the focus cannot have come near
   /// enough to change that, the steps between pass it over.
   void skipFar(Vehicle& v, size_t i);
@@ -224,10 +224,9 @@ class TrafficAI : public Component {
   void chooseModel(Vehicle& v, size_t i, float d2);
   /// Brings a resting vehicle back where it is, to its controller with its speed and heading.
   void wake(Vehicle& v);
-  /// Whether the vehicle is to be on its model now, from how far it is from the focus and
-  /// whether it is well behind the viewer.
-  bool wantsModel(const Vehicle& v) const;
-  bool wantsModel(const Vehicle& v, float d2) const;  ///< `d2`: its squared distance from the focus
+  /// Whether the vehicle is to be on its model now, from how far it is from the focus (`d2`, its
+  /// squared distance) and whether it is out of the viewer's view (see unseenAngle).
+  bool wantsModel(const Vehicle& v, float d2) const;
   float focusDistance2(const Vehicle& v) const;
   /// Where the viewer (or the focus, the viewer switched off) is and faces, for wantsModel.
   void lookFromViewer();
@@ -273,8 +272,10 @@ class TrafficAI : public Component {
   uint32_t rng_ = 0;
   float populationTimer_ = 0;
   uint64_t steps_ = 0;
-  uint32_t farEveryFrom_ = 0;  // leaveFar's steps between far looks, worked out for this many between resting ones
+  // Worked out by checkFarSkips each step: the steps between far looks, and the distance within
+  // which the focus may change what a far car does.
   uint64_t farEvery_ = 1;
+  float farReach_ = 0;
   // What the far skips were worked out with, and how far the focus has travelled since start.
   std::array<float, 5> farSkipKey_{};
   double focusTravel_ = 0;

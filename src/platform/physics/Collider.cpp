@@ -1,8 +1,5 @@
 #include "platform/physics/Collider.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"

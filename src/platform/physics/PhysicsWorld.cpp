@@ -829,8 +829,9 @@ void PhysicsWorld::putMover(size_t slot, const Candidate& k) {
   const Collider& c = *k.collider;
   const uint64_t stamp = c.placed().stamp;
   SolidKey& key = moverKeys_[slot];
-  if (key.collider == &c && key.stamp == stamp && key.owner == k.body) return;
-  key = {&c, stamp, k.body};
+  const SolidKey now{&c, stamp, k.body};
+  if (key == now) return;
+  key = now;
   put(movers_[slot], c, k.body);
   // Few and all on the move: their flat bounds side by side are quicker to run through than cells.
   const Bounds& b = c.placed_.bounds;

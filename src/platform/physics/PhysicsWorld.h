@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <span>
 #include <unordered_map>
@@ -247,8 +246,9 @@ class PhysicsWorld : public EngineSystem, private GameObject::ChangeWatcher {
   std::vector<Solid> statics_, movers_;
   std::vector<SolidKey> staticKeys_, moverKeys_;
   size_t moverCount_ = 0;
-  /// Copies the collider's placement into the list's place `at`.
+  /// Keys the statics' list's place `at` (growing the lists to it) and puts the collider there.
   static void putSolid(std::vector<Solid>& list, std::vector<SolidKey>& keys, size_t at, const Collider& c, const RigidBody* owner);
+  /// Copies the collider's placement into `solid`.
   static void put(Solid& solid, const Collider& c, const RigidBody* owner);
   bool solidsPolled_ = false;    // the falling bodies' gather of this step placed the solids
   bool bodiesCarried_ = false;   // a body of this step moved children along

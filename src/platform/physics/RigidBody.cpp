@@ -126,10 +126,7 @@ void RigidBody::advance(const PhysicsWorld& world, float seconds, uint64_t struc
   }
   const glm::vec3 position = o.position();
   if (isKinematic_) {
-    atRest_ = false;
-    if (hasLastPosition_) velocity = (position - lastPosition_) / seconds;
-    lastPosition_ = position;
-    hasLastPosition_ = true;
+    followTransform(seconds);
     return;
   }
   hasLastPosition_ = false;
